@@ -1,0 +1,40 @@
+#pragma once
+// Steps every running action once a frame, node by node in the order their first action
+// was run. An action run while the manager is stepping takes its first step at the next
+// frame's step. Actions of a node outside a running tree, or of a paused node, wait.
+
+#include <cstddef>
+#include <vector>
+
+namespace platform {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ~ActionManager();
+    /// Starts `action` on `target` (both retained while it runs). Throws
+    /// std::invalid_argument when the action already runs.
+    void addAction(Action* action, Node* target);
+    /// Stopping what does not run, or what belongs to a removed node, is a silent no-op.
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+    std::size_t numberOfRunningActionsInTarget(const Node* target) const;
+
+    /// The action step of one frame.
+    void update(double dt);
+
+private:
+    struct TargetEntry;
+    std::vector<TargetEntry*> targets_;  // implementation's details
+    std::vector<Node*> paused_;
+    bool stepping_ = false;
+};
+
+}  // namespace platform

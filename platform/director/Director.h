@@ -1,0 +1,183 @@
+#pragma once
+// The director runs one scene at a time and steps the whole engine one frame at a time.
+// It is also where game code finds the engine's services.
+//
+// The order inside one frame (`stepFrame`):
+//   1. Input queued since the last frame is dispatched (touches, the back key, posted host
+//      calls), each handler to its end. Off during a transition.
+//   2. The actions step (an action run during step 1 takes its first step now).
+//   3. The per-frame updates, in the order they were scheduled.
+//   4. The timers, in the order they were scheduled.
+//   5. A scene replacement asked for during the frame takes effect. Without a transition the
+//      old scene's exit runs, then the new scene's entry. With a transition the new scene's
+//      entry runs now and the old scene's exit when the transition ends. A second request in
+//      the same frame replaces the first; the scene never shown is released unused.
+//   6. The release pool is drained.
+// Drawing is the host's, after the step, through the renderer.
+//
+// Time is counted in double precision; frame n ends at n / 60 s.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/actions/ActionManager.h"
+#include "platform/core/Geometry.h"
+#include "platform/core/Ref.h"
+#include "platform/input/TouchDispatcher.h"
+#include "platform/random/Random.h"
+#include "platform/scheduler/Scheduler.h"
+
+namespace platform {
+
+class Scene;
+class Renderer;
+class Audio;
+class KeyValueStore;
+class HostServices;
+class FrameCache;
+class TextureCache;
+
+/// How a scene replacement is shown.
+struct Transition {
+    enum class Kind { None, CrossFade, FadeThroughColor };
+    Kind kind = Kind::None;
+    double duration = 0;
+    Color3B color = Color3B::black();
+
+    static Transition none() { return {}; }
+    /// The old scene fades out while the new one fades in, over `seconds`.
+    static Transition crossFade(double seconds) { return {Kind::CrossFade, seconds, {}}; }
+    /// The old scene fades into `color` in the first half, the new one out of it in the second.
+    static Transition fadeThrough(double seconds, Color3B color) {
+        return {Kind::FadeThroughColor, seconds, color};
+    }
+};
+
+class Director {
+public:
+    static constexpr double kFrameInterval = 1.0 / 60.0;
+    static constexpr Size kDesignSize{320, 480};
+
+    /// The director of this process (the one most recently constructed and still alive).
+    static Director* current();
+    /// Like `current`, but throws std::logic_error when there is none.
+    static Director& get();
+
+    Director();
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    // --- Scenes ----------------------------------------------------------------------------
+    /// Runs the first scene at once (its entry runs now).
+    void runWithScene(Scene* scene);
+    /// Asks for a replacement; it takes effect at the end of the current frame.
+    void replaceScene(Scene* scene, const Transition& transition = Transition::none());
+    /// The scene being shown; during a transition, the incoming one.
+    Scene* runningScene() const;
+    /// During a transition: the outgoing scene, the progress 0..1 and the kind; else null.
+    struct TransitionState {
+        Scene* outgoing = nullptr;
+        Scene* incoming = nullptr;
+        Transition transition;
+        double progress = 0;
+    };
+    const TransitionState* activeTransition() const;
+
+    // --- The loop ----------------------------------------------------------------------------
+    /// One whole frame of `kFrameInterval` (does nothing but drain the pool while paused).
+    void stepFrame();
+    /// Going to the background: actions, timers and transitions stop advancing; every node's
+    /// own pause state is left as it was.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    /// Ends the application: the host stops its loop when it sees this.
+    void end();
+    bool hasEnded() const { return ended_; }
+    uint64_t frameCount() const { return frames_; }
+    /// Game time in seconds (frames stepped while not paused / 60).
+    double time() const;
+
+    // --- Input (queued by the host, dispatched at the next frame's input step) -------------
+    void queueTouchBegan(int id, Vec2 design);
+    void queueTouchMoved(int id, Vec2 design);
+    void queueTouchEnded(int id, Vec2 design);
+    void queueTouchCancelled(int id, Vec2 design);
+    void queueBackKey();
+    /// Runs `call` at the next input step (the host's confirmations arrive this way).
+    void post(std::function<void()> call);
+    /// Window pixels (origin top-left, y down) to design points, exact fit.
+    static Vec2 windowToDesign(Vec2 window, Size windowSize);
+
+    // --- Notifications -----------------------------------------------------------------------
+    void addObserver(const std::string& name, const void* owner, std::function<void()> fn);
+    void removeObserver(const void* owner);
+    void postNotification(const std::string& name);
+
+    // --- Services ----------------------------------------------------------------------------
+    ActionManager& actions() { return actions_; }
+    Scheduler& scheduler() { return scheduler_; }
+    TouchDispatcher& touches() { return touches_; }
+    Random& random() { return random_; }
+
+    /// Backends chosen by the host at start-up (not owned). Each getter throws
+    /// std::logic_error when its service was not attached.
+    void attach(Renderer* r) { renderer_ = r; }
+    void attach(Audio* a) { audio_ = a; }
+    void attach(KeyValueStore* s) { store_ = s; }
+    void attach(HostServices* h) { host_ = h; }
+    void attach(FrameCache* f) { frames_cache_ = f; }
+    void attach(TextureCache* t) { textures_ = t; }
+    Renderer& renderer() const;
+    Audio& audio() const;
+    KeyValueStore& store() const;
+    HostServices& host() const;
+    FrameCache& frameCache() const;
+    TextureCache& textureCache() const;
+    bool hasRenderer() const { return renderer_ != nullptr; }
+
+    /// The frame-rate overlay (off at start-up).
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayingStats() const { return displayStats_; }
+
+private:
+    void dispatchInput();
+    void applySceneRequest();
+    void advanceTransition(double dt);
+    void deliverBackKey();
+
+    ActionManager actions_;
+    Scheduler scheduler_;
+    TouchDispatcher touches_;
+    Random random_;
+
+    struct QueuedInput;
+    std::vector<QueuedInput*> input_;  // implementation's details
+    struct Observer;
+    std::vector<Observer*> observers_;
+
+    Scene* running_ = nullptr;  // retained
+    Scene* requested_ = nullptr;  // retained
+    Transition requestedTransition_;
+    TransitionState transition_;
+    bool inTransition_ = false;
+
+    bool paused_ = false;
+    bool ended_ = false;
+    bool displayStats_ = false;
+    uint64_t frames_ = 0;
+    uint64_t steppedFrames_ = 0;
+
+    Renderer* renderer_ = nullptr;
+    Audio* audio_ = nullptr;
+    KeyValueStore* store_ = nullptr;
+    HostServices* host_ = nullptr;
+    FrameCache* frames_cache_ = nullptr;
+    TextureCache* textures_ = nullptr;
+    Director* previous_ = nullptr;
+};
+
+}  // namespace platform

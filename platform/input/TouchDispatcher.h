@@ -1,0 +1,51 @@
+#pragma once
+// Targeted touch dispatch. Handlers are ordered by priority (lower first, ties by order of
+// registration). When a touch begins each handler is offered it in order; every handler that
+// claims it gets its moves and its end; a swallowing handler that claims it keeps it from
+// the handlers after it. One registration per owner node: registering again changes nothing.
+
+#include <functional>
+#include <vector>
+
+#include "platform/input/Touch.h"
+
+namespace platform {
+
+class Node;
+
+struct TouchHandler {
+    std::function<bool(const Touch&)> began;  // return true to claim
+    std::function<void(const Touch&)> moved;
+    std::function<void(const Touch&)> ended;
+    std::function<void(const Touch&)> cancelled;  // defaults to `ended` when empty
+};
+
+class TouchDispatcher {
+public:
+    /// Registers `owner`'s handler; a second registration of the same owner is ignored.
+    void add(Node* owner, int priority, bool swallows, TouchHandler handler);
+    /// Removes the owner's handler; a touch it claimed gets nothing more. Safe at any time,
+    /// also from inside a handler.
+    void remove(Node* owner);
+    bool isRegistered(const Node* owner) const;
+
+    /// Off during scene transitions: touches that begin then reach nobody.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+    // Dispatch, called by the director's input step with design coordinates.
+    void touchBegan(int id, Vec2 location);
+    void touchMoved(int id, Vec2 location);
+    void touchEnded(int id, Vec2 location);
+    void touchCancelled(int id, Vec2 location);
+
+private:
+    struct Entry;
+    struct Claim;
+    std::vector<Entry*> entries_;  // details in the implementation
+    std::vector<Claim*> claims_;
+    bool enabled_ = true;
+    unsigned nextOrder_ = 0;
+};
+
+}  // namespace platform

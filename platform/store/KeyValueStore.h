@@ -1,0 +1,23 @@
+#pragma once
+// The persistent key-value store. Keys are case-sensitive strings; values are 32-bit signed
+// integers, booleans or strings. A key never written reads as 0, false or "". Writes are
+// kept until `flush`, which makes them durable at once and all together.
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+    virtual int32_t getInt(const std::string& key) const = 0;
+    virtual bool getBool(const std::string& key) const = 0;
+    virtual std::string getString(const std::string& key) const = 0;
+    virtual void setInt(const std::string& key, int32_t value) = 0;
+    virtual void setBool(const std::string& key, bool value) = 0;
+    virtual void setString(const std::string& key, const std::string& value) = 0;
+    virtual void flush() = 0;
+};
+
+}  // namespace platform
