@@ -33,8 +33,12 @@ public:
     void setTag(int t) { tag_ = t; }
 
 protected:
+    Action() = default;
     Node* target_ = nullptr;  // not retained: the action manager keeps the node alive
     int tag_ = -1;
+
+private:
+    friend class ActionManager;  // binds the target when the action is run
 };
 
 /// An action with a duration (instant actions have 0).
@@ -201,6 +205,7 @@ public:
 protected:
     Sequence(const std::vector<FiniteTimeAction*>& actions, double duration);
     std::vector<FiniteTimeAction*> actions_;  // retained
+    std::vector<double> starts_;              // when each action begins, in seconds
     int current_ = -1;
     bool currentStarted_ = false;
 };
@@ -220,6 +225,7 @@ public:
 protected:
     Spawn(const std::vector<FiniteTimeAction*>& actions, double duration);
     std::vector<FiniteTimeAction*> actions_;  // retained
+    std::vector<bool> finished_;
 };
 
 /// Repeats an action without end, carrying the time over from one cycle to the next.
@@ -238,6 +244,7 @@ protected:
     explicit RepeatForever(ActionInterval* inner);
     ActionInterval* inner_;  // retained
     bool firstStep_ = true;
+    double cycleElapsed_ = 0;  // time run in the current cycle
 };
 
 // --- Instant actions ------------------------------------------------------------------------
@@ -246,6 +253,7 @@ protected:
 class CallFunc : public ActionInstant {
 public:
     static CallFunc* create(std::function<void()> fn);
+    void startWithTarget(Node* target) override;
     void update(double t) override;
     Action* clone() const override;
     Action* reverse() const override;
@@ -260,6 +268,7 @@ protected:
 class CallFuncN : public ActionInstant {
 public:
     static CallFuncN* create(std::function<void(Node*)> fn);
+    void startWithTarget(Node* target) override;
     void update(double t) override;
     Action* clone() const override;
     Action* reverse() const override;

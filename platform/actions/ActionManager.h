@@ -4,6 +4,7 @@
 // frame's step. Actions of a node outside a running tree, or of a paused node, wait.
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -32,7 +33,12 @@ public:
 
 private:
     struct TargetEntry;
-    std::vector<TargetEntry*> targets_;  // implementation's details
+    TargetEntry* entryOf(const Node* target) const;
+    void detachSlot(TargetEntry* entry, std::size_t slot);
+    void compact();
+
+    std::vector<TargetEntry*> targets_;  // in the order their first action was run
+    std::unordered_map<const Node*, TargetEntry*> index_;
     std::vector<Node*> paused_;
     bool stepping_ = false;
 };

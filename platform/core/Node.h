@@ -58,19 +58,22 @@ public:
 
     // --- Tree ------------------------------------------------------------------------------
     /// Adds a child (retained). Throws std::logic_error when the child already has a parent
-    /// or is this node or one of its ancestors.
+    /// or is this node or one of its ancestors, std::invalid_argument when it is null. A child
+    /// added to a running tree gets its entry (and its children theirs).
     void addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); }
     void addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : kNoTag); }
     void addChild(Node* child, int zOrder, int tag);
     /// Removes a child; with cleanup its actions and timers (and its children's) stop.
-    /// Removing a node that is not a child is a silent no-op.
+    /// Removing a node that is not a child is a silent no-op. The parent's reference goes at
+    /// the end of the frame, so a node may remove itself from inside its own callback.
     void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     void removeFromParent(bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
     /// The first child with this tag, or null.
     Node* childByTag(int tag) const;
-    /// Children in drawing order: by z-order, ties by insertion order.
+    /// Children in drawing order: by z-order, ties by insertion order (a node keeps its place
+    /// among equals when its z-order changes). Copy the list before changing the tree.
     const std::vector<Node*>& children() const;
     Node* parent() const { return parent_; }
 
@@ -153,6 +156,8 @@ public:
 protected:
     Node() = default;
     ~Node() override;
+    template <class T, class... Args>
+    friend T* make(Args&&...);
 
 private:
     template <class M>
@@ -163,6 +168,7 @@ private:
     }
     void sortChildren() const;
     void setTransformDirty();
+    void markWorldDirty();
     void detachChild(Node* child, bool cleanup);
 
     Vec2 position_;
@@ -185,6 +191,9 @@ private:
     bool running_ = false;
     mutable bool transformDirty_ = true;
     mutable AffineTransform toParent_;
+    // Invariant: a node whose world transform is stale has stale descendants too.
+    mutable bool worldDirty_ = true;
+    mutable AffineTransform toWorld_;
 };
 
 }  // namespace platform

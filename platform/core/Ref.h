@@ -68,6 +68,7 @@ private:
 
 /// The `create` factory of every engine and game class: constructs T, runs its `init()`,
 /// and on success hands it to the release pool; on failure destroys it and returns null.
+/// A class whose constructor is not public befriends it, as Node does.
 template <class T, class... Args>
 T* make(Args&&... args) {
     T* object = new T(std::forward<Args>(args)...);

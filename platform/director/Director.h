@@ -9,16 +9,21 @@
 //   3. The per-frame updates, in the order they were scheduled.
 //   4. The timers, in the order they were scheduled.
 //   5. A scene replacement asked for during the frame takes effect. Without a transition the
-//      old scene's exit runs, then the new scene's entry. With a transition the new scene's
-//      entry runs now and the old scene's exit when the transition ends. A second request in
-//      the same frame replaces the first; the scene never shown is released unused.
-//   6. The release pool is drained.
+//      old scene's exit runs (and its clean-up: its actions and timers stop), then the new
+//      scene's entry. With a transition the new scene's entry runs now and the old scene's
+//      exit when the transition ends, in the frame that reaches its duration. A second request
+//      in the same frame replaces the first; the scene never shown is released unused. A
+//      request made during a transition takes effect in the frame the transition ends.
+//   6. The release pool is drained (the scene that was replaced goes here).
+// During a transition touches and the back key reach nobody; posted calls (the host's
+// answers) are kept and run at the first input step after it.
 // Drawing is the host's, after the step, through the renderer.
 //
 // Time is counted in double precision; frame n ends at n / 60 s.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +90,11 @@ public:
         double progress = 0;
     };
     const TransitionState* activeTransition() const;
+    /// Told of every scene entry and exit the director runs, just before the scene's own
+    /// handler (the headless driver traces them). An empty listener removes it.
+    enum class ScenePhase { Enter, Exit };
+    using SceneListener = std::function<void(Scene*, ScenePhase)>;
+    void setSceneListener(SceneListener listener) { sceneListener_ = std::move(listener); }
 
     // --- The loop ----------------------------------------------------------------------------
     /// One whole frame of `kFrameInterval` (does nothing but drain the pool while paused).
@@ -97,6 +107,7 @@ public:
     /// Ends the application: the host stops its loop when it sees this.
     void end();
     bool hasEnded() const { return ended_; }
+    /// Frames stepped so far, paused ones included.
     uint64_t frameCount() const { return frames_; }
     /// Game time in seconds (frames stepped while not paused / 60).
     double time() const;
@@ -147,7 +158,12 @@ private:
     void dispatchInput();
     void applySceneRequest();
     void advanceTransition(double dt);
+    void finishTransition();
     void deliverBackKey();
+    /// The scene's last moment as the shown one: its exit, its clean-up, its reference.
+    void retire(Scene* scene);
+    /// Runs the scene's entry, telling the scene listener first.
+    void enter(Scene* scene);
 
     ActionManager actions_;
     Scheduler scheduler_;
@@ -155,14 +171,15 @@ private:
     Random random_;
 
     struct QueuedInput;
-    std::vector<QueuedInput*> input_;  // implementation's details
+    std::vector<std::unique_ptr<QueuedInput>> input_;  // in the order it arrived
     struct Observer;
-    std::vector<Observer*> observers_;
+    std::vector<std::shared_ptr<Observer>> observers_;
 
     Scene* running_ = nullptr;  // retained
     Scene* requested_ = nullptr;  // retained
     Transition requestedTransition_;
     TransitionState transition_;
+    double transitionElapsed_ = 0;
     bool inTransition_ = false;
 
     bool paused_ = false;
@@ -177,7 +194,7 @@ private:
     HostServices* host_ = nullptr;
     FrameCache* frames_cache_ = nullptr;
     TextureCache* textures_ = nullptr;
-    Director* previous_ = nullptr;
+    SceneListener sceneListener_;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 // the handlers after it. One registration per owner node: registering again changes nothing.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/input/Touch.h"
@@ -41,9 +42,12 @@ public:
 
 private:
     struct Entry;
-    struct Claim;
-    std::vector<Entry*> entries_;  // details in the implementation
-    std::vector<Claim*> claims_;
+    struct ActiveTouch;
+    ActiveTouch* find(int id);
+    void finish(int id, Vec2 location, bool cancelled);
+
+    std::vector<std::shared_ptr<Entry>> entries_;  // by priority, then registration
+    std::vector<std::shared_ptr<ActiveTouch>> active_;
     bool enabled_ = true;
     unsigned nextOrder_ = 0;
 };

@@ -6,6 +6,7 @@
 // callback that is running, is safe at any time. Callbacks of a node outside a running tree,
 // or of a paused target, wait.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ public:
     void scheduleUpdate(Node* target);
     void unscheduleUpdate(Node* target);
     /// Interval 0: every frame. Scheduling a key the target already has changes its interval.
-    /// Throws std::invalid_argument for a negative interval.
+    /// Throws std::invalid_argument for a negative interval or an empty callback.
     void schedule(Node* target, const std::string& key, Callback callback, double interval);
     void unschedule(Node* target, const std::string& key);
     /// Removes the target's timers and its update.
@@ -32,14 +33,27 @@ public:
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
 
+    /// Marks the start of a frame (the director calls it before the frame's input step):
+    /// timers scheduled from now until the next call count from the next frame. Without it,
+    /// `update` starts the frame itself.
+    void beginFrame();
     /// The update and timer steps of one frame.
     void update(double dt);
 
 private:
     struct Entry;
-    std::vector<Entry*> updates_;  // implementation's details
+    Entry* findTimer(const Node* target, const std::string& key) const;
+    void drop(std::vector<Entry*>& list, Entry* entry);
+    void compact(std::vector<Entry*>& list);
+    void runUpdates(double dt);
+    void runTimers(double dt);
+
+    std::vector<Entry*> updates_;  // in the order they were scheduled
     std::vector<Entry*> timers_;
     std::vector<Node*> paused_;
+    uint64_t frame_ = 0;
+    bool frameBegun_ = false;
+    bool running_ = false;  // inside `update`: removals only mark entries
 };
 
 }  // namespace platform

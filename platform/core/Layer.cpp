@@ -1,0 +1,40 @@
+#include "platform/core/Layer.h"
+
+#include "platform/director/Director.h"
+
+namespace platform {
+
+bool Layer::init() {
+    setContentSize(Director::kDesignSize);
+    return true;
+}
+
+void Layer::setTouchEnabled(bool enabled) {
+    if (enabled == touchEnabled_) return;
+    touchEnabled_ = enabled;
+    if (!isRunning()) return;  // entry and exit take care of it
+    if (enabled) {
+        registerTouch();
+    } else if (Director* director = Director::current()) {
+        director->touches().remove(this);
+    }
+}
+
+void Layer::registerTouch() {
+    TouchHandler handler;
+    handler.began = [this](const Touch& t) { return onTouchBegan(t); };
+    handler.moved = [this](const Touch& t) { onTouchMoved(t); };
+    handler.ended = [this](const Touch& t) { onTouchEnded(t); };
+    handler.cancelled = [this](const Touch& t) { onTouchCancelled(t); };
+    Director::get().touches().add(this, touchPriority_, swallowsTouches_, std::move(handler));
+}
+
+void Layer::onEnter() {
+    // The layer registers before its children, so equal priorities follow tree order.
+    if (touchEnabled_) registerTouch();
+    Node::onEnter();
+}
+
+void Layer::onExit() { Node::onExit(); }
+
+}  // namespace platform

@@ -1,0 +1,285 @@
+#include "platform/director/Director.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/core/Layer.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Timing.h"
+
+namespace platform {
+
+struct Director::QueuedInput {
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, BackKey, Call };
+    Kind kind;
+    int id = 0;
+    Vec2 location;
+    std::function<void()> call;
+};
+
+struct Director::Observer {
+    std::string name;
+    const void* owner;
+    std::function<void()> fn;
+    bool removed = false;
+};
+
+namespace {
+/// Directors alive, oldest first: the last one is the current one.
+std::vector<Director*>& liveDirectors() {
+    static std::vector<Director*> directors;
+    return directors;
+}
+
+template <class T>
+T& attached(T* service, const char* name) {
+    if (!service) throw std::logic_error(std::string("Director: no ") + name + " attached");
+    return *service;
+}
+}  // namespace
+
+Director* Director::current() {
+    const auto& directors = liveDirectors();
+    return directors.empty() ? nullptr : directors.back();
+}
+
+Director& Director::get() {
+    Director* director = current();
+    if (!director) throw std::logic_error("Director::get: no director");
+    return *director;
+}
+
+Director::Director() { liveDirectors().push_back(this); }
+
+Director::~Director() {
+    // The scenes go while the services they use still work.
+    if (inTransition_) {
+        Scene* outgoing = transition_.outgoing;
+        inTransition_ = false;
+        transition_ = {};
+        retire(outgoing);
+    }
+    if (Scene* scene = std::exchange(running_, nullptr)) retire(scene);
+    if (Scene* unshown = std::exchange(requested_, nullptr)) unshown->release();
+    ReleasePool::instance().drain();
+    actions_.removeAllActions();
+    ReleasePool::instance().drain();
+    input_.clear();
+    observers_.clear();
+    auto& directors = liveDirectors();
+    directors.erase(std::remove(directors.begin(), directors.end(), this), directors.end());
+}
+
+// --- Scenes --------------------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) throw std::invalid_argument("Director::runWithScene: null scene");
+    if (running_) throw std::logic_error("Director::runWithScene: a scene already runs; replace it");
+    scene->retain();
+    running_ = scene;
+    enter(scene);
+}
+
+void Director::replaceScene(Scene* scene, const Transition& transition) {
+    if (!scene) throw std::invalid_argument("Director::replaceScene: null scene");
+    if (!std::isfinite(transition.duration) || transition.duration < 0) {
+        throw std::invalid_argument("Director::replaceScene: the transition's duration must not be negative");
+    }
+    scene->retain();
+    // A later request in the same frame wins; the scene it displaces was never shown.
+    if (requested_) requested_->release();
+    requested_ = scene;
+    requestedTransition_ = transition;
+}
+
+Scene* Director::runningScene() const { return running_; }
+
+const Director::TransitionState* Director::activeTransition() const {
+    return inTransition_ ? &transition_ : nullptr;
+}
+
+void Director::retire(Scene* scene) {
+    if (scene->isRunning()) {
+        if (sceneListener_) sceneListener_(scene, ScenePhase::Exit);
+        scene->onExit();
+    }
+    scene->cleanup();
+    scene->autorelease();  // goes with this frame's drain
+}
+
+void Director::enter(Scene* scene) {
+    if (sceneListener_) sceneListener_(scene, ScenePhase::Enter);
+    scene->onEnter();
+}
+
+void Director::applySceneRequest() {
+    if (!requested_) return;
+    Scene* next = std::exchange(requested_, nullptr);
+    Scene* old = running_;
+    const Transition transition = requestedTransition_;
+    running_ = next;
+    const bool animated = old && old != next && transition.kind != Transition::Kind::None &&
+                          transition.duration > kTimeTolerance;
+    if (!animated) {
+        if (old) retire(old);  // the old scene's exit comes before the new one's entry
+        enter(next);
+        return;
+    }
+    // The incoming scene enters now; the outgoing one exits when the transition ends.
+    transition_ = TransitionState{old, next, transition, 0};
+    transitionElapsed_ = 0;
+    inTransition_ = true;
+    touches_.setEnabled(false);
+    enter(next);
+}
+
+void Director::advanceTransition(double dt) {
+    if (!inTransition_) return;
+    transitionElapsed_ += dt;
+    const double duration = transition_.transition.duration;
+    transition_.progress = std::min(1.0, transitionElapsed_ / duration);
+    if (transitionElapsed_ >= duration - kTimeTolerance) finishTransition();
+}
+
+void Director::finishTransition() {
+    Scene* outgoing = transition_.outgoing;
+    transition_ = {};
+    inTransition_ = false;
+    touches_.setEnabled(true);
+    retire(outgoing);
+}
+
+// --- The loop ----------------------------------------------------------------------------
+
+void Director::stepFrame() {
+    ++frames_;
+    if (paused_) {
+        ReleasePool::instance().drain();
+        return;
+    }
+    ++steppedFrames_;
+    scheduler_.beginFrame();
+    dispatchInput();
+    actions_.update(kFrameInterval);
+    scheduler_.update(kFrameInterval);
+    advanceTransition(kFrameInterval);
+    if (!inTransition_) applySceneRequest();
+    ReleasePool::instance().drain();
+}
+
+void Director::pause() { paused_ = true; }
+void Director::resume() { paused_ = false; }
+void Director::end() { ended_ = true; }
+
+double Director::time() const { return static_cast<double>(steppedFrames_) / 60.0; }
+
+// --- Input -----------------------------------------------------------------------------------
+
+void Director::queueTouchBegan(int id, Vec2 design) {
+    input_.push_back(std::make_unique<QueuedInput>(QueuedInput{QueuedInput::Kind::TouchBegan, id, design, {}}));
+}
+void Director::queueTouchMoved(int id, Vec2 design) {
+    input_.push_back(std::make_unique<QueuedInput>(QueuedInput{QueuedInput::Kind::TouchMoved, id, design, {}}));
+}
+void Director::queueTouchEnded(int id, Vec2 design) {
+    input_.push_back(std::make_unique<QueuedInput>(QueuedInput{QueuedInput::Kind::TouchEnded, id, design, {}}));
+}
+void Director::queueTouchCancelled(int id, Vec2 design) {
+    input_.push_back(
+        std::make_unique<QueuedInput>(QueuedInput{QueuedInput::Kind::TouchCancelled, id, design, {}}));
+}
+void Director::queueBackKey() {
+    input_.push_back(std::make_unique<QueuedInput>(QueuedInput{QueuedInput::Kind::BackKey, 0, {}, {}}));
+}
+void Director::post(std::function<void()> call) {
+    if (!call) return;
+    input_.push_back(std::make_unique<QueuedInput>(QueuedInput{QueuedInput::Kind::Call, 0, {}, std::move(call)}));
+}
+
+void Director::dispatchInput() {
+    // What arrives while this runs waits for the next frame.
+    std::vector<std::unique_ptr<QueuedInput>> batch;
+    batch.swap(input_);
+    std::vector<std::unique_ptr<QueuedInput>> held;
+    for (auto& in : batch) {
+        using Kind = QueuedInput::Kind;
+        switch (in->kind) {
+            // During a transition the dispatcher is off: touches reach nobody.
+            case Kind::TouchBegan: touches_.touchBegan(in->id, in->location); break;
+            case Kind::TouchMoved: touches_.touchMoved(in->id, in->location); break;
+            case Kind::TouchEnded: touches_.touchEnded(in->id, in->location); break;
+            case Kind::TouchCancelled: touches_.touchCancelled(in->id, in->location); break;
+            case Kind::BackKey:
+                if (!inTransition_) deliverBackKey();
+                break;
+            case Kind::Call:
+                // A host's answer is never lost: during a transition it waits for the end.
+                if (inTransition_) {
+                    held.push_back(std::move(in));
+                } else {
+                    in->call();
+                }
+                break;
+        }
+    }
+    if (!held.empty()) {
+        input_.insert(input_.begin(), std::make_move_iterator(held.begin()), std::make_move_iterator(held.end()));
+    }
+}
+
+namespace {
+void collectBackKeyLayers(Node* node, std::vector<RefPtr<Layer>>& out) {
+    if (auto* layer = dynamic_cast<Layer*>(node); layer && layer->isBackKeyEnabled()) out.emplace_back(layer);
+    for (Node* child : node->children()) collectBackKeyLayers(child, out);
+}
+}  // namespace
+
+void Director::deliverBackKey() {
+    if (!running_) return;
+    std::vector<RefPtr<Layer>> layers;  // tree order; each kept alive through its call
+    collectBackKeyLayers(running_, layers);
+    for (const auto& layer : layers) {
+        if (layer->isBackKeyEnabled() && layer->isRunning()) layer->onBackKey();
+    }
+}
+
+Vec2 Director::windowToDesign(Vec2 window, Size windowSize) {
+    if (!(windowSize.width > 0) || !(windowSize.height > 0)) return {};
+    return {window.x * kDesignSize.width / windowSize.width,
+            (windowSize.height - window.y) * kDesignSize.height / windowSize.height};
+}
+
+// --- Notifications -----------------------------------------------------------------------------
+
+void Director::addObserver(const std::string& name, const void* owner, std::function<void()> fn) {
+    if (!fn) return;
+    observers_.push_back(std::make_shared<Observer>(Observer{name, owner, std::move(fn)}));
+}
+
+void Director::removeObserver(const void* owner) {
+    for (auto& o : observers_) {
+        if (o->owner == owner) o->removed = true;
+    }
+    observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
+                                    [](const std::shared_ptr<Observer>& o) { return o->removed; }),
+                     observers_.end());
+}
+
+void Director::postNotification(const std::string& name) {
+    const auto listening = observers_;
+    for (const auto& o : listening) {
+        if (!o->removed && o->name == name) o->fn();
+    }
+}
+
+// --- Services ------------------------------------------------------------------------------------
+
+Renderer& Director::renderer() const { return attached(renderer_, "renderer"); }
+Audio& Director::audio() const { return attached(audio_, "audio"); }
+KeyValueStore& Director::store() const { return attached(store_, "store"); }
+HostServices& Director::host() const { return attached(host_, "host services"); }
+FrameCache& Director::frameCache() const { return attached(frames_cache_, "frame cache"); }
+TextureCache& Director::textureCache() const { return attached(textures_, "texture cache"); }
+
+}  // namespace platform
