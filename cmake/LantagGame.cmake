@@ -34,5 +34,8 @@ function(lantag_link_game)
       endif()
     endforeach()
     target_link_libraries(lantag_game INTERFACE ${lib})
+    # A reference found late in the cycle (the menu's team selection reaching the match
+    # through the loading scene) needs the whole cycle scanned again.
+    set_property(TARGET ${lib} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   endforeach()
 endfunction()

@@ -1,0 +1,239 @@
+// Full-screen pictures: the menus' background, the five courts, the result backgrounds, and
+// the turning circle of the loading and versus scenes.
+#include "assets/gen/Art.h"
+#include "assets/gen/Look.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+namespace lantag::assetgen {
+namespace {
+
+using namespace palette;
+
+constexpr int kW = 320, kH = 480;
+
+// Image row of a design y (design y grows upwards from the bottom of the screen).
+double row(double designY) { return kH - designY; }
+
+// A fixed sequence of pseudo-random numbers for texture, the same on every build.
+struct Speckle {
+    uint32_t state;
+    double next() {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / double(1 << 24);
+    }
+};
+
+struct CourtStyle {
+    Rgb fieldA, fieldB;   // alternating bands
+    Rgb line;
+    Rgb home;             // the home row band
+    Rgb farSide;          // beyond line 4
+    bool glow;            // neon lines
+    bool planks;          // wooden floor
+    bool speckles;        // clay grit
+    const char* name;
+};
+
+CourtStyle courtStyle(int n) {
+    switch (n) {
+        case 3: return {hex(0xc8552b), hex(0xbb4b24), hex(0xfff4e6), hex(0x8f3a1c), hex(0xa8431f), false, false, true, "CLAY"};
+        case 4: return {hex(0x1f6fb2), hex(0x1b64a2), kWhite, hex(0x2b8a3e), hex(0x2b8a3e), false, false, false, "HARD"};
+        case 5: return {hex(0xc08a4f), hex(0xb37d45), hex(0xfefefe), hex(0x7d4f26), hex(0x8f5b2e), false, true, false, "HALL"};
+        case 6: return {hex(0x0e2a33), hex(0x10303a), kCyan, hex(0x061a20), hex(0x08222a), true, false, false, "NIGHT"};
+        default: return {hex(0x3a9d3f), hex(0x348f39), kWhite, hex(0x2b6e2f), hex(0x2f7a33), false, false, false, "GRASS"};
+    }
+}
+
+void strokeLine(cairo_t* cr, double x0, double y0, double x1, double y1, const CourtStyle& s) {
+    if (s.glow) {
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x1, y1);
+        setColor(cr, s.line, 0.25);
+        cairo_set_line_width(cr, 10);
+        cairo_stroke(cr);
+    }
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    setColor(cr, s.line, 0.95);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+}
+
+// "game_bg%d.png": lines 1 to 4 at y = 35, 153, 275, 395, the centre line at x = 160 between
+// lines 1 and 4, the home row at y = 8 with its five spots; a look of its own per opponent.
+Image court(int n) {
+    const CourtStyle s = courtStyle(n);
+    Image img(kW, kH);
+    cairo_t* cr = img.cr();
+    // alternating bands, one per 40 pixels, like mown or painted stripes
+    for (int i = 0; i < kH / 40; ++i) {
+        cairo_rectangle(cr, 0, i * 40, kW, 40);
+        setColor(cr, i % 2 ? s.fieldA : s.fieldB);
+        cairo_fill(cr);
+    }
+    if (s.planks) {
+        for (int x = 0; x < kW; x += 20) {
+            cairo_rectangle(cr, x, 0, 1, kH);
+            setColor(cr, {0, 0, 0}, 0.12);
+            cairo_fill(cr);
+            for (int y = (x / 20 % 3) * 47; y < kH; y += 141) {
+                cairo_rectangle(cr, x, y, 20, 1);
+                cairo_fill(cr);
+            }
+        }
+    }
+    if (s.speckles) {
+        Speckle rnd{uint32_t(n * 7919)};
+        for (int i = 0; i < 500; ++i) {
+            circle(cr, rnd.next() * kW, rnd.next() * kH, 0.6 + rnd.next());
+            setColor(cr, kWhite, 0.08);
+            cairo_fill(cr);
+        }
+    }
+    // the far side beyond line 4 and the home band below line 1
+    cairo_rectangle(cr, 0, 0, kW, row(395));
+    setColor(cr, s.farSide, 0.55);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, row(35), kW, kH - row(35));
+    setColor(cr, s.home, 0.6);
+    cairo_fill(cr);
+    // side lines
+    strokeLine(cr, 6, row(35), 6, row(395), s);
+    strokeLine(cr, kW - 6, row(35), kW - 6, row(395), s);
+    for (double y : {35.0, 153.0, 275.0, 395.0}) strokeLine(cr, 0, row(y), kW, row(y), s);
+    strokeLine(cr, 160, row(35), 160, row(395), s);
+    // centre tagger's stations: small dots on the centre line
+    for (double y : {94.0, 214.0, 335.0}) {
+        circle(cr, 160, row(y), 5);
+        setColor(cr, s.line, 0.9);
+        cairo_fill(cr);
+    }
+    // home spots on the home row (y = 8)
+    for (double x : {32.0, 96.0, 160.0, 224.0, 288.0}) {
+        cairo_save(cr);
+        cairo_translate(cr, x, row(8));
+        cairo_scale(cr, 20, 7);
+        circle(cr, 0, 0, 1);
+        cairo_restore(cr);
+        setColor(cr, s.line, 0.85);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+    // line numbers at the left edge, a hint of which line is which
+    TextStyle t;
+    t.size = 11;
+    t.fill = s.line;
+    t.align = Align::Left;
+    int k = 1;
+    for (double y : {35.0, 153.0, 275.0, 395.0}) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%d", k++);
+        circle(cr, 16, row(y) - 11, 6);
+        setColor(cr, {0, 0, 0}, 0.35);
+        cairo_fill(cr);
+        drawText(cr, buf, 13, row(y) - 11, t);
+    }
+    TextStyle far;
+    far.size = 14;
+    far.fill = s.line;
+    cairo_save(cr);
+    cairo_push_group(cr);
+    drawText(cr, "FAR SIDE", 160, row(418), far);
+    drawText(cr, "HOME", 160, row(25), far);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.45);
+    cairo_restore(cr);
+    return img;
+}
+
+void diagonalStripes(cairo_t* cr, Rgb c, double alpha, double step) {
+    for (double x = -kH; x < kW; x += step) {
+        cairo_move_to(cr, x, kH);
+        cairo_line_to(cr, x + step / 2, kH);
+        cairo_line_to(cr, x + step / 2 + kH * 0.6, 0);
+        cairo_line_to(cr, x + kH * 0.6, 0);
+        cairo_close_path(cr);
+    }
+    setColor(cr, c, alpha);
+    cairo_fill(cr);
+}
+
+// "ui_bg.png": the menus' background, also the cover faded in when leaving a match.
+Image menuBackground() {
+    Image img(kW, kH);
+    cairo_t* cr = img.cr();
+    cairo_rectangle(cr, 0, 0, kW, kH);
+    fillVertical(cr, 0, kH, hex(0x3b5bdb), hex(0x1b1464));
+    diagonalStripes(cr, kWhite, 0.05, 48);
+    // faint court lines at the bottom, a nod to the game
+    for (int i = 0; i < 4; ++i) {
+        cairo_rectangle(cr, 0, kH - 40 - i * 30, kW, 2);
+        setColor(cr, kWhite, 0.06 + 0.02 * i);
+        cairo_fill(cr);
+    }
+    return img;
+}
+
+Image spotlightBackground(Rgb top, Rgb bottom, Rgb rays) {
+    Image img(kW, kH);
+    cairo_t* cr = img.cr();
+    cairo_rectangle(cr, 0, 0, kW, kH);
+    fillVertical(cr, 0, kH, top, bottom);
+    for (int i = 0; i < 18; ++i) {
+        double a0 = i * M_PI / 9, a1 = a0 + M_PI / 18;
+        cairo_move_to(cr, 160, 240);
+        cairo_arc(cr, 160, 240, 400, a0, a1);
+        cairo_close_path(cr);
+    }
+    setColor(cr, rays, 0.08);
+    cairo_fill(cr);
+    Speckle rnd{42};
+    for (int i = 0; i < 60; ++i) {
+        cairo_rectangle(cr, rnd.next() * kW, rnd.next() * kH, 3, 5);
+        setColor(cr, i % 2 ? kGold : kCyan, 0.35);
+        cairo_fill(cr);
+    }
+    return img;
+}
+
+// "circle.png": the ring that turns under "Loading" and behind the coin toss.
+Image turningCircle() {
+    Image img(240, 240);
+    cairo_t* cr = img.cr();
+    for (int i = 0; i < 12; ++i) {
+        double a0 = i * M_PI / 6, a1 = a0 + M_PI / 8;
+        cairo_new_path(cr);
+        cairo_arc(cr, 120, 120, 112, a0, a1);
+        cairo_arc_negative(cr, 120, 120, 92, a1, a0);
+        cairo_close_path(cr);
+        setColor(cr, i % 3 == 0 ? kGold : kCyan, 0.35 + 0.05 * i);
+        cairo_fill(cr);
+    }
+    circle(cr, 120, 120, 86);
+    setColor(cr, kWhite, 0.5);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    return img;
+}
+
+}  // namespace
+
+Image drawBackground(const std::string& name) {
+    int n = 0;
+    char tail[8] = {0};
+    if (std::sscanf(name.c_str(), "game_bg%d.%3s", &n, tail) == 2 && std::string(tail) == "png" &&
+        n >= 2 && n <= 6)
+        return court(n);
+    if (name == "ui_bg.png") return menuBackground();
+    if (name == "results_bg.png")
+        return spotlightBackground(hex(0x5f3dc4), hex(0x1b1464), kWhite);
+    if (name == "finalres_bg.png")
+        return spotlightBackground(hex(0xf59f00), hex(0x862e9c), hex(0xfff3bf));
+    if (name == "circle.png") return turningCircle();
+    return {};
+}
+
+}  // namespace lantag::assetgen

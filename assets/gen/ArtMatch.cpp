@@ -1,0 +1,458 @@
+// The match interface: markers under and over the members, the clock panel, the start prompt,
+// the instruction panels, the pause pop-up and its buttons, power-ups and their effects.
+#include "assets/gen/Art.h"
+#include "assets/gen/Look.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace lantag::assetgen {
+namespace {
+
+using namespace palette;
+
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    circle(cr, 0, 0, 1);
+    cairo_restore(cr);
+}
+
+void radialGlow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, alpha);
+    cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
+    cairo_set_source(cr, p);
+    circle(cr, cx, cy, r);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+// "i.png": the base under each member of the player's team (the computer's are invisible).
+Image body() {
+    Image img(34, 14);
+    cairo_t* cr = img.cr();
+    ellipse(cr, 17, 7, 16, 6);
+    setColor(cr, kCyan, 0.35);
+    cairo_fill_preserve(cr);
+    setColor(cr, kCyan, 0.9);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    return img;
+}
+
+// "tile.png": a court spot; never seen, it gives the roster buttons their size.
+Image tile() {
+    Image img(40, 44);
+    roundedRect(img.cr(), 1, 1, 38, 42, 6);
+    setColor(img.cr(), kWhite, 0.25);
+    cairo_fill(img.cr());
+    return img;
+}
+
+// "di.png": the pulsing ring of the selected member.
+Image selectRing() {
+    Image img(46, 20);
+    cairo_t* cr = img.cr();
+    ellipse(cr, 23, 10, 21, 8);
+    setColor(cr, kGold);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    ellipse(cr, 23, 10, 21, 8);
+    setColor(cr, kWhite, 0.8);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    return img;
+}
+
+// "gi.png": a soft light over the selected member.
+Image selectGlow() {
+    Image img(44, 52);
+    cairo_t* cr = img.cr();
+    cairo_save(cr);
+    cairo_translate(cr, 22, 26);
+    cairo_scale(cr, 1, 1.2);
+    radialGlow(cr, 0, 0, 21, hex(0xfff3a0), 0.45);
+    cairo_restore(cr);
+    return img;
+}
+
+// "stat.png": the clock and score bar along the top edge; it runs off the right of the screen.
+// The labels sit at x = 50.5 (minutes, right-aligned to 100.5), 150.5 (seconds from 100.5),
+// 180 (player's score, right-aligned to 230) and 300.5 (computer's score from 250.5).
+Image clockPanel() {
+    const int w = 340, h = 39;
+    Image img(w, h);
+    cairo_t* cr = img.cr();
+    cairo_new_path(cr);
+    cairo_move_to(cr, 14, 0);
+    cairo_line_to(cr, w, 0);
+    cairo_line_to(cr, w, h);
+    cairo_line_to(cr, 28, h);
+    cairo_close_path(cr);
+    fillVertical(cr, 0, h, hex(0x1d3b7a), kNavy, 0.92);
+    cairo_move_to(cr, 28, h - 1);
+    cairo_line_to(cr, 14, 1);
+    cairo_line_to(cr, w, 1);
+    setColor(cr, kCyan);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // the clock window and the score window
+    roundedRect(cr, 44, 5, 104, 29, 6);
+    setColor(cr, hex(0x061022));
+    cairo_fill(cr);
+    roundedRect(cr, 164, 5, 150, 29, 6);
+    setColor(cr, hex(0x061022));
+    cairo_fill(cr);
+    // a dash between the two scores
+    cairo_rectangle(cr, 236, 18, 9, 3);
+    setColor(cr, kWhite, 0.8);
+    cairo_fill(cr);
+    return img;
+}
+
+// "go.png": the start prompt.
+Image goButton() {
+    Image img(86, 86);
+    cairo_t* cr = img.cr();
+    circle(cr, 43, 45, 40);
+    setColor(cr, {0, 0, 0}, 0.3);
+    cairo_fill(cr);
+    circle(cr, 43, 42, 39);
+    fillVertical(cr, 3, 81, hex(0x69db7c), hex(0x2b8a3e));
+    circle(cr, 43, 42, 39);
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    TextStyle t;
+    t.size = 34;
+    t.outline = 2;
+    t.outlineColor = hex(0x1b5e20);
+    drawText(cr, "GO!", 44, 40, t);
+    t.size = 10;
+    t.outline = 0;
+    drawText(cr, "tap the court", 43, 64, t);
+    return img;
+}
+
+// "goc.png": the ring pulsing behind the prompt.
+Image goRing() {
+    Image img(132, 132);
+    cairo_t* cr = img.cr();
+    radialGlow(cr, 66, 66, 64, hex(0xb2f2bb), 0.9);
+    circle(cr, 66, 66, 60);
+    setColor(cr, kWhite, 0.9);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    return img;
+}
+
+// "runner_panel.png" / "tagger_panel.png": what to do in this half.
+Image instructionPanel(bool runner) {
+    const int w = 270, h = 86;
+    Image img(w, h);
+    cairo_t* cr = img.cr();
+    roundedRect(cr, 2, 4, w - 4, h - 6, 14);
+    setColor(cr, {0, 0, 0}, 0.35);
+    cairo_fill(cr);
+    roundedRect(cr, 2, 2, w - 6, h - 6, 14);
+    fillVertical(cr, 2, h - 4, kPaper, hex(0xc9d3ff));
+    roundedRect(cr, 2, 2, w - 6, h - 6, 14);
+    setColor(cr, kViolet);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    TextStyle t;
+    t.size = 22;
+    t.fill = kViolet;
+    t.outline = 1;
+    t.outlineColor = kCyan;
+    drawText(cr, runner ? "YOU RUN!" : "YOU TAG!", w / 2.0 - 2, 20, t);
+    TextStyle small;
+    small.size = 12;
+    small.fill = kNavy;
+    if (runner) {
+        drawText(cr, "Tap a spot to send your runner there.", w / 2.0 - 2, 44, small);
+        drawText(cr, "Cross all four lines and come home!", w / 2.0 - 2, 62, small);
+    } else {
+        drawText(cr, "Tap a spot on a line to move a tagger.", w / 2.0 - 2, 44, small);
+        drawText(cr, "Touch a runner to tag the runners out!", w / 2.0 - 2, 62, small);
+    }
+    return img;
+}
+
+// "ps.png": the glowing pad a power-up stands on.
+Image powerPad() {
+    Image img(40, 18);
+    cairo_t* cr = img.cr();
+    ellipse(cr, 20, 9, 18, 7);
+    cairo_pattern_t* p = cairo_pattern_create_radial(20, 9, 0, 20, 9, 18);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.7, 0.95);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.6, 0.1, 0.5);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    setColor(cr, kOrange);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    return img;
+}
+
+// "powerstat.png": the tab that slides in from the left while a timed power-up lasts; the
+// icon sits in its socket 40 from the right end.
+Image powerBanner() {
+    const int w = 120, h = 39;
+    Image img(w, h);
+    cairo_t* cr = img.cr();
+    roundedRect(cr, -20, 2, w + 18, h - 4, 16);
+    fillVertical(cr, 2, h - 2, hex(0xff9f1c), hex(0xd9480f));
+    roundedRect(cr, -20, 2, w + 18, h - 4, 16);
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    circle(cr, w - 40, h / 2.0, 15);
+    setColor(cr, kNavy, 0.85);
+    cairo_fill(cr);
+    TextStyle t;
+    t.size = 11;
+    t.fill = kWhite;
+    drawText(cr, "POWER", 32, h / 2.0, t);
+    return img;
+}
+
+void coinShape(cairo_t* cr, double cx, double cy, double r, double squash) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, std::max(0.12, squash), 1);
+    circle(cr, 0, 0, r);
+    setColor(cr, hex(0xb7791f));
+    cairo_fill(cr);
+    circle(cr, -0.8, -0.8, r - 1.5);
+    setColor(cr, kGold);
+    cairo_fill(cr);
+    circle(cr, -0.8, -0.8, r * 0.55);
+    setColor(cr, hex(0xffe066));
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// "p%d_%d.png": the seven power-up icons, eight frames each.
+Image powerIcon(int kind, int frame) {
+    const int s = 32;
+    Image img(s, s);
+    cairo_t* cr = img.cr();
+    const double ph = 2 * M_PI * (frame - 1) / 8;
+    const double bob = 1.5 * std::sin(ph);
+    const double cx = s / 2.0, cy = s / 2.0 + bob;
+    radialGlow(cr, cx, cy, 15, kWhite, 0.5 + 0.2 * std::sin(ph));
+    TextStyle t;
+    t.outline = 1.5;
+    t.outlineColor = kNavy;
+    switch (kind) {
+        case 1: {  // faster walking: a lightning bolt
+            cairo_save(cr);
+            cairo_translate(cr, cx, cy);
+            cairo_rotate(cr, 0.15 * std::sin(ph));
+            cairo_move_to(cr, 3, -13);
+            cairo_line_to(cr, -7, 2);
+            cairo_line_to(cr, -1, 2);
+            cairo_line_to(cr, -4, 13);
+            cairo_line_to(cr, 8, -3);
+            cairo_line_to(cr, 2, -3);
+            cairo_close_path(cr);
+            setColor(cr, hex(0xffe066));
+            cairo_fill_preserve(cr);
+            setColor(cr, hex(0xe67700));
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+            break;
+        }
+        case 2: {  // stopped clock: a stopwatch with a sweeping hand
+            circle(cr, cx, cy + 1, 11);
+            setColor(cr, kWhite);
+            cairo_fill_preserve(cr);
+            setColor(cr, hex(0x1971c2));
+            cairo_set_line_width(cr, 2.5);
+            cairo_stroke(cr);
+            cairo_rectangle(cr, cx - 2.5, cy - 14, 5, 4);
+            cairo_fill(cr);
+            double a = ph - M_PI / 2;
+            cairo_move_to(cr, cx, cy + 1);
+            cairo_line_to(cr, cx + 8 * std::cos(a), cy + 1 + 8 * std::sin(a));
+            setColor(cr, kRed);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            break;
+        }
+        case 3:
+        case 4: {  // bonus points
+            star(cr, cx, cy, 14, 7, 5, 0.1 * std::sin(ph));
+            setColor(cr, kind == 3 ? hex(0x74c0fc) : hex(0xda77f2));
+            cairo_fill_preserve(cr);
+            setColor(cr, kWhite);
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+            t.size = 11;
+            drawText(cr, kind == 3 ? "+10" : "+20", cx, cy + 1, t);
+            break;
+        }
+        default: {  // coins: 10, 5 and 2 as stacks of three, two and one turning coins
+            const int count = kind == 5 ? 3 : (kind == 6 ? 2 : 1);
+            const double squash = std::fabs(std::cos(ph / 2));
+            for (int i = 0; i < count; ++i)
+                coinShape(cr, cx + (i - (count - 1) / 2.0) * 8, cy + 3 - i * 3, 9, squash);
+            t.size = 9;
+            drawText(cr, kind == 5 ? "10" : (kind == 6 ? "5" : "2"), cx + 9, cy + 10, t);
+            break;
+        }
+    }
+    return img;
+}
+
+// "star%d.png": the burst when a power-up is picked up, growing over five frames.
+Image starBurst(int frame) {
+    const int s = 64;
+    Image img(s, s);
+    cairo_t* cr = img.cr();
+    const double t = frame / 5.0;
+    radialGlow(cr, 32, 32, 10 + 20 * t, hex(0xfff3bf), 0.9 - 0.4 * t);
+    for (int i = 0; i < 6; ++i) {
+        double a = i * M_PI / 3 + t;
+        double d = 6 + 20 * t;
+        star(cr, 32 + d * std::cos(a), 32 + d * std::sin(a), 6 - 2 * t, 2.5, 4, a);
+        setColor(cr, i % 2 ? kGold : kWhite);
+        cairo_fill(cr);
+    }
+    star(cr, 32, 32, 14 * (1.1 - t * 0.6), 5, 4, t);
+    setColor(cr, kWhite);
+    cairo_fill(cr);
+    return img;
+}
+
+// "tap%d.png": the ripple on a tapped spot, widening and fading over ten frames.
+Image tapRipple(int frame) {
+    const int w = 64, h = 30;
+    Image img(w, h);
+    cairo_t* cr = img.cr();
+    const double t = (frame - 1) / 9.0;
+    const double alpha = 1.0 - 0.85 * t;
+    ellipse(cr, w / 2.0, h / 2.0, 8 + 22 * t, 4 + 9.5 * t);
+    setColor(cr, kCyan, alpha);
+    cairo_set_line_width(cr, 3 - t);
+    cairo_stroke(cr);
+    if (frame <= 6) {
+        ellipse(cr, w / 2.0, h / 2.0, 4 + 12 * t, 2 + 5 * t);
+        setColor(cr, kWhite, alpha);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+    ellipse(cr, w / 2.0, h / 2.0, 3, 1.5);
+    setColor(cr, kWhite, alpha);
+    cairo_fill(cr);
+    return img;
+}
+
+// "indiarrow.png": the bobbing arrow over the selected member.
+Image arrow() {
+    Image img(20, 22);
+    cairo_t* cr = img.cr();
+    cairo_move_to(cr, 6, 2);
+    cairo_line_to(cr, 14, 2);
+    cairo_line_to(cr, 14, 10);
+    cairo_line_to(cr, 19, 10);
+    cairo_line_to(cr, 10, 20);
+    cairo_line_to(cr, 1, 10);
+    cairo_line_to(cr, 6, 10);
+    cairo_close_path(cr);
+    setColor(cr, kGold);
+    cairo_fill_preserve(cr);
+    setColor(cr, hex(0x7c2d12));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    return img;
+}
+
+// "popup.png": the pause and end-of-run panel. The title band is at y = 240 from the bottom
+// (violet title), the score lines at 170 and 130 (cyan), the buttons around (118, 120) and
+// "Tap to Continue..." at 60.
+Image popup() {
+    const int w = 264, h = 290;
+    Image img(w, h);
+    cairo_t* cr = img.cr();
+    roundedRect(cr, 4, 6, w - 6, h - 8, 20);
+    setColor(cr, {0, 0, 0}, 0.4);
+    cairo_fill(cr);
+    roundedRect(cr, 2, 2, w - 8, h - 8, 20);
+    fillVertical(cr, 2, h - 6, hex(0x1d3b7a), kNavy);
+    roundedRect(cr, 2, 2, w - 8, h - 8, 20);
+    setColor(cr, kCyan);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    // the light title band (its middle at 50 from the top = 240 from the bottom)
+    roundedRect(cr, 14, 26, w - 32, 48, 12);
+    fillVertical(cr, 26, 74, kWhite, hex(0xd0d8ff));
+    roundedRect(cr, 14, 26, w - 32, 48, 12);
+    setColor(cr, kViolet);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // rivets
+    for (double x : {16.0, w - 24.0})
+        for (double y : {12.0, h - 18.0}) {
+            circle(cr, x, y, 3);
+            setColor(cr, kCyan, 0.8);
+            cairo_fill(cr);
+        }
+    return img;
+}
+
+bool parse2(const std::string& name, const char* pattern, int& a, int& b) {
+    char tail[8] = {0};
+    return std::sscanf(name.c_str(), pattern, &a, &b, tail) == 3 && std::string(tail) == "png";
+}
+bool parse1(const std::string& name, const char* pattern, int& a) {
+    char tail[8] = {0};
+    return std::sscanf(name.c_str(), pattern, &a, tail) == 2 && std::string(tail) == "png";
+}
+
+Image button(const std::string& label, bool selected) {
+    Image img(150, 42);
+    drawButton(img.cr(), 150, 42, kButton, label, selected, 19);
+    return img;
+}
+
+}  // namespace
+
+Image drawMatchFrame(const std::string& name) {
+    if (name == "i.png") return body();
+    if (name == "tile.png") return tile();
+    if (name == "di.png") return selectRing();
+    if (name == "gi.png") return selectGlow();
+    if (name == "stat.png") return clockPanel();
+    if (name == "go.png") return goButton();
+    if (name == "goc.png") return goRing();
+    if (name == "runner_panel.png") return instructionPanel(true);
+    if (name == "tagger_panel.png") return instructionPanel(false);
+    if (name == "ps.png") return powerPad();
+    if (name == "powerstat.png") return powerBanner();
+    if (name == "resume.png" || name == "resume_sel.png")
+        return button("Resume", name == "resume_sel.png");
+    if (name == "restart.png" || name == "restart_sel.png")
+        return button("Restart", name == "restart_sel.png");
+    if (name == "mainmenu.png" || name == "mainmenu_sel.png")
+        return button("Main Menu", name == "mainmenu_sel.png");
+    int a = 0, b = 0;
+    if (parse2(name, "p%d_%d.%3s", a, b) && a >= 1 && a <= 7 && b >= 1 && b <= 8)
+        return powerIcon(a, b);
+    if (parse1(name, "star%d.%3s", a) && a >= 1 && a <= 5) return starBurst(a);
+    if (parse1(name, "tap%d.%3s", a) && a >= 1 && a <= 10) return tapRipple(a);
+    return {};
+}
+
+Image drawMatchPicture(const std::string& name) {
+    if (name == "indiarrow.png") return arrow();
+    if (name == "popup.png") return popup();
+    return {};
+}
+
+}  // namespace lantag::assetgen

@@ -1,0 +1,268 @@
+// The menus: the game logo, the main menu's buttons, the drifting decoration, the page titles
+// and panels of the info, credits and team selection pages, the card frame and the coin icon.
+#include "assets/gen/Art.h"
+#include "assets/gen/Look.h"
+
+#include <cmath>
+#include <vector>
+
+namespace lantag::assetgen {
+namespace {
+
+using namespace palette;
+
+// "game_logo.png": the game's name over four lane stripes (a frame in the menu atlas and a
+// picture file for the splash).
+Image gameLogo() {
+    const int w = 290, h = 160;
+    Image img(w, h);
+    cairo_t* cr = img.cr();
+    // the court: four lanes in perspective behind the name
+    cairo_save(cr);
+    roundedRect(cr, 10, 20, w - 20, h - 40, 24);
+    fillVertical(cr, 20, h - 20, hex(0x2f9e44), hex(0x1b5e20));
+    roundedRect(cr, 10, 20, w - 20, h - 40, 24);
+    cairo_clip(cr);
+    for (int i = 0; i < 4; ++i) {
+        double y = 36 + i * 28;
+        cairo_rectangle(cr, 10, y, w - 20, 3);
+        setColor(cr, kWhite, 0.7);
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, w / 2.0 - 1.5, 20, 3, h - 40);
+    setColor(cr, kWhite, 0.7);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    roundedRect(cr, 10, 20, w - 20, h - 40, 24);
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    TextStyle t;
+    t.size = 66;
+    t.fill = kGold;
+    t.outline = 5;
+    t.outlineColor = kViolet;
+    drawText(cr, "LANTAG", w / 2.0, h / 2.0 - 6, t);
+    TextStyle sub;
+    sub.size = 17;
+    sub.fill = kWhite;
+    sub.outline = 2;
+    sub.outlineColor = kNavy;
+    roundedRect(cr, 30, h / 2.0 + 26, w - 60, 21, 8);  // a strip, so the lanes do not cross it
+    setColor(cr, kNavy, 0.85);
+    cairo_fill(cr);
+    drawText(cr, "cross the lines, dodge the tag", w / 2.0, h / 2.0 + 36, sub);
+    return img;
+}
+
+Image menuButton(int w, int h, Rgb body, const std::string& label, bool selected, double size) {
+    Image img(w, h);
+    drawButton(img.cr(), w, h, body, label, selected, size);
+    return img;
+}
+
+// "object.png": a ball with a motion streak, drifting across the menus.
+Image decoration() {
+    const int s = 72;
+    Image img(s, s);
+    cairo_t* cr = img.cr();
+    for (int i = 0; i < 3; ++i) {
+        cairo_move_to(cr, 8 + i * 6, 56 - i * 12);
+        cairo_line_to(cr, 30 + i * 6, 40 - i * 12);
+        setColor(cr, kWhite, 0.25);
+        cairo_set_line_width(cr, 4);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    }
+    circle(cr, 46, 28, 20);
+    cairo_pattern_t* p = cairo_pattern_create_radial(40, 20, 2, 46, 28, 20);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.75);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.3, 0.85, 1, 0.45);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    circle(cr, 46, 28, 20);
+    setColor(cr, kWhite, 0.6);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_arc(cr, 46, 28, 13, 0.2, 2.4);
+    cairo_stroke(cr);
+    return img;
+}
+
+// A page title: white plate with the violet title and a cyan edge.
+Image title(const std::string& text, int w) {
+    const int h = 42;
+    Image img(w, h);
+    cairo_t* cr = img.cr();
+    roundedRect(cr, 2, 4, w - 4, h - 6, 12);
+    setColor(cr, {0, 0, 0}, 0.3);
+    cairo_fill(cr);
+    roundedRect(cr, 2, 2, w - 6, h - 6, 12);
+    fillVertical(cr, 2, h - 4, kWhite, hex(0xcdd7ff));
+    roundedRect(cr, 2, 2, w - 6, h - 6, 12);
+    setColor(cr, kCyan);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    TextStyle t;
+    t.size = 24;
+    t.fill = kViolet;
+    t.outline = 1;
+    t.outlineColor = kCyan;
+    drawText(cr, text, (w - 4) / 2.0, (h - 4) / 2.0, t);
+    return img;
+}
+
+// A content panel with a heading and lines of text.
+Image textPanel(int w, int h, const std::string& heading, const std::vector<std::string>& lines) {
+    Image img(w, h);
+    cairo_t* cr = img.cr();
+    roundedRect(cr, 3, 5, w - 5, h - 7, 18);
+    setColor(cr, {0, 0, 0}, 0.35);
+    cairo_fill(cr);
+    roundedRect(cr, 2, 2, w - 7, h - 7, 18);
+    fillVertical(cr, 2, h - 5, kPaper, hex(0xd7def9));
+    roundedRect(cr, 2, 2, w - 7, h - 7, 18);
+    setColor(cr, kViolet);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    TextStyle head;
+    head.size = 20;
+    head.fill = kViolet;
+    drawText(cr, heading, w / 2.0, 34, head);
+    cairo_rectangle(cr, 30, 52, w - 64, 2);
+    setColor(cr, kCyan);
+    cairo_fill(cr);
+    TextStyle body;
+    body.size = 13;
+    body.fill = kNavy;
+    double y = 76;
+    for (const std::string& l : lines) {
+        if (!l.empty()) drawText(cr, l, w / 2.0 - 2, y, body);
+        y += 21;
+    }
+    return img;
+}
+
+Image aboutPanel() {
+    return textPanel(290, 360, "How to play",
+                     {"Two teams of five meet on a court", "crossed by four lines.", "",
+                      "RUNNING: tap a spot to send your", "runner. Cross every line to the far",
+                      "side, then come back home: 20 points!", "",
+                      "TAGGING: tap a spot on a line to", "move a tagger. Touch a runner",
+                      "to tag the run out.", "", "Tap a member to take control of it.",
+                      "Swipe to pause. Grab power-ups!"});
+}
+
+Image creditsPanel() {
+    return textPanel(290, 360, "Credits",
+                     {"A Tovik game", "", "Game design and code", "The Lantag team", "",
+                      "Pictures and sounds", "made by the game's own generator", "",
+                      "Fonts", "Play (SIL Open Font License)", "3270 (BSD licence)", "",
+                      "Thanks for playing!"});
+}
+
+// "selection_bg.png": the team selection panel; the balance sits on its upper band at 385 from
+// the bottom, the cards show through the window below it.
+Image selectionPanel() {
+    const int w = 296, h = 440;
+    Image img(w, h);
+    cairo_t* cr = img.cr();
+    roundedRect(cr, 3, 5, w - 5, h - 7, 18);
+    setColor(cr, {0, 0, 0}, 0.35);
+    cairo_fill(cr);
+    roundedRect(cr, 2, 2, w - 7, h - 7, 18);
+    fillVertical(cr, 2, h - 5, hex(0x1d3b7a), kNavy, 0.95);
+    roundedRect(cr, 2, 2, w - 7, h - 7, 18);
+    setColor(cr, kCyan);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    // the balance band: coin symbol at the left of the label, which starts at x = 70
+    const double bandY = h - 385;  // middle of the band from the top
+    roundedRect(cr, 16, bandY - 17, w - 40, 34, 12);
+    setColor(cr, {0, 0, 0}, 0.4);
+    cairo_fill(cr);
+    circle(cr, 44, bandY, 11);
+    setColor(cr, hex(0xb7791f));
+    cairo_fill(cr);
+    circle(cr, 43, bandY - 1, 9.5);
+    setColor(cr, kGold);
+    cairo_fill(cr);
+    TextStyle t;
+    t.size = 11;
+    t.fill = hex(0x8a5a00);
+    drawText(cr, "T", 43, bandY - 1, t);
+    TextStyle label;
+    label.size = 11;
+    label.fill = kWhite;
+    label.align = Align::Right;
+    drawText(cr, "coins", w - 30, bandY, label);
+    // the card window, where the list shows through
+    roundedRect(cr, 10, h - 356, w - 27, 296, 10);
+    setColor(cr, {0, 0, 0}, 0.3);
+    cairo_fill(cr);
+    return img;
+}
+
+// "team_bg.png": the frame around each selection card.
+Image cardFrame() {
+    const int w = 292, h = 98;
+    Image img(w, h);
+    cairo_t* cr = img.cr();
+    roundedRect(cr, 2, 2, w - 4, h - 4, 15);
+    setColor(cr, kCyan, 0.85);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    roundedRect(cr, 5, 5, w - 10, h - 10, 13);
+    setColor(cr, {0, 0, 0}, 0.35);
+    cairo_fill(cr);
+    return img;
+}
+
+// "tovikcoin.png": the game's coin.
+Image coinIcon() {
+    Image img(26, 26);
+    cairo_t* cr = img.cr();
+    circle(cr, 13, 13, 12);
+    setColor(cr, hex(0xb7791f));
+    cairo_fill(cr);
+    circle(cr, 12, 12, 10.5);
+    fillVertical(cr, 1, 23, hex(0xffe066), hex(0xf59f00));
+    TextStyle t;
+    t.size = 13;
+    t.fill = hex(0x8a5a00);
+    drawText(cr, "T", 12, 12, t);
+    return img;
+}
+
+}  // namespace
+
+Image drawMenuFrame(const std::string& name) {
+    using namespace palette;
+    if (name == "game_logo.png") return gameLogo();
+    if (name == "play.png" || name == "play_sel.png")
+        return menuButton(160, 62, hex(0x2fb344), "PLAY", name == "play_sel.png", 30);
+    if (name == "info.png" || name == "info_sel.png")
+        return menuButton(74, 56, kButton, "Info", name == "info_sel.png", 17);
+    if (name == "credits.png" || name == "credits_sel.png")
+        return menuButton(74, 56, kButton, "Credits", name == "credits_sel.png", 14);
+    if (name == "back.png" || name == "back_sel.png")
+        return menuButton(92, 40, hex(0xe8590c), "< Back", name == "back_sel.png", 17);
+    if (name == "object.png") return decoration();
+    if (name == "about_bg.png") return aboutPanel();
+    if (name == "about_title.png") return title("How to Play", 180);
+    if (name == "credits_title.png") return title("Credits", 180);
+    if (name == "selection_title.png") return title("Select Team", 180);
+    if (name == "selection_bg.png") return selectionPanel();
+    if (name == "team_bg.png") return cardFrame();
+    if (name == "tovikcoin.png") return coinIcon();
+    return {};
+}
+
+Image drawMenuPicture(const std::string& name) {
+    if (name == "credits_bg.png") return creditsPanel();
+    if (name == "game_logo.png") return gameLogo();
+    return {};
+}
+
+}  // namespace lantag::assetgen

@@ -1,0 +1,97 @@
+// Drawing helpers for the asset generator: an owned cairo image, colours, shapes and text in the
+// pack's own fonts.
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+
+namespace lantag::assetgen {
+
+struct Rgb {
+    double r, g, b;
+};
+// A colour from 0xRRGGBB.
+Rgb hex(unsigned v);
+// The colour mixed towards another: t = 0 keeps a, t = 1 gives b.
+Rgb mix(Rgb a, Rgb b, double t);
+Rgb lighter(Rgb c, double t);
+Rgb darker(Rgb c, double t);
+
+// An ARGB image with its drawing context. Moves, never copies.
+class Image {
+public:
+    Image() = default;
+    Image(int width, int height);
+    ~Image();
+    Image(Image&& other) noexcept;
+    Image& operator=(Image&& other) noexcept;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    bool empty() const { return surface_ == nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    cairo_t* cr() const { return cr_; }
+    cairo_surface_t* surface() const { return surface_; }
+    // Writes the image as PNG; false when writing failed.
+    bool writePng(const std::string& path) const;
+
+private:
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// The pack's two fonts, opened for the calling thread (FreeType faces are not shared).
+class Fonts {
+public:
+    Fonts(const std::string& lightsiderPath, const std::string& digitalPath);
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+    cairo_font_face_t* lightsider() const { return lightsider_; }
+    cairo_font_face_t* digital() const { return digital_; }
+    bool ok() const { return lightsider_ && digital_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    cairo_font_face_t* lightsider_ = nullptr;
+    cairo_font_face_t* digital_ = nullptr;
+};
+
+// The fonts of the drawing thread; set by the thread before it draws anything with text.
+void setThreadFonts(const Fonts* fonts);
+const Fonts& threadFonts();
+
+void setColor(cairo_t* cr, Rgb c, double alpha = 1.0);
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// A vertical gradient from top colour to bottom colour over [y0, y1].
+void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha = 1.0);
+void circle(cairo_t* cr, double cx, double cy, double r);
+void star(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
+          double turn = 0.0);
+
+enum class Align { Left, Center, Right };
+struct TextStyle {
+    double size = 20;
+    Rgb fill{1, 1, 1};
+    double outline = 0;  // stroke width in pixels, 0 for none
+    Rgb outlineColor{0, 0, 0};
+    bool digital = false;  // the clock face instead of the title face
+    Align align = Align::Center;
+};
+// Draws one line of text; (x, y) is the anchor point (left/centre/right by align) at the
+// vertical middle of the capital letters.
+void drawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style);
+// The advance width of a line of text in the style.
+double textWidth(cairo_t* cr, const std::string& text, const TextStyle& style);
+
+// A glossy button face: rounded body, light top, text in the middle.
+void drawButton(cairo_t* cr, double w, double h, Rgb body, const std::string& label,
+                bool selected, double textSize);
+
+}  // namespace lantag::assetgen

@@ -1,0 +1,210 @@
+#include "assets/manifest/Manifest.h"
+
+#include <cstdio>
+
+namespace lantag::assets {
+namespace {
+
+std::string numbered(const char* pattern, int n) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
+
+void addRange(std::vector<std::string>& out, const char* pattern, int first, int last) {
+    for (int n = first; n <= last; ++n) out.push_back(numbered(pattern, n));
+}
+
+// Team 4 is split over two atlases: players 1 to 3 in "a", 4 and 5 in "b".
+constexpr int kTeam4FirstPlayerOfB = 4;
+
+void addTeamFrames(std::vector<std::string>& out, int team, int firstPlayer, int lastPlayer) {
+    for (int player = firstPlayer; player <= lastPlayer; ++player)
+        for (const PoseRange& range : poseRanges(player))
+            for (int f = range.first; f <= range.last; ++f)
+                out.push_back(teamFrameName(team, player, range.pose, f));
+}
+
+std::vector<Atlas> buildAtlases() {
+    std::vector<Atlas> list;
+
+    // The menus: main menu, info, credits and team selection.
+    Atlas menu{"MenuElems.plist", "MenuElems.png", {}};
+    menu.frames = {"game_logo.png",     "play.png",          "play_sel.png",    "info.png",
+                   "info_sel.png",      "credits.png",       "credits_sel.png", "object.png",
+                   "about_bg.png",      "about_title.png",   "credits_title.png", "back.png",
+                   "back_sel.png",      "selection_bg.png",  "selection_title.png",
+                   "team_bg.png",       "tovikcoin.png"};
+    addRange(menu.frames, "team%d_bg.png", 1, kTeamCount);
+    list.push_back(menu);
+
+    // The match interface; loaded at the first main menu and kept from then on.
+    Atlas ui{"GameUIElems.plist", "GameUIElems.png", {}};
+    ui.frames = {"i.png",          "tile.png",       "di.png",          "gi.png",
+                 "stat.png",       "go.png",         "goc.png",         "runner_panel.png",
+                 "tagger_panel.png", "resume.png",   "resume_sel.png",  "mainmenu.png",
+                 "mainmenu_sel.png", "restart.png",  "restart_sel.png", "ps.png",
+                 "powerstat.png"};
+    for (int kind = 1; kind <= 7; ++kind)
+        for (int f = 1; f <= 8; ++f) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "p%d_%d.png", kind, f);
+            ui.frames.push_back(buf);
+        }
+    addRange(ui.frames, "star%d.png", 1, 5);
+    list.push_back(ui);
+
+    Atlas tapper{"Tapper.plist", "Tapper.png", {}};
+    addRange(tapper.frames, "tap%d.png", 1, 10);
+    list.push_back(tapper);
+
+    Atlas vs{"VSElems.plist", "VSElems.png",
+             {"effects_bg.png", "vs.png", "coin1.png", "coin2.png", "a1.png", "a2.png", "a3.png",
+              "a4.png"}};
+    list.push_back(vs);
+
+    Atlas result{"ResultElems.plist", "ResultElems.png",
+                 {"draw_bg.png", "won_bg.png", "lose_bg.png", "rematch.png", "rematch_sel.png",
+                  "nextteam.png", "nextteam_sel.png", "contineu.png", "contineu_sel.png",
+                  "quit.png", "quit_sel.png", "rcircle.png"}};
+    list.push_back(result);
+
+    Atlas final{"FinalResultElems.plist", "FinalResultElems.png",
+                {"con_title.png", "trophy.png", "con_bg2.png", "c1.png", "c2.png", "c3.png"}};
+    list.push_back(final);
+
+    // The maker's mascot, 107 frames over three atlases.
+    const int mascotSplit[4] = {kMascotFirstFrame, 56, 92, kMascotLastFrame + 1};
+    for (int part = 0; part < 3; ++part) {
+        Atlas a{numbered("tovik_%d.plist", part + 1), numbered("tovik_%d.png", part + 1), {}};
+        addRange(a.frames, "tovik%d.png", mascotSplit[part], mascotSplit[part + 1] - 1);
+        list.push_back(a);
+    }
+
+    for (int team = 1; team <= kTeamCount; ++team) {
+        if (team == 4) {
+            Atlas a{"Team4a.plist", "Team4a.png", {}};
+            addTeamFrames(a.frames, team, 1, kTeam4FirstPlayerOfB - 1);
+            Atlas b{"Team4b.plist", "Team4b.png", {}};
+            addTeamFrames(b.frames, team, kTeam4FirstPlayerOfB, kPlayersPerTeam);
+            list.push_back(a);
+            list.push_back(b);
+        } else {
+            Atlas a{numbered("Team%d.plist", team), numbered("Team%d.png", team), {}};
+            addTeamFrames(a.frames, team, 1, kPlayersPerTeam);
+            list.push_back(a);
+        }
+    }
+    return list;
+}
+
+std::vector<std::string> buildPictures() {
+    std::vector<std::string> list = {"ui_bg.png",      "credits_bg.png", "indiarrow.png",
+                                     "popup.png",      "game_logo.png",  "stars_logo2.png",
+                                     "tovik_logo.png", "circle.png",     "results_bg.png",
+                                     "finalres_bg.png"};
+    addRange(list, "game_bg%d.png", 2, kTeamCount);  // opponents 1 and 2 share game_bg2
+    addRange(list, "team%d_vs1.png", 1, kTeamCount);
+    addRange(list, "team%d_vs2.png", 1, kTeamCount);
+    addRange(list, "team%d_cbg.png", 1, kTeamCount);
+    return list;
+}
+
+std::vector<std::string> buildVoices() {
+    std::vector<std::string> list;
+    for (int member = 1; member <= kPlayersPerTeam; ++member)
+        for (char variant : {'a', 'b'}) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "t1p%d%c.mp3", member, variant);
+            list.push_back(buf);
+        }
+    return list;
+}
+
+std::vector<std::string> buildEffects() {
+    std::vector<std::string> list = {
+        "button.mp3",    "go_sfx.mp3",  "homerun_sfx.mp3", "tag_sfx.mp3",      "timesup_sfx.mp3",
+        "lose_sfx.mp3",  "win_sfx.mp3", "ui_sfx1.mp3",     "ui_sfx2.mp3",      "ui_sfx3.mp3",
+        "vs_sfx1.mp3",   "vs_sfx2.mp3", "vs_sfx3.mp3",     "powerup1_sfx.mp3", "powerup2_sfx.mp3"};
+    for (const std::string& v : buildVoices()) list.push_back(v);
+    return list;
+}
+
+}  // namespace
+
+const std::vector<std::string>& pictureFiles() {
+    static const std::vector<std::string> list = buildPictures();
+    return list;
+}
+
+const std::vector<Atlas>& atlases() {
+    static const std::vector<Atlas> list = buildAtlases();
+    return list;
+}
+
+const std::vector<std::string>& fonts() {
+    static const std::vector<std::string> list = {"Lightsider.ttf", "Digital.ttf"};
+    return list;
+}
+
+const std::vector<std::string>& musicTracks() {
+    static const std::vector<std::string> list = {"TovikLoaderBGMusic.mp3", "MainMenuBGMusic.mp3",
+                                                  "GameBGMusic.mp3"};
+    return list;
+}
+
+const std::vector<std::string>& soundEffects() {
+    static const std::vector<std::string> list = buildEffects();
+    return list;
+}
+
+const std::vector<std::string>& voiceLines() {
+    static const std::vector<std::string> list = buildVoices();
+    return list;
+}
+
+std::vector<std::string> allFiles() {
+    std::vector<std::string> files = pictureFiles();
+    for (const Atlas& a : atlases()) {
+        files.push_back(a.plist);
+        files.push_back(a.texture);
+    }
+    for (const auto* group : {&fonts(), &musicTracks(), &soundEffects()})
+        files.insert(files.end(), group->begin(), group->end());
+    return files;
+}
+
+const Atlas* atlasHolding(const std::string& frame) {
+    for (const Atlas& a : atlases())
+        for (const std::string& f : a.frames)
+            if (f == frame) return &a;
+    return nullptr;
+}
+
+const Atlas* findAtlas(const std::string& plist) {
+    for (const Atlas& a : atlases())
+        if (a.plist == plist) return &a;
+    return nullptr;
+}
+
+std::string teamFrameName(int team, int player, char pose, int frame) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "team%d-%d%c%d.png", team, player, pose, frame);
+    return buf;
+}
+
+std::vector<PoseRange> poseRanges(int player) {
+    const int cLast = player == kPlayersPerTeam ? 20 : 14;
+    return {{'e', 1, 4}, {'f', 1, 4}, {'b', 1, 8}, {'a', 1, 8}, {'c', 1, cLast}, {'d', 1, 14}};
+}
+
+std::vector<std::string> teamAtlases(int team) {
+    if (team == 4) return {"Team4a.plist", "Team4b.plist"};
+    return {numbered("Team%d.plist", team)};
+}
+
+std::string courtPicture(int opponent) {
+    return numbered("game_bg%d.png", opponent <= 2 ? 2 : opponent);
+}
+
+}  // namespace lantag::assets
