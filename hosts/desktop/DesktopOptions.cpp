@@ -1,0 +1,61 @@
+#include "hosts/desktop/DesktopOptions.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace lantag::desktop {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lantag [options]\n"
+    "  --assets DIR        the asset pack (default: the pack the build made)\n"
+    "  --store FILE        the stored game state (default: lantag.db in the user's data folder)\n"
+    "  --scale N           window size as N x (320 x 480) (default 2; the window can be resized)\n"
+    "  --software          draw with the software renderer\n"
+    "  --offscreen         no window: run on the hidden drawing target (default 3 s)\n"
+    "  --seconds S         stop after S seconds\n"
+    "  --screenshot FILE   save the last frame drawn as a PNG\n"
+    "Keys: Escape or Backspace is the back key; the mouse is a finger.\n";
+
+bool parseNumber(const char* text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return end != text && *end == '\0';
+}
+
+}  // namespace
+
+bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
+    exitCode = 2;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        double number = 0;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            exitCode = 0;
+            return false;
+        } else if (arg == "--software") {
+            options.software = true;
+        } else if (arg == "--offscreen") {
+            options.offscreen = true;
+        } else if (arg == "--assets" && hasValue) {
+            options.assets = argv[++i];
+        } else if (arg == "--store" && hasValue) {
+            options.store = argv[++i];
+        } else if (arg == "--screenshot" && hasValue) {
+            options.screenshot = argv[++i];
+        } else if (arg == "--scale" && hasValue && parseNumber(argv[++i], number) && number >= 1 && number <= 8) {
+            options.scale = static_cast<int>(number);
+        } else if (arg == "--seconds" && hasValue && parseNumber(argv[++i], number) && number > 0) {
+            options.seconds = number;
+        } else {
+            std::fprintf(stderr, "lantag: bad option '%s'\n%s", arg.c_str(), kUsage);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace lantag::desktop

@@ -1,0 +1,22 @@
+#pragma once
+// The command line of the desktop host `lantag`.
+
+#include <string>
+
+namespace lantag::desktop {
+
+struct Options {
+    std::string assets;      // the asset pack ("" = the pack the build made, when there is one)
+    std::string store;       // the store file ("" = the user's data folder)
+    int scale = 2;           // window size as a multiple of 320 x 480
+    bool software = false;   // the software renderer instead of the GPU one
+    bool offscreen = false;  // no window: run on the hidden target
+    double seconds = 0;      // stop after this long (0 = when the player quits; offscreen: 3 s)
+    std::string screenshot;  // save the last frame drawn here (PNG)
+};
+
+/// Reads the command line; false (after printing why, or the help) when the host should not
+/// run. `exitCode` is then the status to exit with.
+bool parseOptions(int argc, char** argv, Options& options, int& exitCode);
+
+}  // namespace lantag::desktop

@@ -1,0 +1,51 @@
+#include "hosts/desktop/FirstScene.h"
+
+#include <string>
+
+#include "platform/core/Layer.h"
+#include "platform/core/Scene.h"
+#include "platform/director/Director.h"
+#include "platform/engine/Engine.h"
+#include "platform/host/HostServices.h"
+#include "platform/render/DemoScene.h"
+#include "platform/resources/FileUtils.h"
+
+namespace lantag::desktop {
+namespace {
+
+constexpr const char* kExitTitle = "Exit";
+constexpr const char* kExitText = "Do you really want to exit ?";
+constexpr const char* kPackFont = "Lightsider.ttf";
+constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Asks before leaving, as the game's main menu does.
+class ExitOnBack : public platform::Layer {
+public:
+    bool init() override {
+        if (!platform::Layer::init()) return false;
+        setBackKeyEnabled(true);
+        return true;
+    }
+    void onBackKey() override { platform::Director::get().host().showMessageBox(kExitText, kExitTitle); }
+};
+
+std::string demoFont() {
+    const std::string packFont = platform::FileUtils::get().fullPathForFont(kPackFont);
+    return packFont.empty() ? kSystemFont : packFont;
+}
+
+}  // namespace
+
+void runFirstScene(platform::Engine& engine) {
+    platform::Director& director = engine.director();
+    engine.host().setConfirmationHandler([&director](const std::string& title) {
+        if (title != kExitTitle) return;
+        director.end();
+        director.host().endApplication();
+    });
+    platform::Scene* scene = platform::createDemoScene(demoFont());
+    scene->addChild(platform::make<ExitOnBack>());
+    director.runWithScene(scene);
+}
+
+}  // namespace lantag::desktop

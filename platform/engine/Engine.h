@@ -1,0 +1,94 @@
+#pragma once
+// The engine put together for one host: the director and the backends the host chose, created
+// and attached to the director, and torn down in a safe order (the scenes go first, while the
+// services they use still work). A host makes one Engine and runs the director's frames.
+//
+//     platform::EngineConfig config;
+//     config.assetDirs = {"build/assets/pack"};
+//     config.video = platform::EngineConfig::Video::Offscreen;
+//     config.audio = platform::EngineConfig::Audio::Record;
+//     platform::Engine engine(config);
+//     engine.director().runWithScene(scene);
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Director;
+class Renderer;
+class Audio;
+class RecordingAudio;
+class BufferedStore;
+class HostServices;
+class RecordingHost;
+class SdlHostServices;
+class TextureCache;
+class FrameCache;
+
+struct EngineConfig {
+    enum class Video { Window, Offscreen, None };
+    enum class AudioBackend { Sdl, Record };
+    enum class StoreBackend { Sqlite, Memory };
+    enum class HostBackend { Desktop, Record };
+
+    /// Folders where the game's files are looked up, in order (FileUtils' search path).
+    std::vector<std::string> assetDirs;
+    /// Window: draws into `window` (an SDL_Window* the host made and keeps); Offscreen: the
+    /// hidden 320 x 480 target, no display needed; None: no drawing at all.
+    Video video = Video::Offscreen;
+    void* window = nullptr;
+    /// The GPU renderer where there is one (else the software renderer).
+    bool accelerated = true;
+    bool vsync = true;
+    /// Sdl plays through SDL_mixer (set SDL_AUDIODRIVER=dummy for silence); Record keeps a list.
+    AudioBackend audio = AudioBackend::Record;
+    /// Sqlite keeps the state in `storePath` ("" = `defaultStorePath()`); Memory keeps nothing.
+    StoreBackend store = StoreBackend::Sqlite;
+    std::string storePath;
+    /// Desktop shows SDL message boxes (parented to `window`); Record keeps a list.
+    HostBackend host = HostBackend::Record;
+};
+
+class Engine {
+public:
+    /// Creates the director and the backends of `config` and attaches them. Throws
+    /// std::runtime_error when the chosen video target cannot be made.
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The store file used when the configuration names none: "lantag.db" in the user's data
+    /// folder for the game ($XDG_DATA_HOME/lantag/, else ~/.local/share/lantag/), made when
+    /// missing; "lantag.db" in the working folder when there is no such folder.
+    static std::string defaultStorePath();
+
+    const EngineConfig& config() const { return config_; }
+    Director& director() { return *director_; }
+    /// Null when the configuration asked for no video.
+    Renderer* renderer() { return renderer_.get(); }
+    TextureCache& textures() { return *textures_; }
+    FrameCache& frames() { return *frames_; }
+    Audio& audio() { return *audio_; }
+    BufferedStore& store() { return *store_; }
+    HostServices& host() { return *host_; }
+    /// The recording backends, or null when the other backend was chosen.
+    RecordingAudio* recordingAudio();
+    RecordingHost* recordingHost();
+    SdlHostServices* desktopHost();
+
+private:
+    EngineConfig config_;
+    // Declared in the order of making; they go in reverse, the director first.
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<FrameCache> frames_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<BufferedStore> store_;
+    std::unique_ptr<HostServices> host_;
+    std::unique_ptr<Director> director_;
+};
+
+}  // namespace platform

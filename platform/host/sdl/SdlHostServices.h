@@ -1,0 +1,51 @@
+#pragma once
+// The desktop's host services. Message boxes are SDL's own boxes with a confirm and a cancel
+// button. A box the game asks for is not shown inside the game's handler: the host's loop
+// shows it between frames (`showPendingBoxes`), where it blocks until answered; a confirmed
+// box goes back to the game through `deliverConfirmation`, so the game's handler runs at the
+// next frame's input step. While the box is open the window gets no input (the box is modal),
+// and the host's loop must neither feed the blocked time to the game as a long frame nor pass
+// on input queued meanwhile. Advertising calls are written to the log.
+
+#include <string>
+#include <vector>
+
+#include "platform/host/HostServices.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+class SdlHostServices : public HostServices {
+public:
+    /// `window`: the parent of the boxes (may be null).
+    explicit SdlHostServices(SDL_Window* window = nullptr) : window_(window) {}
+
+    void showMessageBox(const std::string& text, const std::string& title) override;
+    void displayAds() override;
+    void hideAds() override;
+    void showInterstitial() override;
+    void playVideoAd() override;
+    void endApplication() override;
+
+    bool hasPendingBoxes() const { return !pending_.empty(); }
+    /// Shows the boxes asked for since the last call, one after another, each until answered,
+    /// and throws away the window's input queued meanwhile. Returns true when any was shown
+    /// (the caller then restarts its frame clock and cancels the touches in progress).
+    bool showPendingBoxes();
+    bool hasEndedApplication() const { return ended_; }
+
+private:
+    struct Box {
+        std::string title;
+        std::string text;
+    };
+    /// True when the player pressed the confirming button.
+    bool askPlayer(const Box& box);
+
+    SDL_Window* window_;
+    std::vector<Box> pending_;
+    bool ended_ = false;
+};
+
+}  // namespace platform

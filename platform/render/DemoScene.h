@@ -1,0 +1,18 @@
+#pragma once
+// A small scene that shows what the engine draws (for hosts before the game's start-up
+// exists, and for screenshot checks): a coloured backdrop, sprites from an atlas made in
+// memory (turned, scaled, tinted, faded, flipped, animated), a clipped strip, labels in three
+// alignments and a menu of two buttons.
+
+#include <string>
+
+namespace platform {
+
+class Scene;
+
+/// Builds the scene (autoreleased). Needs a director with a texture cache and a frame cache;
+/// its frames ("demo-*.png") go into the frame cache. `fontFile`: the labels' font (no
+/// labels when it cannot be opened). `animated`: the sprites turn and pulse.
+Scene* createDemoScene(const std::string& fontFile, bool animated = true);
+
+}  // namespace platform

@@ -1,0 +1,142 @@
+#pragma once
+// Drawing the scene graph. A renderer draws the director's running scene (both scenes during
+// a transition) in design coordinates (320 x 480, y up), fitted exactly to its output, with
+// full affine transforms and with opacity and tint carried by vertex colours. Quads that use
+// the same texture one after another go out in one batch.
+//
+// The host's loop:
+//     renderer->drawFrame();          // the whole frame into the back buffer
+//     renderer->savePng("shot.png");  // optional: the frame as it stands
+//     renderer->present();            // show it
+// When the drawing surface is lost and made again (a phone's GL context), the host calls
+// `reloadAllTextures()`: every GPU copy is dropped, pictures are read again from their files
+// and labels render themselves again at their next draw.
+//
+// Nodes draw through the second half of the interface from their `draw`/`visit`.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+
+namespace platform {
+
+class Node;
+class Texture;
+
+/// One corner of a triangle, in output pixels (the backend's own vertex layout).
+struct RenderVertex {
+    float x, y;
+    uint8_t r, g, b, a;
+    float u, v;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // --- The host's side ---------------------------------------------------------------------
+    /// Draws the director's frame into the back buffer: the running scene (during a transition
+    /// the outgoing and the incoming scene, cross-faded or faded through the colour) and the
+    /// frame-rate overlay when the director displays it. Black when nothing runs.
+    void drawFrame();
+    /// For drawing a tree of one's own (tests, tools): clear, draw roots, end.
+    void beginFrame(Color4B clear = {0, 0, 0, 255});
+    void drawNode(Node& root);
+    void endFrame();
+    /// Shows the back buffer (a window) or finishes the frame (the offscreen target).
+    virtual void present() = 0;
+    /// The back buffer as it stands, row by row from the top (width x height colours).
+    virtual bool readPixels(std::vector<Color4B>& pixels, int& width, int& height) = 0;
+    /// Writes the back buffer as it stands to a PNG file; false when it could not.
+    virtual bool savePng(const std::string& path) = 0;
+    /// Size of the output in pixels (the window's drawable size, or the offscreen target's).
+    virtual Size outputSize() const = 0;
+    virtual bool isAccelerated() const = 0;
+    /// The backend in use ("opengl", "software", ...).
+    virtual std::string backendName() const = 0;
+    /// After the drawing surface was lost: drops the GPU copies, reloads the texture cache's
+    /// pictures from their files (when the director has one) and has labels render again.
+    void reloadAllTextures();
+
+    struct FrameStats {
+        int drawCalls = 0;  // batches handed to the backend
+        int quads = 0;
+    };
+    /// Figures of the last frame ended.
+    FrameStats lastFrameStats() const { return last_; }
+
+    // --- The nodes' side ---------------------------------------------------------------------
+    /// A textured quad: `corners` bottom-left, bottom-right, top-left, top-right in the node's
+    /// content space, `texCoords` the matching texture coordinates (0..1, v down), `color`
+    /// the node's own tint and opacity (the current modulation is applied on top).
+    void drawQuad(Texture* texture, const AffineTransform& nodeToWorld, const Vec2 corners[4],
+                  const Vec2 texCoords[4], Color4B color);
+    /// A rectangle of the node's content space filled with a colour.
+    void drawSolidRect(const AffineTransform& nodeToWorld, Rect rect, Color4B color);
+    /// Limits drawing to a rectangle in design points (intersected with the clip in force)
+    /// until the matching `popClip`.
+    void pushClip(Rect designRect);
+    void popClip();
+    /// Multiplies the opacity and colour of everything drawn until the matching `popTint`
+    /// (a menu's and a menu item's look reach their pictures this way).
+    void pushTint(uint8_t opacity, Color3B color);
+    void popTint();
+
+protected:
+    Renderer();
+    /// Fills the whole output with a colour.
+    virtual void clearOutput(Color4B color) = 0;
+    /// Draws indexed triangles with one texture (null: untextured).
+    virtual void submitGeometry(Texture* texture, const std::vector<RenderVertex>& vertices,
+                                const std::vector<int>& indices) = 0;
+    /// Limits drawing to a rectangle of output pixels (x, y from the top-left, w, h), or lifts
+    /// the limit for null.
+    virtual void applyClip(const int* pixelRect) = 0;
+    /// Frees every GPU copy of a texture this renderer made.
+    virtual void dropGpuTextures() = 0;
+
+private:
+    struct Tint {
+        uint8_t opacity;
+        Color3B color;
+    };
+    struct Clip {
+        bool empty;
+        int rect[4];
+    };
+    void flush();
+    void visitRoot(Node& root);
+    void drawScreenCover(Color3B color, double alpha);
+    void drawStatsOverlay();
+    Color4B modulated(Color4B color) const;
+    void toOutput(Vec2 world, float& x, float& y) const;
+
+    Texture* batchTexture_ = nullptr;
+    std::vector<RenderVertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Tint> tints_;
+    std::vector<Clip> clips_;
+    double scaleX_ = 1, scaleY_ = 1;
+    FrameStats current_, last_;
+    double smoothedFrameSeconds_ = 0;
+    int64_t lastFrameMicros_ = -1;
+};
+
+/// A hidden target of `size` pixels (the design size by default) drawn on SDL's offscreen
+/// video driver, with no display needed; SDL's video is initialised on that driver when it
+/// is not yet (and SDL_VIDEODRIVER is not set). `accelerated`: the GL renderer (EGL with
+/// Mesa's software GL here), falling back to the software renderer when there is none.
+/// Null when no renderer can be made.
+std::unique_ptr<Renderer> createOffscreenRenderer(bool accelerated, Size size = {320, 480});
+
+/// A renderer for an existing window, passed as its `SDL_Window*` (the caller keeps the
+/// window and destroys it after the renderer). The design area fills the window's drawable
+/// size, exact fit. `accelerated`: the GPU renderer if there is one, else software.
+std::unique_ptr<Renderer> createWindowRenderer(void* sdlWindow, bool accelerated = true, bool vsync = true);
+
+}  // namespace platform

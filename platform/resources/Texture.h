@@ -1,0 +1,73 @@
+#pragma once
+// A picture in memory. The pixels stay on the CPU (in the renderer's pixel format), so sizes,
+// frames and labels work without any renderer; a renderer keeps its own GPU copy, made when
+// the texture is first drawn and dropped when the drawing surface is lost.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/Ref.h"
+
+struct SDL_Surface;
+
+namespace platform {
+
+class Texture : public Ref {
+public:
+    /// Loads a picture file (a full path); null when it is missing or not a picture.
+    static Texture* createFromFile(const std::string& fullPath);
+    /// Takes ownership of a surface (converted to the texture format); null for a null surface.
+    static Texture* createFromSurface(SDL_Surface* surface);
+    /// A picture from 32-bit pixels 0xAARRGGBB, row by row from the top.
+    static Texture* createFromPixels(int width, int height, const uint32_t* argb);
+    /// The 16 x 16 magenta and black checker shown in place of a picture or frame that is missing.
+    static Texture* createPlaceholder();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Size size() const { return {static_cast<double>(width_), static_cast<double>(height_)}; }
+    /// The file the pixels came from ("" for pictures made in memory, such as labels).
+    const std::string& fullPath() const { return fullPath_; }
+    /// The pixels, for renderers (format SDL_PIXELFORMAT_ARGB8888, straight alpha).
+    SDL_Surface* surface() const { return surface_; }
+    /// The colour of one pixel (x from the left, y from the top); transparent black outside.
+    Color4B pixelAt(int x, int y) const;
+    /// Reads the pixels again from the file (nothing for pictures made in memory); false
+    /// when the file can no longer be read, in which case the old pixels stay.
+    bool reloadFromFile();
+
+    // --- For renderers: the GPU copy of one renderer at a time ------------------------------
+    using GpuDestroy = void (*)(void* handle);
+    /// The GPU copy made by `owner`, or null.
+    void* gpuHandle(const void* owner) const { return owner == gpuOwner_ ? gpuHandle_ : nullptr; }
+    /// Keeps a GPU copy (destroying the previous one); `destroy` frees it later.
+    void setGpuHandle(const void* owner, void* handle, GpuDestroy destroy);
+    /// Frees this texture's GPU copy.
+    void dropGpuHandle();
+    /// Frees the GPU copies `owner` made of every live texture (the surface was lost, or the
+    /// renderer goes away).
+    static void dropGpuHandles(const void* owner);
+    /// Counts the times the drawing surface was lost; pictures made in memory (labels) compare
+    /// it with the value they were made at and make themselves again.
+    static uint64_t surfaceGeneration();
+    static void bumpSurfaceGeneration();
+
+protected:
+    Texture(SDL_Surface* surface, std::string fullPath);
+    ~Texture() override;
+    bool init() { return surface_ != nullptr; }
+    template <class T, class... A>
+    friend T* make(A&&...);
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    std::string fullPath_;
+    int width_ = 0;
+    int height_ = 0;
+    void* gpuHandle_ = nullptr;
+    const void* gpuOwner_ = nullptr;
+    GpuDestroy gpuDestroy_ = nullptr;
+};
+
+}  // namespace platform

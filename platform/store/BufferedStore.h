@@ -1,0 +1,62 @@
+#pragma once
+// The part of every store backend that lives in memory: reads come from the values in memory,
+// writes change them at once and are kept as pending changes until `flush` hands them to the
+// backend's `commit`. A listener may watch the writes and flushes (the headless driver traces
+// them).
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreValues.h"
+
+namespace platform {
+
+/// What a store listener is told.
+struct StoreEvent {
+    enum class Kind { Set, Flush };
+    Kind kind = Kind::Set;
+    std::string key;      // Set only
+    StoredValue value;    // Set only
+};
+
+class BufferedStore : public KeyValueStore {
+public:
+    using Listener = std::function<void(const StoreEvent&)>;
+
+    int32_t getInt(const std::string& key) const override { return values_.getInt(key); }
+    bool getBool(const std::string& key) const override { return values_.getBool(key); }
+    std::string getString(const std::string& key) const override { return values_.getString(key); }
+    void setInt(const std::string& key, int32_t value) override { set(key, StoredValue::ofInt(value)); }
+    void setBool(const std::string& key, bool value) override { set(key, StoredValue::ofBool(value)); }
+    void setString(const std::string& key, const std::string& value) override {
+        set(key, StoredValue::ofString(value));
+    }
+    /// Commits the pending changes all together. When the backend cannot commit them they stay
+    /// pending, so a later flush tries again.
+    void flush() override;
+
+    /// Every key with its value as the game sees it (pending changes included), by key.
+    std::vector<StoreEntry> entries() const { return values_.entries(); }
+    /// Number of keys written since the last successful flush.
+    std::size_t pendingCount() const { return pending_.size(); }
+    /// Called after every set and every flush; an empty listener removes it.
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+
+protected:
+    /// Makes `changes` durable all together; returns false when nothing of them was kept.
+    virtual bool commit(const std::vector<StoreEntry>& changes) = 0;
+    /// Replaces the values in memory (a backend loading what it has kept); nothing is pending.
+    void load(StoreValues values);
+
+private:
+    void set(const std::string& key, StoredValue value);
+
+    StoreValues values_;
+    std::map<std::string, StoredValue> pending_;
+    Listener listener_;
+};
+
+}  // namespace platform

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/audio/record/RecordingAudio.h"
+#include "platform/core/Scene.h"
+#include "platform/director/Director.h"
+#include "platform/engine/Engine.h"
+#include "platform/host/record/RecordingHost.h"
+#include "platform/nodes/LayerColor.h"
+#include "platform/render/Renderer.h"
+#include "platform/store/sqlite/SqliteStore.h"
+
+namespace fs = std::filesystem;
+using platform::Engine;
+using platform::EngineConfig;
+
+namespace {
+
+struct EngineFolder : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lantag-engine-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    EngineConfig headless() const {
+        EngineConfig config;
+        config.assetDirs = {dir.string()};
+        config.video = EngineConfig::Video::Offscreen;
+        config.accelerated = false;
+        config.audio = EngineConfig::AudioBackend::Record;
+        config.host = EngineConfig::HostBackend::Record;
+        config.storePath = (dir / "state.db").string();
+        return config;
+    }
+};
+
+// A scene whose exit uses the store and the audio, as the game's scenes do.
+class SavesOnExit : public platform::Scene {
+public:
+    void onExit() override {
+        platform::Scene::onExit();
+        platform::Director& director = platform::Director::get();
+        director.store().setInt("LantagGamePlayed", 3);
+        director.store().flush();
+        director.audio().playEffect("button.mp3");
+    }
+};
+
+}  // namespace
+
+TEST_F(EngineFolder, AttachesTheChosenBackendsToItsDirector) {
+    Engine engine(headless());
+    platform::Director& director = engine.director();
+    EXPECT_EQ(platform::Director::current(), &director);
+    EXPECT_EQ(&director.renderer(), engine.renderer());
+    EXPECT_EQ(&director.audio(), engine.recordingAudio());
+    EXPECT_EQ(&director.host(), engine.recordingHost());
+    EXPECT_EQ(&director.store(), &engine.store());
+    EXPECT_EQ(&director.textureCache(), &engine.textures());
+    EXPECT_EQ(&director.frameCache(), &engine.frames());
+    EXPECT_EQ(engine.desktopHost(), nullptr);
+    auto* store = dynamic_cast<platform::SqliteStore*>(&engine.store());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->path(), (dir / "state.db").string());
+    EXPECT_TRUE(store->isPersistent());
+}
+
+TEST_F(EngineFolder, RunsAndDrawsAScene) {
+    Engine engine(headless());
+    platform::Scene* scene = platform::Scene::create();
+    scene->addChild(platform::LayerColor::create({200, 40, 10, 255}));
+    engine.director().runWithScene(scene);
+    engine.director().stepFrame();
+    ASSERT_NE(engine.renderer(), nullptr);
+    engine.renderer()->drawFrame();
+    std::vector<platform::Color4B> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(engine.renderer()->readPixels(pixels, width, height));
+    ASSERT_EQ(width, 320);
+    ASSERT_EQ(height, 480);
+    const platform::Color4B centre = pixels[240 * 320 + 160];
+    EXPECT_EQ(centre.r, 200);
+    EXPECT_EQ(centre.g, 40);
+    EXPECT_EQ(centre.b, 10);
+}
+
+TEST_F(EngineFolder, TheRunningScenesExitStillReachesItsServicesAtShutdown) {
+    {
+        Engine engine(headless());
+        engine.director().runWithScene(platform::make<SavesOnExit>());
+        engine.director().stepFrame();
+    }
+    EXPECT_EQ(platform::SqliteStore((dir / "state.db").string()).getInt("LantagGamePlayed"), 3);
+}
+
+TEST_F(EngineFolder, WorksWithoutVideoAndWithTheMixerAndMemoryBackends) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    EngineConfig config = headless();
+    config.video = EngineConfig::Video::None;
+    config.audio = EngineConfig::AudioBackend::Sdl;
+    config.store = EngineConfig::StoreBackend::Memory;
+    Engine engine(config);
+    EXPECT_EQ(engine.renderer(), nullptr);
+    EXPECT_FALSE(engine.director().hasRenderer());
+    EXPECT_EQ(engine.recordingAudio(), nullptr);
+    engine.director().audio().playEffect("button.mp3");  // not in the folder: silence
+    engine.director().store().setBool("LantagUnlockTap", true);
+    EXPECT_TRUE(engine.director().store().getBool("LantagUnlockTap"));
+    EXPECT_FALSE(fs::exists(dir / "state.db"));
+}
+
+TEST_F(EngineFolder, HostConfirmationsArriveThroughTheDirector) {
+    Engine engine(headless());
+    std::vector<std::string> confirmed;
+    engine.host().setConfirmationHandler([&](const std::string& title) { confirmed.push_back(title); });
+    engine.host().showMessageBox("Do you really want to exit ?", "Exit");
+    ASSERT_TRUE(engine.recordingHost()->confirm());
+    EXPECT_TRUE(confirmed.empty());
+    engine.director().stepFrame();
+    EXPECT_EQ(confirmed, std::vector<std::string>{"Exit"});
+}
+
+TEST(EngineStorePath, DefaultsToTheUsersDataFolder) {
+    const fs::path home = fs::temp_directory_path() / "lantag-engine-xdg";
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const std::string path = Engine::defaultStorePath();
+    EXPECT_EQ(path, (home / "lantag" / "lantag.db").string());
+    EXPECT_TRUE(fs::is_directory(home / "lantag"));
+    fs::remove_all(home);
+}

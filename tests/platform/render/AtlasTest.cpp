@@ -1,0 +1,232 @@
+// Atlases: rotated and trimmed frames drawn right, loading, unloading and purging frames,
+// and what a missing frame or a broken file does.
+
+#include "GraphicsFixture.h"
+#include "platform/nodes/Sprite.h"
+
+namespace platform::testing {
+namespace {
+
+using namespace colors;
+
+class AtlasTest : public GraphicsTest {
+protected:
+    void SetUp() override {
+        GraphicsTest::SetUp();
+        ASSERT_TRUE(frames->addSpriteFramesWithFile("fixture.plist"));
+    }
+    Sprite* place(const char* frame, Vec2 at) {
+        Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
+        sprite->setPosition(at);
+        scene->addChild(sprite);
+        return sprite;
+    }
+};
+
+TEST_F(AtlasTest, RotatedFrameIsTurnedBackUpright) {
+    Sprite* sprite = place("rotated.png", {100, 100});
+    EXPECT_EQ(sprite->contentSize(), (Size{8, 4}));
+    draw();
+    // The sprite covers x 96..104, y 98..102.
+    EXPECT_EQ(at(97.5, 101.5), kRed);
+    EXPECT_EQ(at(102.5, 101.5), kGreen);
+    EXPECT_EQ(at(97.5, 98.5), kBlue);
+    EXPECT_EQ(at(102.5, 98.5), kWhite);
+    EXPECT_EQ(at(95.5, 100), kBlack);
+    EXPECT_EQ(at(104.5, 100), kBlack);
+    EXPECT_EQ(at(100, 102.5), kBlack);
+}
+
+TEST_F(AtlasTest, TrimmedFrameKeepsItsPlaceInTheOriginal) {
+    Sprite* sprite = place("trimmed.png", {200, 100});
+    // The content size is the untrimmed size; the visible part is x 192..198, y 103..107.
+    EXPECT_EQ(sprite->contentSize(), (Size{20, 20}));
+    draw();
+    EXPECT_EQ(at(192.5, 105), kOrange);
+    EXPECT_EQ(at(194.5, 103.5), kOrange);
+    EXPECT_EQ(at(197.5, 106.5), kPurple);
+    EXPECT_EQ(at(191.5, 105), kBlack);
+    EXPECT_EQ(at(198.5, 105), kBlack);
+    EXPECT_EQ(at(195, 102.5), kBlack);
+    EXPECT_EQ(at(195, 107.5), kBlack);
+}
+
+TEST_F(AtlasTest, FlippedTrimmedFrameIsMirroredAboutItsCentre) {
+    Sprite* sprite = place("trimmed.png", {200, 100});
+    sprite->setFlipX(true);
+    draw();
+    // Mirrored: x 202..208, purple now on the left.
+    EXPECT_EQ(at(202.5, 105), kPurple);
+    EXPECT_EQ(at(207.5, 105), kOrange);
+    EXPECT_EQ(at(195, 105), kBlack);
+}
+
+TEST_F(AtlasTest, RotatedSpriteTurnsClockwiseWithItsNode) {
+    Sprite* sprite = place("rotated.png", {100, 100});
+    sprite->setRotation(90);
+    sprite->setScale(2);
+    draw();
+    // A quarter turn clockwise: the top-left (red) quadrant goes to the top-right, and
+    // the bottom-left (blue) to the top-left. Scaled 2x: x 96..104, y 92..108.
+    EXPECT_EQ(at(102, 106), kRed);
+    EXPECT_EQ(at(98, 106), kBlue);
+    EXPECT_EQ(at(102, 94), kGreen);
+    EXPECT_EQ(at(98, 94), kWhite);
+}
+
+TEST_F(AtlasTest, LoadingAnAtlasTwiceChangesNothing) {
+    SpriteFrame* before = frames->spriteFrameByName("white.png");
+    const std::size_t count = frames->frameCount();
+    const std::size_t textureCount = textures->count();
+    EXPECT_TRUE(frames->addSpriteFramesWithFile("fixture.plist"));
+    EXPECT_EQ(frames->spriteFrameByName("white.png"), before);
+    EXPECT_EQ(frames->frameCount(), count);
+    EXPECT_EQ(textures->count(), textureCount);
+    EXPECT_TRUE(frames->isLoaded("fixture.plist"));
+    EXPECT_EQ(frames->frameNamesOf("fixture.plist"), (std::vector<std::string>{"white.png", "rotated.png", "trimmed.png"}));
+}
+
+TEST_F(AtlasTest, TexturesAreLoadedOnceAndShared) {
+    Texture* atlasTexture = frames->spriteFrameByName("white.png")->texture();
+    EXPECT_EQ(frames->spriteFrameByName("trimmed.png")->texture(), atlasTexture);
+    EXPECT_EQ(textures->addImage("fixture.png"), atlasTexture);
+    Sprite* a = Sprite::create("fixture.png");
+    Sprite* b = Sprite::create("fixture.png");
+    EXPECT_EQ(a->spriteFrame()->texture(), b->spriteFrame()->texture());
+    EXPECT_EQ(a->fileName(), "fixture.png");
+    EXPECT_EQ(a->contentSize(), (Size{64, 16}));
+}
+
+TEST_F(AtlasTest, UnloadingAnAtlasForgetsItsFramesButSpritesKeepDrawing) {
+    Sprite* sprite = place("rotated.png", {100, 100});
+    frames->removeSpriteFramesFromFile("fixture.plist");
+    ReleasePool::instance().drain();
+    EXPECT_FALSE(frames->isLoaded("fixture.plist"));
+    EXPECT_FALSE(frames->hasSpriteFrame("rotated.png"));
+    EXPECT_FALSE(frames->hasSpriteFrame("white.png"));
+    EXPECT_EQ(textures->textureForFile("fixture.png"), nullptr);
+    EXPECT_EQ(sprite->frameName(), "rotated.png");
+    draw();
+    EXPECT_EQ(at(97.5, 101.5), kRed);
+    EXPECT_EQ(at(102.5, 98.5), kWhite);
+
+    // Unloading again, or an atlas never loaded, is silent.
+    frames->removeSpriteFramesFromFile("fixture.plist");
+    frames->removeSpriteFramesFromFile("never-loaded.plist");
+    EXPECT_TRUE(warnings.empty());
+    // And it can be loaded again.
+    EXPECT_TRUE(frames->addSpriteFramesWithFile("fixture.plist"));
+    EXPECT_TRUE(frames->hasSpriteFrame("rotated.png"));
+}
+
+TEST_F(AtlasTest, UnloadingOneAtlasLeavesTheOthers) {
+    writeFile("other.plist", AtlasFixture::plist("fixture.png"));
+    // Same frame names from another atlas replace the first ones; a third name stays apart.
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("other.plist"));
+    frames->addSpriteFrame(SpriteFrame::createWithTexture(textures->placeholder(), "loose.png"), "loose.png");
+    frames->removeSpriteFramesFromFile("fixture.plist");
+    EXPECT_FALSE(frames->isLoaded("fixture.plist"));
+    EXPECT_TRUE(frames->isLoaded("other.plist"));
+    EXPECT_TRUE(frames->hasSpriteFrame("white.png"));
+    EXPECT_TRUE(frames->hasSpriteFrame("loose.png"));
+}
+
+TEST_F(AtlasTest, PurgingRemovesOnlyFramesNothingUses) {
+    Sprite* sprite = place("trimmed.png", {200, 100});
+    ReleasePool::instance().drain();
+    frames->removeUnusedSpriteFrames();
+    EXPECT_TRUE(frames->hasSpriteFrame("trimmed.png"));
+    EXPECT_FALSE(frames->hasSpriteFrame("white.png"));
+    EXPECT_FALSE(frames->hasSpriteFrame("rotated.png"));
+    EXPECT_TRUE(frames->isLoaded("fixture.plist"));
+
+    // Loading the atlas again puts the purged frames back and keeps the one in use.
+    SpriteFrame* used = sprite->spriteFrame();
+    EXPECT_TRUE(frames->addSpriteFramesWithFile("fixture.plist"));
+    EXPECT_TRUE(frames->hasSpriteFrame("white.png"));
+    EXPECT_EQ(frames->spriteFrameByName("trimmed.png"), used);
+
+    // Once nothing uses any frame, the atlas is gone.
+    sprite->removeFromParent();
+    ReleasePool::instance().drain();
+    frames->removeUnusedSpriteFrames();
+    EXPECT_EQ(frames->frameCount(), 0u);
+    EXPECT_FALSE(frames->isLoaded("fixture.plist"));
+}
+
+TEST_F(AtlasTest, SetSpriteFrameAndDisplayFrameChangeThePicture) {
+    Sprite* sprite = place("white.png", {100, 100});
+    sprite->setSpriteFrame("rotated.png");
+    EXPECT_EQ(sprite->frameName(), "rotated.png");
+    EXPECT_EQ(sprite->contentSize(), (Size{8, 4}));
+    sprite->setDisplayFrame(frames->spriteFrameByName("trimmed.png"));
+    EXPECT_EQ(sprite->frameName(), "trimmed.png");
+    EXPECT_EQ(sprite->displayFrame(), frames->spriteFrameByName("trimmed.png"));
+    EXPECT_EQ(sprite->contentSize(), (Size{20, 20}));
+    // Something that is not a frame is ignored.
+    sprite->setDisplayFrame(scene);
+    EXPECT_EQ(sprite->frameName(), "trimmed.png");
+}
+
+TEST_F(AtlasTest, MissingFrameWarnsOnceAndShowsThePlaceholder) {
+    Sprite* first = place("nowhere.png", {50, 50});
+    Sprite* second = place("nowhere.png", {100, 50});
+    EXPECT_TRUE(first->isPlaceholder());
+    EXPECT_TRUE(second->isPlaceholder());
+    EXPECT_EQ(first->frameName(), "nowhere.png");
+    EXPECT_EQ(first->contentSize(), (Size{16, 16}));
+    EXPECT_EQ(warningsMentioning("nowhere.png"), 1);
+    EXPECT_EQ(warnings.size(), 1u);
+    draw();
+    // The checker: magenta at its corner cells, black beside them.
+    EXPECT_EQ(at(43, 56), kMagenta);
+    EXPECT_EQ(at(47, 56), kBlack);
+
+    // Changing a good sprite to a missing frame does the same.
+    Sprite* good = place("white.png", {150, 50});
+    good->setSpriteFrame("also-nowhere.png");
+    EXPECT_TRUE(good->isPlaceholder());
+    EXPECT_EQ(warningsMentioning("also-nowhere.png"), 1);
+}
+
+TEST_F(AtlasTest, MissingOrBrokenPictureFileShowsThePlaceholder) {
+    writeFile("broken.png", "this is not a picture");
+    for (const char* file : {"missing.png", "broken.png"}) {
+        SCOPED_TRACE(file);
+        Sprite* sprite = Sprite::create(file);
+        Sprite::create(file);
+        EXPECT_TRUE(sprite->isPlaceholder());
+        EXPECT_EQ(sprite->fileName(), file);
+        EXPECT_EQ(warningsMentioning(file), 1);
+    }
+}
+
+TEST_F(AtlasTest, BrokenAtlasFilesWarnOnceAndLoadNothing) {
+    struct Case {
+        const char* file;
+        std::string content;  // empty: the file is not written
+    };
+    const std::string good = AtlasFixture::plist("fixture.png");
+    std::string badRect = good;
+    badRect.replace(badRect.find("{{16,0},{8,4}}"), 14, "{{16,0},{8}}");
+    const Case cases[] = {
+        {"absent.plist", ""},
+        {"not-xml.plist", "<plist><dict><key>frames</key><dict>"},
+        {"no-frames.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>metadata</key><dict/></dict></plist>"},
+        {"bad-rect.plist", badRect},
+        {"no-texture.plist", AtlasFixture::plist("no-such-texture.png")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (!c.content.empty()) writeFile(c.file, c.content);
+        const std::size_t before = frames->frameCount();
+        EXPECT_FALSE(frames->addSpriteFramesWithFile(c.file));
+        EXPECT_FALSE(frames->addSpriteFramesWithFile(c.file));
+        EXPECT_FALSE(frames->isLoaded(c.file));
+        EXPECT_EQ(frames->frameCount(), before);
+        EXPECT_EQ(warningsMentioning(c.file), 1);
+    }
+}
+
+}  // namespace
+}  // namespace platform::testing

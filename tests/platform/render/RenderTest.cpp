@@ -1,0 +1,280 @@
+// The renderer: tint and opacity, drawing order, the clip rectangle, batching, transitions,
+// a lost drawing surface, the accelerated target and the demonstration scene's picture.
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+#include "GraphicsFixture.h"
+#include "platform/actions/Action.h"
+#include "platform/nodes/ClippingNode.h"
+#include "platform/nodes/LayerColor.h"
+#include "platform/nodes/Sprite.h"
+#include "platform/render/DemoScene.h"
+
+namespace platform::testing {
+namespace {
+
+using namespace colors;
+
+class RenderTest : public GraphicsTest {
+protected:
+    void SetUp() override {
+        GraphicsTest::SetUp();
+        ASSERT_TRUE(frames->addSpriteFramesWithFile("fixture.plist"));
+    }
+    Sprite* whiteSquare(Vec2 at, Node* parent = nullptr, int z = 0) {
+        Sprite* sprite = Sprite::createWithSpriteFrameName("white.png");
+        sprite->setPosition(at);
+        (parent ? parent : scene)->addChild(sprite, z);
+        return sprite;
+    }
+};
+
+// SDL unloads the GL libraries when its last GL window goes; LeakSanitizer then cannot name
+// the library behind the allocations Mesa never frees, and no suppression matches them.
+// Keeping them loaded lets the suppressions file do its work.
+void keepGlLibrariesLoaded() {
+    for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLESv2.so.2", "libGL.so.1", "libGLX_mesa.so.0",
+                            "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+        dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+    }
+}
+
+bool near(Color4B a, Color4B b, int tolerance = 2) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+TEST_F(RenderTest, TintAndOpacityReachTheVertexColour) {
+    struct Case {
+        Color3B tint;
+        uint8_t opacity;
+        Color4B expected;  // over black
+    };
+    const Case cases[] = {
+        {{255, 255, 255}, 255, {255, 255, 255, 255}},
+        {{255, 0, 0}, 255, {255, 0, 0, 255}},
+        {{0, 128, 255}, 255, {0, 128, 255, 255}},
+        {{255, 255, 255}, 128, {128, 128, 128, 255}},
+        {{255, 0, 0}, 64, {64, 0, 0, 255}},
+        {{255, 255, 255}, 0, {0, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        Sprite* sprite = whiteSquare({100, 100});
+        sprite->setColor(c.tint);
+        sprite->setOpacity(c.opacity);
+        draw();
+        EXPECT_TRUE(near(at(100, 100), c.expected)) << at(100, 100) << " for " << int(c.opacity);
+        sprite->removeFromParent();
+    }
+}
+
+TEST_F(RenderTest, ParentOpacityDoesNotFadeChildren) {
+    Sprite* parent = whiteSquare({100, 100});
+    parent->setOpacity(0);
+    Sprite* child = whiteSquare({20, 4}, parent);
+    child->setColor({0, 255, 0});
+    draw();
+    EXPECT_EQ(at(100, 100), kBlack);
+    EXPECT_EQ(at(116, 100), kGreen);  // the child's centre: parent's corner (96, 96) + (20, 4)
+}
+
+TEST_F(RenderTest, ZOrderDecidesWhatIsInFront) {
+    Sprite* red = whiteSquare({100, 100}, nullptr, 1);
+    red->setColor({255, 0, 0});
+    Sprite* blue = whiteSquare({104, 100}, nullptr, 0);
+    blue->setColor({0, 0, 255});
+    draw();
+    EXPECT_EQ(at(102, 100), kRed);   // overlap: red has the higher z
+    EXPECT_EQ(at(107, 100), kBlue);
+    blue->setZOrder(2);
+    draw();
+    EXPECT_EQ(at(102, 100), kBlue);
+
+    // A negative z draws before the parent, the rest after it.
+    Sprite* parent = whiteSquare({200, 200});
+    Sprite* under = whiteSquare({4, 4}, parent, -1);
+    under->setColor({0, 255, 0});
+    Sprite* over = whiteSquare({6, 4}, parent, 1);
+    over->setColor({255, 0, 0});
+    draw();
+    EXPECT_EQ(at(197, 199), kWhite);   // the parent covers the child below it
+    EXPECT_EQ(at(202, 199), kRed);     // the child above covers the parent
+}
+
+TEST_F(RenderTest, ClipRectangleLimitsDrawingAndNests) {
+    LayerColor* full = LayerColor::create({0, 255, 0, 255});
+    ClippingNode* outer = ClippingNode::create({100, 100, 50, 50});
+    outer->addChild(full);
+    scene->addChild(outer);
+    draw();
+    EXPECT_EQ(at(101, 101), kGreen);
+    EXPECT_EQ(at(149, 149), kGreen);
+    EXPECT_EQ(at(99, 120), kBlack);
+    EXPECT_EQ(at(151, 120), kBlack);
+    EXPECT_EQ(at(120, 151), kBlack);
+
+    // A clip inside a clip draws only where both allow; drawing after it is not clipped.
+    ClippingNode* inner = ClippingNode::create({130, 130, 100, 100});
+    LayerColor* red = LayerColor::create({255, 0, 0, 255});
+    inner->addChild(red);
+    outer->addChild(inner);
+    whiteSquare({20, 20});
+    draw();
+    EXPECT_EQ(at(140, 140), kRed);
+    EXPECT_EQ(at(160, 160), kBlack);
+    EXPECT_EQ(at(120, 120), kGreen);
+    EXPECT_EQ(at(20, 20), kWhite);
+
+    // Clips that do not overlap draw nothing.
+    inner->setClipRect({300, 300, 10, 10});
+    draw();
+    EXPECT_EQ(at(140, 140), kGreen);
+}
+
+TEST_F(RenderTest, SpritesOfOneAtlasGoOutInOneBatch) {
+    for (int i = 0; i < 200; ++i) {
+        Sprite* sprite = Sprite::createWithSpriteFrameName(i % 2 ? "white.png" : "rotated.png");
+        sprite->setPosition(10 + i % 30 * 10.0, 10 + i / 30 * 10.0);
+        sprite->setOpacity(static_cast<uint8_t>(100 + i % 100));
+        sprite->setColor({255, static_cast<uint8_t>(i), 0});
+        scene->addChild(sprite);
+    }
+    draw();
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 1);
+    EXPECT_EQ(renderer->lastFrameStats().quads, 200);
+
+    // A colour layer between them is another texture: three batches.
+    LayerColor* layer = LayerColor::create({0, 0, 0, 100}, 10, 10);
+    scene->addChild(layer);
+    whiteSquare({300, 400});
+    draw();
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 3);
+}
+
+TEST_F(RenderTest, ThePictureFitsTheOutputExactly) {
+    auto wide = createOffscreenRenderer(false, {640, 480});
+    ASSERT_TRUE(wide);
+    LayerColor* corner = LayerColor::create({255, 0, 0, 255}, 10, 10);
+    scene->addChild(corner);
+    wide->drawFrame();
+    std::vector<Color4B> out;
+    int w = 0, h = 0;
+    ASSERT_TRUE(wide->readPixels(out, w, h));
+    ASSERT_EQ(w, 640);
+    // 10 x 10 points at the bottom-left become 20 x 10 pixels.
+    EXPECT_EQ(out[static_cast<std::size_t>(479 * 640 + 19)], kRed);
+    EXPECT_EQ(out[static_cast<std::size_t>(479 * 640 + 21)], kBlack);
+    EXPECT_EQ(out[static_cast<std::size_t>(470 * 640 + 5)], kRed);
+    EXPECT_EQ(out[static_cast<std::size_t>(469 * 640 + 5)], kBlack);
+}
+
+TEST_F(RenderTest, TransitionsDrawBothScenes) {
+    LayerColor* oldBack = LayerColor::create({255, 0, 0, 255});
+    scene->addChild(oldBack);
+    Scene* next = Scene::create();
+    next->addChild(LayerColor::create({0, 0, 255, 255}));
+
+    director->replaceScene(next, Transition::crossFade(1.0));
+    step();
+    step(29);  // half way
+    ASSERT_NE(director->activeTransition(), nullptr);
+    draw();
+    const Color4B mid = at(160, 240);
+    EXPECT_GT(mid.r, 90);
+    EXPECT_GT(mid.b, 90);
+    step(40);
+    draw();
+    EXPECT_EQ(at(160, 240), kBlue);
+
+    // Through a colour: the old scene fades into it, then the new one comes out.
+    Scene* third = Scene::create();
+    third->addChild(LayerColor::create({0, 255, 0, 255}));
+    director->replaceScene(third, Transition::fadeThrough(1.0, Color3B::white()));
+    step(16);
+    draw();
+    const Color4B fading = at(160, 240);
+    EXPECT_GT(fading.r, 60);
+    EXPECT_GT(fading.b, 200);
+    EXPECT_EQ(fading.g, fading.r);  // blue mixed with white, no green yet
+    step(14);
+    draw();
+    EXPECT_TRUE(near(at(160, 240), kWhite, 12)) << at(160, 240);
+    step(35);
+    draw();
+    EXPECT_EQ(at(160, 240), kGreen);
+}
+
+TEST_F(RenderTest, LostSurfaceReloadsTexturesFromTheirFiles) {
+    whiteSquare({100, 100});
+    draw();
+    EXPECT_EQ(at(100, 100), kWhite);
+    // The file changes behind the engine's back; after the surface comes back it shows.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, AtlasFixture::kWidth, AtlasFixture::kHeight, 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xFF00FF00);
+    ASSERT_EQ(IMG_SavePNG(s, (folder / "fixture.png").string().c_str()), 0);
+    SDL_FreeSurface(s);
+    draw();
+    EXPECT_EQ(at(100, 100), kWhite);
+    renderer->reloadAllTextures();
+    draw();
+    EXPECT_EQ(at(100, 100), kGreen);
+}
+
+TEST_F(RenderTest, FrameRateOverlayShowsWhenAsked) {
+    draw();
+    EXPECT_EQ(at(3, 5), kBlack);
+    director->setDisplayStats(true);
+    draw();
+    draw();
+    bool lit = false;
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 14; ++y) lit = lit || at(x + 0.5, y + 0.5).r > 200;
+    EXPECT_TRUE(lit);
+}
+
+TEST_F(RenderTest, AcceleratedTargetDrawsTheSamePixels) {
+    keepGlLibrariesLoaded();
+    auto gl = createOffscreenRenderer(true);
+    ASSERT_TRUE(gl);
+    if (!gl->isAccelerated()) GTEST_SKIP() << "no accelerated renderer here";
+    Sprite* sprite = Sprite::createWithSpriteFrameName("rotated.png");
+    sprite->setPosition(100, 100);
+    sprite->setScale(4);  // quadrants of 16 x 8 pixels: their middles are far from any edge
+    scene->addChild(sprite);
+    gl->drawFrame();
+    std::vector<Color4B> out;
+    int w = 0, h = 0;
+    ASSERT_TRUE(gl->readPixels(out, w, h));
+    gl->present();
+    auto pixel = [&](double x, double y) { return out[static_cast<std::size_t>(int(480 - y) * 320 + int(x))]; };
+    EXPECT_TRUE(near(pixel(92, 104), kRed, 8)) << pixel(92, 104);
+    EXPECT_TRUE(near(pixel(108, 104), kGreen, 8));
+    EXPECT_TRUE(near(pixel(92, 96), kBlue, 8));
+    EXPECT_TRUE(near(pixel(108, 96), kWhite, 8));
+}
+
+TEST_F(RenderTest, DemonstrationSceneIsSavedAsPng) {
+    Scene* demo = createDemoScene(kFont, false);
+    director->replaceScene(demo);
+    step();
+    draw();
+    const std::string path = std::string(LANTAG_GRAPHICS_OUTPUT_DIR) + "/demo_scene.png";
+    ASSERT_TRUE(renderer->savePng(path));
+    SDL_Surface* saved = IMG_Load(path.c_str());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->w, 320);
+    EXPECT_EQ(saved->h, 480);
+    SDL_FreeSurface(saved);
+    // Not blank: the backdrop, a ball and the label's white all show.
+    EXPECT_EQ(at(5, 470), (Color4B{24, 60, 40, 255}));
+    EXPECT_GT(at(32, 360).r, 200);
+    bool labelLit = false;
+    for (int x = 100; x < 220; ++x) labelLit = labelLit || at(x + 0.5, 445).g > 200;
+    EXPECT_TRUE(labelLit);
+    EXPECT_TRUE(warnings.empty());
+}
+
+}  // namespace
+}  // namespace platform::testing

@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/store/memory/MemoryStore.h"
+#include "platform/store/sqlite/SqliteStore.h"
+
+namespace fs = std::filesystem;
+using platform::MemoryStore;
+using platform::SqliteStore;
+using platform::StoreEvent;
+using platform::StoredValue;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs SQL on a file directly, as something other than the game would.
+void runSql(const fs::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// A folder of its own for each test, and the log lines the test caused.
+class StoreFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lantag-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        path_ = dir_ / "state.db";
+        lines_.clear();
+        platform::log::setSink([this](platform::log::Level level, const std::string& message) {
+            lines_.push_back({level, message});
+        });
+    }
+    void TearDown() override {
+        platform::log::setSink({});
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    std::unique_ptr<SqliteStore> open() { return std::make_unique<SqliteStore>(path_.string()); }
+    std::vector<fs::path> filesInDir() const {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(dir_)) files.push_back(entry.path().filename());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    struct Line {
+        platform::log::Level level;
+        std::string message;
+    };
+    fs::path dir_;
+    fs::path path_;
+    std::vector<Line> lines_;
+};
+
+// Keys and values that must come back exactly as written.
+const std::vector<std::pair<std::string, int32_t>> kInts = {
+    {"LantagTovikCoins", 0}, {"one", 1}, {"minus", -1}, {"min", INT32_MIN}, {"max", INT32_MAX}};
+const std::vector<std::pair<std::string, bool>> kBools = {{"LantagTeam3Unlock", true}, {"off", false}};
+const std::vector<std::pair<std::string, std::string>> kStrings = {
+    {"LantagPlayerRole", "Runner"},
+    {"empty", ""},
+    {"unicode", "\xC3\x9C" "ber \xE2\x9C\x93 \xE6\x97\xA5\xE6\x9C\xAC"},
+    {"sql", "'); DROP TABLE store_values; --"},
+    {"nul", std::string("a\0b", 3)},
+    {"long", std::string(100000, 'x')},
+    {"it's a \"quoted\" key; --", "value of the quoted key"},
+    {"", "the empty key"},
+};
+
+void writeAll(platform::KeyValueStore& store) {
+    for (const auto& [key, value] : kInts) store.setInt(key, value);
+    for (const auto& [key, value] : kBools) store.setBool(key, value);
+    for (const auto& [key, value] : kStrings) store.setString(key, value);
+}
+
+void expectAll(const platform::KeyValueStore& store) {
+    for (const auto& [key, value] : kInts) EXPECT_EQ(store.getInt(key), value) << key;
+    for (const auto& [key, value] : kBools) EXPECT_EQ(store.getBool(key), value) << key;
+    for (const auto& [key, value] : kStrings) EXPECT_EQ(store.getString(key), value) << key;
+}
+
+void expectDefaults(const platform::KeyValueStore& store, const std::string& key) {
+    EXPECT_EQ(store.getInt(key), 0) << key;
+    EXPECT_FALSE(store.getBool(key)) << key;
+    EXPECT_EQ(store.getString(key), "") << key;
+}
+
+}  // namespace
+
+TEST_F(StoreFile, UnwrittenKeysReadAsDefaults) {
+    MemoryStore memory;
+    auto sqlite = open();
+    for (const platform::KeyValueStore* store : {static_cast<platform::KeyValueStore*>(&memory),
+                                                 static_cast<platform::KeyValueStore*>(sqlite.get())}) {
+        expectDefaults(*store, "LantagTovikCoins");
+        expectDefaults(*store, "");
+    }
+    EXPECT_TRUE(sqlite->isPersistent());
+    EXPECT_TRUE(sqlite->entries().empty());
+    EXPECT_TRUE(lines_.empty());
+}
+
+TEST_F(StoreFile, ValuesRoundTripThroughTheFile) {
+    {
+        auto store = open();
+        writeAll(*store);
+        expectAll(*store);  // readable before the flush too
+        store->flush();
+    }
+    auto reopened = open();
+    expectAll(*reopened);
+    EXPECT_EQ(reopened->entries().size(), kInts.size() + kBools.size() + kStrings.size());
+    EXPECT_TRUE(lines_.empty());
+}
+
+TEST_F(StoreFile, AKeyHoldsOnlyTheTypeLastWritten) {
+    {
+        auto store = open();
+        store->setString("text", "12");
+        store->setInt("number", 1);
+        store->setBool("flag", true);
+        store->setInt("retyped", 7);
+        store->setString("retyped", "seven");
+        store->flush();
+    }
+    auto store = open();
+    EXPECT_EQ(store->getInt("text"), 0);
+    EXPECT_FALSE(store->getBool("text"));
+    EXPECT_FALSE(store->getBool("number"));
+    EXPECT_EQ(store->getString("number"), "");
+    EXPECT_EQ(store->getInt("flag"), 0);
+    EXPECT_EQ(store->getInt("retyped"), 0);
+    EXPECT_EQ(store->getString("retyped"), "seven");
+}
+
+TEST_F(StoreFile, WritesReachTheFileOnlyAtFlush) {
+    auto writer = open();
+    writer->setInt("LantagTovikCoins", 5000);
+    writer->setBool("LantagTeam2Unlock", true);
+    EXPECT_EQ(writer->pendingCount(), 2u);
+    expectDefaults(*open(), "LantagTovikCoins");
+    expectDefaults(*open(), "LantagTeam2Unlock");
+
+    writer->flush();
+    EXPECT_EQ(writer->pendingCount(), 0u);
+    auto reader = open();
+    EXPECT_EQ(reader->getInt("LantagTovikCoins"), 5000);
+    EXPECT_TRUE(reader->getBool("LantagTeam2Unlock"));
+
+    writer->setInt("LantagTovikCoins", 0);  // a later write waits for its own flush
+    EXPECT_EQ(open()->getInt("LantagTovikCoins"), 5000);
+}
+
+TEST_F(StoreFile, AFlushSurvivesTheProcessBeingKilledRightAfterIt) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        SqliteStore store(path_.string());
+        writeAll(store);
+        store.flush();
+        store.setInt("LantagTovikCoins", 999);  // written but never flushed
+        store.setString("unflushed", "lost");
+        const char byte = 1;
+        if (write(ready[1], &byte, 1) != 1) _exit(2);
+        pause();  // killed here, with the store still open and its journal not checkpointed
+        _exit(3);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    auto reopened = open();
+    expectAll(*reopened);
+    EXPECT_EQ(reopened->getString("unflushed"), "");
+    EXPECT_TRUE(lines_.empty());
+}
+
+// Files that are not the store: each is moved aside, byte for byte, with one warning.
+TEST_F(StoreFile, AFileThatIsNotTheStoreIsMovedAsideAndTheGameStartsFromDefaults) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"text file", [](const fs::path& p) {
+             writeFile(p, "these are not the droids\n");
+             writeFile(p.string() + "-wal", "an old journal");
+         }},
+        {"another program's database",
+         [](const fs::path& p) { runSql(p, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
+        {"store table of another shape",
+         [](const fs::path& p) { runSql(p, "CREATE TABLE store_values (key TEXT PRIMARY KEY, value)"); }},
+        {"damaged first page", [](const fs::path& p) {
+             runSql(p, "CREATE TABLE store_values (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL);"
+                       "INSERT INTO store_values VALUES ('LantagTovikCoins', 'int', 5000)");
+             std::string bytes = readFile(p);
+             ASSERT_GT(bytes.size(), 200u);
+             for (std::size_t i = 100; i < 200; ++i) bytes[i] = static_cast<char>(0xA5);
+             writeFile(p, bytes);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.make(path_);
+        const std::string original = readFile(path_);
+        {
+            auto store = open();
+            ASSERT_TRUE(store->isPersistent());
+            expectDefaults(*store, "LantagTovikCoins");
+            EXPECT_TRUE(store->entries().empty());
+
+            const std::string aside = store->movedAsidePath();
+            EXPECT_EQ(fs::path(aside).parent_path(), dir_);
+            EXPECT_EQ(fs::path(aside).filename().string().rfind("state.db.corrupt-", 0), 0u) << aside;
+            EXPECT_TRUE(readFile(aside) == original) << "the file moved aside differs from the original";
+            ASSERT_EQ(lines_.size(), 1u) << lines_.back().message;
+            EXPECT_EQ(lines_[0].level, platform::log::Level::Warning);
+            EXPECT_NE(lines_[0].message.find(aside), std::string::npos) << lines_[0].message;
+            if (fs::exists(aside + "-wal")) {
+                EXPECT_EQ(readFile(aside + "-wal"), "an old journal");
+            }
+            store->setInt("LantagTovikCoins", 42);
+            store->flush();
+        }
+        EXPECT_EQ(open()->getInt("LantagTovikCoins"), 42);  // the new file is a working store
+        EXPECT_EQ(lines_.size(), 1u);
+    }
+}
+
+TEST_F(StoreFile, TwoFilesMovedAsideInOneSecondKeepBoth) {
+    writeFile(path_, "first");
+    open();
+    writeFile(path_, "second");  // replaces the store made after the first move
+    auto store = open();
+    std::vector<std::string> contents;
+    for (const fs::path& name : filesInDir()) {
+        if (name.string().find(".corrupt-") != std::string::npos) contents.push_back(readFile(dir_ / name));
+    }
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(StoreFile, APathThatCannotBeOpenedLeavesAWorkingStoreInMemory) {
+    writeFile(dir_ / "a-file", "x");
+    fs::create_directory(dir_ / "a-folder");
+    for (const fs::path& path : {dir_ / "a-file" / "state.db", dir_ / "missing" / "state.db", dir_ / "a-folder"}) {
+        SCOPED_TRACE(path.string());
+        lines_.clear();
+        SqliteStore store(path.string());
+        EXPECT_FALSE(store.isPersistent());
+        EXPECT_EQ(store.movedAsidePath(), "");
+        ASSERT_EQ(lines_.size(), 1u);
+        EXPECT_NE(lines_[0].message.find(path.string()), std::string::npos);
+        store.setInt("LantagTovikCoins", 7);
+        store.flush();  // nothing to write to: the change stays pending, and the game goes on
+        EXPECT_EQ(store.getInt("LantagTovikCoins"), 7);
+        EXPECT_EQ(store.pendingCount(), 1u);
+    }
+    EXPECT_EQ(readFile(dir_ / "a-file"), "x");
+    EXPECT_TRUE(fs::is_directory(dir_ / "a-folder"));
+}
+
+TEST_F(StoreFile, RowsNotOfTheirRecordedTypeReadAsDefaults) {
+    {
+        auto store = open();
+        store->setInt("good", 3);
+        store->flush();
+    }
+    runSql(path_,
+           "INSERT INTO store_values VALUES ('text-as-int', 'int', 'abc'), ('too-big', 'int', 4294967296),"
+           " ('bool-two', 'bool', 2)");
+    auto store = open();
+    EXPECT_EQ(store->getInt("good"), 3);
+    EXPECT_EQ(store->getInt("text-as-int"), 0);
+    EXPECT_EQ(store->getInt("too-big"), 0);
+    EXPECT_FALSE(store->getBool("bool-two"));
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_EQ(store->movedAsidePath(), "");
+}
+
+TEST_F(StoreFile, TheFileUsesTheWriteAheadJournal) {
+    open()->flush();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* mode = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+    sqlite3_finalize(mode);
+    sqlite3_close(db);
+}
+
+TEST(MemoryStore, KeepsFlushedAndPendingApartAndTellsItsListener) {
+    MemoryStore store;
+    std::vector<std::string> heard;
+    store.setListener([&](const StoreEvent& event) {
+        heard.push_back(event.kind == StoreEvent::Kind::Flush ? "flush" : "set " + event.key);
+    });
+    store.setInt("LantagWin", 1);
+    store.setBool("LantagUnlockTap", true);
+    EXPECT_TRUE(store.flushedEntries().empty());
+    store.flush();
+    store.flush();  // nothing pending: no commit, but still a flush the game asked for
+    ASSERT_EQ(store.flushedEntries().size(), 2u);
+    EXPECT_EQ(store.flushedEntries()[1].key, "LantagWin");
+    EXPECT_EQ(store.flushedEntries()[1].value, StoredValue::ofInt(1));
+    EXPECT_EQ(store.commitCount(), 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"set LantagWin", "set LantagUnlockTap", "flush", "flush"}));
+}
