@@ -20,17 +20,6 @@ struct TouchDispatcher::ActiveTouch {
     std::vector<std::shared_ptr<Entry>> claimers;  // in the order they claimed it
 };
 
-namespace {
-/// Keeps a handler's node alive while the handler runs (it may remove itself).
-struct Hold {
-    Node* node;
-    explicit Hold(Node* n) : node(n) { node->retain(); }
-    ~Hold() { node->release(); }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-};
-}  // namespace
-
 void TouchDispatcher::add(Node* owner, int priority, bool swallows, TouchHandler handler) {
     if (!owner || isRegistered(owner)) return;
     auto entry = std::make_shared<Entry>(Entry{owner, priority, swallows, nextOrder_++, std::move(handler)});
@@ -77,7 +66,7 @@ void TouchDispatcher::touchBegan(int id, Vec2 location) {
         if (entry->removed || !entry->handler.began) continue;
         bool claimed = false;
         {
-            Hold hold(entry->owner);
+            const RefPtr<Node> hold(entry->owner);
             claimed = entry->handler.began(active->touch);
         }
         if (!claimed) continue;
@@ -99,7 +88,7 @@ void TouchDispatcher::touchMoved(int id, Vec2 location) {
     const auto claimers = active->claimers;
     for (const auto& entry : claimers) {
         if (entry->removed || !entry->handler.moved) continue;
-        Hold hold(entry->owner);
+        const RefPtr<Node> hold(entry->owner);
         entry->handler.moved(active->touch);
     }
 }
@@ -120,7 +109,7 @@ void TouchDispatcher::finish(int id, Vec2 location, bool cancelled) {
         if (entry->removed) continue;
         const auto& call = cancelled && entry->handler.cancelled ? entry->handler.cancelled : entry->handler.ended;
         if (!call) continue;
-        Hold hold(entry->owner);
+        const RefPtr<Node> hold(entry->owner);
         call(active->touch);
     }
 }

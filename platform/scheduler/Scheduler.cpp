@@ -19,17 +19,6 @@ struct Scheduler::Entry {
     bool dead = false;
 };
 
-namespace {
-/// Keeps a node alive while one of its callbacks runs (the callback may remove it).
-struct Hold {
-    Node* node;
-    explicit Hold(Node* n) : node(n) { node->retain(); }
-    ~Hold() { node->release(); }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-};
-}  // namespace
-
 Scheduler::~Scheduler() {
     for (Entry* e : updates_) delete e;
     for (Entry* e : timers_) delete e;
@@ -144,7 +133,7 @@ void Scheduler::runUpdates(double dt) {
     for (std::size_t i = 0; i < count; ++i) {
         Entry* e = updates_[i];
         if (e->dead || !e->target->isRunning() || isTargetPaused(e->target)) continue;
-        Hold hold(e->target);
+        const RefPtr<Node> hold(e->target);
         e->target->update(dt);
     }
 }
@@ -160,7 +149,7 @@ void Scheduler::runTimers(double dt) {
         // Fire once, keep what is left over (no drift) but never more than one interval.
         const double sinceLast = e->elapsed;
         e->elapsed = std::min(e->elapsed - e->interval, e->interval);
-        Hold hold(e->target);
+        const RefPtr<Node> hold(e->target);
         e->callback(sinceLast);
     }
 }
