@@ -94,9 +94,93 @@ std::string asideName(const std::string& path) {
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) { open(); }
+class SqliteStore::Syncer {
+public:
+    explicit Syncer(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            return;
+        }
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~Syncer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+        sqlite3_close(db_);
+    }
+    bool isRunning() const { return db_ != nullptr; }
+    void requestCheckpoint() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++requested_;
+        }
+        wake_.notify_one();
+    }
+    void waitUntilDone() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return completed_ == requested_; });
+    }
 
-SqliteStore::~SqliteStore() { close(); }
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return completed_ != requested_ || stopping_; });
+            const bool last = stopping_;
+            const uint64_t target = requested_;
+            lock.unlock();
+            // Syncs the journal, copies it into the file and syncs the file.
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+            completed_ = target;
+            done_.notify_all();
+            if (last) return;
+        }
+    }
+
+    sqlite3* db_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    uint64_t requested_ = 0;
+    uint64_t completed_ = 0;
+    bool stopping_ = false;
+};
+
+SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
+    open();
+    startSyncer();
+}
+
+SqliteStore::~SqliteStore() {
+    stopSyncer();
+    close();
+}
+
+void SqliteStore::startSyncer() {
+    if (!db_) return;
+    auto syncer = std::make_unique<Syncer>(path_);
+    // Without its thread the commits sync themselves, at the main thread's expense.
+    if (syncer->isRunning() && execute("PRAGMA synchronous = NORMAL") && execute("PRAGMA wal_autocheckpoint = 0")) {
+        syncer_ = std::move(syncer);
+    } else {
+        execute("PRAGMA synchronous = FULL");
+    }
+}
+
+void SqliteStore::stopSyncer() { syncer_.reset(); }
+
+void SqliteStore::waitUntilSynced() {
+    if (syncer_) syncer_->waitUntilDone();
+}
 
 void SqliteStore::open() {
     StoreValues values;
@@ -240,6 +324,7 @@ bool SqliteStore::commit(const std::vector<StoreEntry>& changes) {
     }
     sqlite3_reset(upsert_);
     if (ok) ok = execute("COMMIT");
+    if (ok && syncer_) syncer_->requestCheckpoint();
     if (!ok) {
         log::error("store: flushing " + path_ + " failed (" + sqlite3_errmsg(db_) +
                    "); the changes are kept for the next flush");

@@ -1,10 +1,13 @@
 #pragma once
 // The store kept in an SQLite file: one table of (key, type, value). All values are read into
 // memory when the store opens; writes are buffered until `flush`, which commits them in one
-// transaction. The file uses the write-ahead journal with synchronous=FULL, so a flush that has
-// returned survives the process being killed and the machine losing power (NORMAL would only
-// survive the former); the price is one fsync per flush, and the game flushes at scene
-// changes, not every frame.
+// transaction. The file uses the write-ahead journal. The commit itself only writes the journal
+// (synchronous=NORMAL), so a flush that has returned survives the process being killed without
+// the main thread ever waiting for the disk (a scene change flushes several times in one
+// frame). A second connection on a thread of the store's own then checkpoints with
+// synchronous=FULL after every flush, which puts the flushed state on the disk itself, safe
+// from power loss, a moment later. That thread touches only the file, never game code. A power
+// loss inside that moment can cost the last flushes, never the file's consistency.
 //
 // A file that cannot be opened as the store (not a database, damaged, or a database with
 // other tables) is renamed "<file>.corrupt-<YYYYmmdd-HHMMSS>" (its journal files beside it
@@ -13,7 +16,11 @@
 // (missing folder, no permission, locked by another process) is left alone: the store then
 // works in memory only and says so once.
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/store/BufferedStore.h"
 
@@ -34,6 +41,8 @@ public:
     bool isPersistent() const { return db_ != nullptr; }
     /// Where an unreadable file was moved when the store opened, or "" when none was.
     const std::string& movedAsidePath() const { return movedAside_; }
+    /// Waits until every flush so far is in the file itself, synced (tests and shutdown).
+    void waitUntilSynced();
 
 protected:
     bool commit(const std::vector<StoreEntry>& changes) override;
@@ -47,6 +56,12 @@ private:
     void close();
     bool moveAside();
     bool execute(const char* sql);
+    void startSyncer();
+    void stopSyncer();
+
+    /// Checkpoints the journal into the file, synced, whenever asked, on its own connection.
+    class Syncer;
+    std::unique_ptr<Syncer> syncer_;
 
     std::string path_;
     std::string movedAside_;

@@ -211,6 +211,21 @@ TEST_F(StoreFile, AFlushSurvivesTheProcessBeingKilledRightAfterIt) {
     EXPECT_TRUE(lines_.empty());
 }
 
+// The main thread's commit only writes the journal; the store's own thread then syncs the
+// flushed state into the file itself, where a power loss cannot take it.
+TEST_F(StoreFile, AFlushReachesTheFileItselfWithoutItsJournal) {
+    auto store = open();
+    writeAll(*store);
+    store->flush();
+    store->waitUntilSynced();
+
+    const fs::path copy = path_.string() + ".copy";
+    fs::copy_file(path_, copy);  // the file alone, as a power loss would leave it
+    SqliteStore reopened(copy.string());
+    expectAll(reopened);
+    EXPECT_TRUE(lines_.empty());
+}
+
 // Files that are not the store: each is moved aside, byte for byte, with one warning.
 TEST_F(StoreFile, AFileThatIsNotTheStoreIsMovedAsideAndTheGameStartsFromDefaults) {
     struct Case {
