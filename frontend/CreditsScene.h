@@ -1,0 +1,20 @@
+#pragma once
+// The credits page: a picture panel under its title, the drifting decoration and a back
+// button that returns to the main menu.
+
+#include "shell/DecoratedLayer.h"
+
+namespace lantag {
+
+class CreditsScene : public SceneFactory<CreditsScene, DecoratedLayer> {
+public:
+    static constexpr const char* kClassName = "CreditsScene";
+    CreditsScene();
+
+protected:
+    void buildScene() override;
+    /// Always back to the main menu.
+    void go() override;
+};
+
+}  // namespace lantag

@@ -1,0 +1,21 @@
+#include "frontend/InfoScene.h"
+
+#include "frontend/MainMenu.h"
+#include "platform/director/Director.h"
+
+namespace lantag {
+
+namespace {
+constexpr PageLook kInfoPage{"about_bg.png", true, "about_title.png", 435, 440};
+}
+
+InfoScene::InfoScene() : SceneFactory(decor::kPages) {}
+
+void InfoScene::buildScene() {
+    buildPage(kInfoPage);
+    startIntro();
+}
+
+void InfoScene::go() { platform::Director::get().replaceScene(MainMenu::scene()); }
+
+}  // namespace lantag

@@ -1,0 +1,139 @@
+#include "frontend/LoadingScene.h"
+
+#include "frontend/MainMenu.h"
+#include "frontend/VersusScene.h"
+#include "platform/actions/Action.h"
+#include "platform/audio/Audio.h"
+#include "platform/director/Director.h"
+#include "platform/nodes/Label.h"
+#include "platform/nodes/Sprite.h"
+#include "platform/resources/FrameCache.h"
+#include "platform/store/KeyValueStore.h"
+#include "shell/HostBridge.h"
+#include "shell/StoredState.h"
+#include "shell/Teams.h"
+
+namespace lantag {
+
+using namespace platform;
+
+namespace {
+
+/// Every atlas the loading scene swaps: all of them go out before the new ones come in.
+constexpr const char* kSwappedAtlases[] = {
+    "Team1.plist", "Team2.plist", "Team3.plist", "Team4a.plist", "Team4b.plist", "Team5.plist",
+    "Team6.plist", "Tapper.plist", "VSElems.plist", "MenuElems.plist", "ResultElems.plist",
+    "FinalResultElems.plist",
+};
+/// What a match needs besides the two teams, in loading order.
+constexpr const char* kMatchAtlases[] = {"Tapper.plist", "VSElems.plist"};
+constexpr const char* kMenuAtlas = "MenuElems.plist";
+
+constexpr const char* kLoadingText = "Loading";
+constexpr const char* kLoadingFont = "Lightsider.ttf";
+constexpr int kLoadingFontSize = 30;
+constexpr Size kLoadingBox{320, 45};
+constexpr Color3B kLoadingColor{61, 1, 238};
+constexpr Vec2 kLoadingAt{160, 240};
+constexpr Vec2 kSpinnerAt{163, 245};
+constexpr double kSpinnerScale = 0.6;
+constexpr double kFadeInSeconds = 0.5;
+constexpr double kVersusCrossFade = 0.3;
+
+}  // namespace
+
+LoadingScene::LoadingScene() : SceneFactory(cues::kNone, stroke::kCyan) {}
+
+void LoadingScene::buildScene() {
+    // The back key is on, but the scene has nothing for it to do.
+    setBackKeyEnabled(true);
+    setTouchEnabled(true);
+    unloadSwappedAtlases();
+
+    playerTeam = store().getInt(keys::kPlayerSelect);
+    computerTeam = store().getInt(keys::kComputerSelect);
+    fromGame = store().getBool(keys::kFromGame);
+    stepDelay = fromGame ? kStepDelayFromGame : kStepDelayToMatch;
+    hostbridge::showIntersitial();
+
+    background = Sprite::create("ui_bg.png");
+    background->setPosition(160, 240);
+    addChild(background, 0);
+
+    spinner = Sprite::create("circle.png");
+    spinner->setPosition(kSpinnerAt);
+    spinner->setScale(kSpinnerScale);
+    spinner->setOpacity(0);
+    addChild(spinner, 0);
+    spinner->runAction(FadeIn::create(kFadeInSeconds));
+    spinner->runAction(RepeatForever::create(RotateBy::create(1, 180)));
+
+    loadingLabel = Label::create(kLoadingText, kLoadingFont, kLoadingFontSize, kLoadingBox, TextAlignment::Center);
+    loadingLabel->setPosition(kLoadingAt);
+    loadingLabel->setColor(kLoadingColor);
+    addChild(loadingLabel, 1);
+    addStroke(loadingLabel, kLoadingFontSize, kLoadingBox, TextAlignment::Center);
+    loadingLabel->runAction(FadeIn::create(kFadeInSeconds));
+
+    // One sequence carries all the steps, so the whole scene lasts exactly seven delays.
+    std::vector<FiniteTimeAction*> steps;
+    for (void (LoadingScene::*work)() : {&LoadingScene::load0, &LoadingScene::load1, &LoadingScene::load2,
+                                         &LoadingScene::load3, &LoadingScene::load4, &LoadingScene::load5,
+                                         &LoadingScene::start}) {
+        steps.push_back(DelayTime::create(stepDelay));
+        steps.push_back(CallFunc::create([this, work] { (this->*work)(); }));
+    }
+    runAction(Sequence::create(steps));
+    audio().stopBackgroundMusic();
+}
+
+void LoadingScene::unloadSwappedAtlases() {
+    FrameCache& cache = Director::get().frameCache();
+    for (const char* atlas : kSwappedAtlases) cache.removeSpriteFramesFromFile(atlas);
+}
+
+void LoadingScene::loadTeamAtlas(int team, std::size_t which) {
+    if (!teams::isTeam(team)) return;
+    const std::vector<std::string> atlases = teams::atlases(team);
+    if (which < atlases.size()) Director::get().frameCache().addSpriteFramesWithFile(atlases[which]);
+}
+
+void LoadingScene::load0() { unloadSwappedAtlases(); }
+
+void LoadingScene::load1() {
+    if (!fromGame) loadTeamAtlas(playerTeam, 0);
+}
+
+void LoadingScene::load2() {
+    if (!fromGame) loadTeamAtlas(playerTeam, 1);
+}
+
+void LoadingScene::load3() {
+    if (!fromGame) loadTeamAtlas(computerTeam, 0);
+}
+
+void LoadingScene::load4() {
+    if (!fromGame) loadTeamAtlas(computerTeam, 1);
+}
+
+void LoadingScene::load5() {
+    FrameCache& cache = Director::get().frameCache();
+    if (fromGame) {
+        cache.addSpriteFramesWithFile(kMenuAtlas);
+        return;
+    }
+    for (const char* atlas : kMatchAtlases) cache.addSpriteFramesWithFile(atlas);
+}
+
+void LoadingScene::start() {
+    // The menu starts its music again once it sees the flag down.
+    store().setBool(keys::kBGMusic, false);
+    store().setBool(keys::kFromGame, !fromGame);
+    store().flush();
+    if (fromGame)
+        Director::get().replaceScene(MainMenu::scene());
+    else
+        Director::get().replaceScene(VersusScene::scene(), Transition::crossFade(kVersusCrossFade));
+}
+
+}  // namespace lantag

@@ -1,0 +1,295 @@
+#include "hosts/headless/Driver.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "hosts/headless/GameRunner.h"
+#include "hosts/headless/SceneTable.h"
+#include "hosts/headless/Script.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace lantag::headless {
+
+namespace {
+
+/// A key written with --set.
+struct Setting {
+    std::string key;
+    enum class Type { Int, Bool, String } type = Type::String;
+    int32_t number = 0;
+    bool flag = false;
+    std::string text;
+};
+
+struct Options {
+    RunnerOptions runner;
+    std::string script;  // "" none, "-" standard input
+    std::optional<double> seconds;
+    std::string trace;
+    std::string shots;
+    std::vector<Setting> settings;
+    std::string stats;
+    std::string scene;
+    bool help = false;
+};
+
+class BadCommandLine {
+public:
+    explicit BadCommandLine(std::string why) : why_(std::move(why)) {}
+    const std::string& why() const { return why_; }
+
+private:
+    std::string why_;
+};
+
+bool parseUnsigned(const std::string& text, uint64_t& value) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    value = std::strtoull(text.c_str(), nullptr, 10);
+    return errno == 0;
+}
+
+bool parseInt32(const std::string& text, int32_t& value) {
+    const std::size_t digits = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string::npos) return false;
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno != 0 || v < INT32_MIN || v > INT32_MAX) return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+Setting parseSetting(const std::string& text) {
+    const auto eq = text.find('=');
+    if (eq == std::string::npos || eq == 0) throw BadCommandLine("--set: expected KEY=VALUE, got \"" + text + "\"");
+    Setting s;
+    s.key = text.substr(0, eq);
+    const std::string value = text.substr(eq + 1);
+    if (value == "true" || value == "false") {
+        s.type = Setting::Type::Bool;
+        s.flag = value == "true";
+    } else if (parseInt32(value, s.number)) {
+        s.type = Setting::Type::Int;
+    } else {
+        s.type = Setting::Type::String;
+        s.text = value;
+    }
+    return s;
+}
+
+Options parseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw BadCommandLine(a + ": needs a value");
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--assets") {
+            o.runner.assetDir = value();
+        } else if (a == "--store") {
+            o.runner.storeFile = value();
+        } else if (a == "--seed") {
+            const std::string& v = value();
+            if (!parseUnsigned(v, o.runner.seed)) throw BadCommandLine("--seed: \"" + v + "\" is not a whole number");
+        } else if (a == "--script") {
+            o.script = value();
+        } else if (a == "--autoplay") {
+            throw BadCommandLine("--autoplay: the bot is not part of this build yet");
+        } else if (a == "--seconds") {
+            const std::string& v = value();
+            char* end = nullptr;
+            const double s = std::strtod(v.c_str(), &end);
+            if (v.empty() || end != v.c_str() + v.size() || !(s >= 0) || s > 1e7) {
+                throw BadCommandLine("--seconds: \"" + v + "\" is not a number of seconds");
+            }
+            o.seconds = s;
+        } else if (a == "--trace") {
+            o.trace = value();
+        } else if (a == "--shots") {
+            o.shots = value();
+        } else if (a == "--set") {
+            o.settings.push_back(parseSetting(value()));
+        } else if (a == "--draw") {
+            o.runner.drawEveryFrame = true;
+        } else if (a == "--stats") {
+            o.stats = value();
+        } else if (a == "--scene") {
+            o.scene = value();
+            if (!findScene(o.scene)) {
+                throw BadCommandLine("--scene: no scene class \"" + o.scene + "\" (scenes: " + sceneNames() + ")");
+            }
+        } else {
+            throw BadCommandLine("unknown option \"" + a + "\"");
+        }
+    }
+    return o;
+}
+
+bool readScript(const Options& o, std::istream& in, std::string& source) {
+    if (o.script.empty()) return true;
+    std::ostringstream text;
+    if (o.script == "-") {
+        text << in.rdbuf();
+    } else {
+        std::ifstream file(o.script, std::ios::binary);
+        if (!file) return false;
+        text << file.rdbuf();
+    }
+    source = text.str();
+    return true;
+}
+
+void applySettings(const std::vector<Setting>& settings, platform::KeyValueStore& store) {
+    if (settings.empty()) return;
+    for (const auto& s : settings) {
+        switch (s.type) {
+            case Setting::Type::Int: store.setInt(s.key, s.number); break;
+            case Setting::Type::Bool: store.setBool(s.key, s.flag); break;
+            case Setting::Type::String: store.setString(s.key, s.text); break;
+        }
+    }
+    store.flush();
+}
+
+double percentile(std::vector<double> sorted, double p) {
+    if (sorted.empty()) return 0;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size())));
+    return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
+}
+
+bool writeStats(const std::string& path, const GameRunner& runner) {
+    const auto& ms = runner.frameMillis();
+    json::Value frameMs = json::Value::object();
+    frameMs.set("p50", percentile(ms, 0.50));
+    frameMs.set("p99", percentile(ms, 0.99));
+    const auto slowest = std::max_element(ms.begin(), ms.end());
+    frameMs.set("max", slowest == ms.end() ? 0.0 : *slowest);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    json::Value stats = json::Value::object();
+    stats.set("frames", static_cast<uint64_t>(ms.size()));
+    stats.set("frame_ms", std::move(frameMs));
+    stats.set("slowest_frame", slowest == ms.end() ? 0 : static_cast<int64_t>(slowest - ms.begin()));
+    stats.set("peak_rss_mb", static_cast<double>(usage.ru_maxrss) / 1024.0);  // ru_maxrss is in KiB
+    std::ofstream out(path, std::ios::binary);
+    out << json::write(stats) << '\n';
+    return static_cast<bool>(out);
+}
+
+json::Value endFields(PlayResult::Reason reason, uint64_t frames) {
+    json::Value fields = json::Value::object();
+    fields.set("reason", reasonName(reason));
+    fields.set("frames", frames);
+    return fields;
+}
+
+json::Value errorFields(const ScriptError& error) {
+    json::Value fields = json::Value::object();
+    fields.set("message", error.message);
+    fields.set("line", error.line);
+    return fields;
+}
+
+}  // namespace
+
+std::string usage() {
+    return "usage: lantag-headless [options]\n"
+           "  --assets DIR        the asset pack (default: the pack the build made)\n"
+           "  --store FILE        the key-value store file (default: a temporary file)\n"
+           "  --seed N            seed of the random source (default 1)\n"
+           "  --script FILE       inputs to play, one command a line ('-' reads standard input)\n"
+           "  --seconds S         stop after S seconds of game time (default: at the end of the script)\n"
+           "  --trace FILE        where the trace goes (default: standard output)\n"
+           "  --shots DIR         folder for the pictures `shot` saves (default: the current folder)\n"
+           "  --set KEY=VALUE     write a stored key after start-up's launch values (repeatable)\n"
+           "  --draw              draw every frame to the offscreen target\n"
+           "  --stats FILE        write frame-time and memory figures there at the end\n"
+           "  --scene NAME        start with scene class NAME instead of the splash\n";
+}
+
+int runDriver(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    Options options;
+    try {
+        options = parseOptions(args);
+    } catch (const BadCommandLine& bad) {
+        err << "lantag-headless: " << bad.why() << "\n" << usage();
+        return kExitBadCommandLine;
+    }
+    if (options.help) {
+        out << usage();
+        return kExitDone;
+    }
+    std::string source;
+    if (!readScript(options, in, source)) {
+        err << "lantag-headless: --script: cannot read \"" << options.script << "\"\n";
+        return kExitBadCommandLine;
+    }
+    std::ofstream traceFile;
+    if (!options.trace.empty()) {
+        traceFile.open(options.trace, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            err << "lantag-headless: --trace: cannot write \"" << options.trace << "\"\n";
+            return kExitBadCommandLine;
+        }
+    }
+    std::ostream& trace = options.trace.empty() ? out : traceFile;
+
+    // No display and no sound card here.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    std::vector<Command> commands;
+    ScriptError badLine;
+    const bool scriptIsGood = parseScript(source, commands, badLine);
+    const bool takesShots = std::any_of(commands.begin(), commands.end(),
+                                        [](const Command& c) { return c.kind == Command::Kind::Shot; });
+    options.runner.video = options.runner.drawEveryFrame || takesShots;
+
+    GameRunner runner(options.runner);
+    runner.log().setListener([&trace](const Event& e) { trace << json::write(e.toJson()) << '\n'; });
+
+    if (!scriptIsGood) {
+        runner.log().add("error", errorFields(badLine));
+        runner.log().add("end", endFields(PlayResult::Reason::Error, runner.frame()));
+        trace.flush();
+        return kExitScriptFailed;
+    }
+
+    const auto applyAll = [&] { applySettings(options.settings, runner.store()); };
+    if (options.scene.empty()) {
+        runner.launch(nullptr, applyAll);
+    } else {
+        runner.launchScene(options.scene, applyAll);
+    }
+
+    const uint64_t limit = options.seconds ? static_cast<uint64_t>(GameRunner::framesFor(*options.seconds)) : 0;
+    ScriptPlayer player(runner, options.shots);
+    PlayResult result = player.play(commands, limit);
+    if (result.reason == PlayResult::Reason::Script && options.seconds) {
+        runner.step(static_cast<int>(limit - std::min(limit, runner.frame())));
+        result.reason = runner.hasEnded() ? PlayResult::Reason::Ended : PlayResult::Reason::Seconds;
+    }
+    if (result.reason == PlayResult::Reason::Error) runner.log().add("error", errorFields(result.error));
+    runner.log().add("end", endFields(result.reason, runner.frame()));
+    trace.flush();
+
+    if (!options.stats.empty() && !writeStats(options.stats, runner)) {
+        err << "lantag-headless: --stats: cannot write \"" << options.stats << "\"\n";
+    }
+    return result.reason == PlayResult::Reason::Error ? kExitScriptFailed : kExitDone;
+}
+
+}  // namespace lantag::headless

@@ -1,0 +1,206 @@
+#pragma once
+// The game on a virtual clock: a fresh director with recording audio and host services, the
+// SQLite store, the asset pack on the search path, and every frame exactly 1/60 s. It feeds
+// inputs at design coordinates, keeps message boxes modal as a phone does, and records what
+// the game does as events (EventLog). The headless driver plays scripts on it; the test
+// fixture (tests/support/GameFixture.h) drives scenes with it.
+//
+// Frames and time: `frame()` counts the frames stepped so far; an event that happens while
+// frame n runs is stamped with frame n and the game time at that frame's start. Game time
+// stops while the application is in the background.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/headless/EventLog.h"
+#include "platform/core/Geometry.h"
+
+namespace platform {
+class Director;
+class KeyValueStore;
+class Node;
+class Scene;
+}  // namespace platform
+
+namespace lantag {
+class Application;
+}
+
+namespace lantag::headless {
+
+struct RunnerOptions {
+    /// The asset pack folder; "" takes the pack the build made.
+    std::string assetDir;
+    /// The store file; "" makes a new temporary file that is removed with the runner.
+    std::string storeFile;
+    /// Seed of the director's random source.
+    uint64_t seed = 1;
+    /// Make the offscreen drawing target (for screenshots and drawing every frame).
+    bool video = false;
+    /// Draw every frame to the offscreen target (not only for screenshots).
+    bool drawEveryFrame = false;
+};
+
+/// A message box the game showed.
+struct MessageBox {
+    std::string title;
+    std::string text;
+};
+
+/// A value written to the store, as the trace shows it.
+struct StoreWrite {
+    std::string key;
+    json::Value value;  // integer, boolean or string
+};
+
+/// A store file in a fresh temporary folder; the file, its journal files and the folder go
+/// when this does.
+class TemporaryStoreFile {
+public:
+    /// Throws std::system_error when no folder can be made.
+    TemporaryStoreFile();
+    ~TemporaryStoreFile();
+    TemporaryStoreFile(const TemporaryStoreFile&) = delete;
+    TemporaryStoreFile& operator=(const TemporaryStoreFile&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string folder_;
+    std::string path_;
+};
+
+class GameRunner {
+public:
+    explicit GameRunner(RunnerOptions options = {});
+    ~GameRunner();
+    GameRunner(const GameRunner&) = delete;
+    GameRunner& operator=(const GameRunner&) = delete;
+
+    // --- Starting ----------------------------------------------------------------------------
+    /// Runs the shell's start-up (launch values, menu atlas) with `first` as the first scene;
+    /// null takes the game's usual first scene. `beforeFirstScene` runs after the launch
+    /// values were written and before the first scene enters (the driver's --set).
+    void launch(platform::Scene* first = nullptr, const std::function<void()>& beforeFirstScene = {});
+    /// Start-up with the scene class `name` first (the driver's --scene): after
+    /// `beforeFirstScene`, the frame cache holds what the scene's usual predecessors would
+    /// have left there (read from the store as it stands). False for an unknown class.
+    bool launchScene(const std::string& name, const std::function<void()>& beforeFirstScene = {});
+    /// Runs `scene` at once without start-up (a behaviour test of one scene).
+    void runScene(platform::Scene* scene);
+    /// Loads atlases into the frame cache, as earlier scenes would have.
+    void loadAtlases(const std::vector<std::string>& atlases);
+
+    // --- Time --------------------------------------------------------------------------------
+    /// Steps `frames` frames (draws them too when drawing every frame).
+    void step(int frames = 1);
+    /// Steps `seconds` of game time, rounded to whole frames.
+    void wait(double seconds);
+    /// Steps until `done` is true (checked before each frame); false after `maxSeconds`.
+    bool stepUntil(const std::function<bool()>& done, double maxSeconds);
+    /// Steps until a scene of class `name` has had its entry (the running one counts);
+    /// false after `maxSeconds`.
+    bool stepUntilScene(const std::string& name, double maxSeconds);
+    uint64_t frame() const { return frame_; }
+    /// Game time in seconds.
+    double time() const;
+    /// The game ended itself (the director's end).
+    bool hasEnded() const;
+    /// No frame is stepped once `frame()` reaches `limit` (0: no limit): the driver's --seconds.
+    void setFrameLimit(uint64_t limit) { frameLimit_ = limit; }
+    bool reachedFrameLimit() const { return frameLimit_ != 0 && frame_ >= frameLimit_; }
+    /// Frames for `seconds`, rounded to the nearest whole frame.
+    static int framesFor(double seconds);
+
+    // --- Input (design coordinates; while a message box is open these are dropped) ---------
+    /// A touch begins and ends at `p` within one frame, then that frame passes.
+    void tap(platform::Vec2 p);
+    /// One touch in parts, each followed by one frame.
+    void press(platform::Vec2 p);
+    void move(platform::Vec2 p);
+    void release(platform::Vec2 p);
+    /// Begins at `from`, moves along the straight line every frame for `seconds`, ends at `to`.
+    void drag(platform::Vec2 from, platform::Vec2 to, double seconds);
+    bool isTouchDown() const { return touch_.has_value(); }
+    /// The back key, then one frame.
+    void back();
+    /// The application goes to the background (the shell's entry) / comes back.
+    void background();
+    void foreground();
+    bool isInBackground() const { return inBackground_; }
+
+    // --- Message boxes -------------------------------------------------------------------------
+    bool isMessageBoxOpen() const { return !boxes_.empty(); }
+    /// The box the player sees (the last one shown, on top of any earlier); check it is open.
+    const MessageBox& openMessageBox() const { return boxes_.back(); }
+    /// The player confirms the box on top: it closes and the host calls the entry point of its
+    /// title at the next frame's input step; then one frame passes. False when none is open.
+    bool confirm();
+    /// The player declines the open box: it closes, nothing is called; then one frame passes.
+    /// False when none is open.
+    bool decline();
+    /// The host calls the confirmation entry point of `title` now, box or not. False when no
+    /// entry point belongs to `title`.
+    bool hostConfirm(const std::string& title);
+    /// Titles that have a confirmation entry point.
+    static bool hasEntryPoint(const std::string& title);
+
+    // --- The scene graph ---------------------------------------------------------------------
+    /// The running scene (during a transition, the incoming one), or null.
+    platform::Scene* scene() const;
+    /// The class name of the running scene (its layer's class for the game's scenes).
+    std::string sceneName() const;
+    /// The class name a scene shows in the trace.
+    static std::string classNameOf(const platform::Scene* scene);
+    /// Every node of the running scene, depth first in drawing order, that matches.
+    std::vector<platform::Node*> findAll(const std::function<bool(const platform::Node*)>& match) const;
+    /// The running scene's tree as a node object (the `dump` command).
+    json::Value dumpTree() const;
+
+    // --- What the game did ---------------------------------------------------------------------
+    EventLog& log() { return log_; }
+    const EventLog& log() const { return log_; }
+    platform::Director& director();
+    const platform::Director& director() const;
+    /// The store as the game uses it (writes are recorded).
+    platform::KeyValueStore& store();
+    /// Every key of the store with its value, by key (the `store` command).
+    json::Value storeValues() const;
+    const std::string& storeFile() const;
+
+    // --- Pictures -------------------------------------------------------------------------------
+    /// Draws the current frame offscreen and saves it as a 320 x 480 PNG; false with `why`.
+    bool saveScreenshot(const std::string& path, std::string& why);
+    /// Wall-clock milliseconds each frame took (update, and drawing where it drew).
+    const std::vector<double>& frameMillis() const { return frameMillis_; }
+
+private:
+    struct Services;
+    lantag::Application& application();
+    void stepOne();
+    void drawFrame();
+    /// Records that a script input went to the open box; cancels a touch the game holds.
+    void dropInput(const std::string& input);
+    void showMessageBox(const std::string& text, const std::string& title);
+    void watchScenes();
+    void watchLog();
+
+    RunnerOptions options_;
+    EventLog log_;
+    std::unique_ptr<Services> services_;
+    std::unique_ptr<lantag::Application> app_;
+    uint64_t frame_ = 0;
+    uint64_t frameLimit_ = 0;
+    double frameStartTime_ = 0;
+    bool inFrame_ = false;
+    bool inBackground_ = false;
+    std::vector<MessageBox> boxes_;
+    std::optional<platform::Vec2> touch_;  // the script's touch, while it is down
+    bool touchReachedGame_ = false;       // its beginning went to the game, not a box
+    std::vector<double> frameMillis_;
+};
+
+}  // namespace lantag::headless

@@ -1,0 +1,28 @@
+#include "match/Court.h"
+
+#include <cstdio>
+
+namespace lantag::court {
+
+std::string teamFrameName(int team, int member, const char* poseLetter, int frame) {
+    char name[64];
+    std::snprintf(name, sizeof name, "team%d-%d%s%d.png", team, member, poseLetter, frame);
+    return name;
+}
+
+int tileAt(const std::vector<Rect>& tapRects, Vec2 point) {
+    for (std::size_t i = 0; i < tapRects.size(); ++i)
+        if (tapRects[i].containsPoint(point)) return static_cast<int>(i);
+    return -1;
+}
+
+ArrowHeight arrowHeight(int team, int member) {
+    if (team < 1 || team > kArrowHeights.count) return kDefaultArrowHeight;
+    return kArrowHeights[team][member];
+}
+
+float walkTime(Vec2 from, Vec2 to) {
+    return static_cast<float>(from.distanceTo(to) / kWalkUnitsPerSecond);
+}
+
+}  // namespace lantag::court

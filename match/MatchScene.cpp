@@ -1,0 +1,366 @@
+#include "match/MatchScene.h"
+
+#include <cstdio>
+
+#include "match/Scoreboard.h"
+#include "platform/actions/Action.h"
+#include "platform/audio/Audio.h"
+#include "platform/director/Director.h"
+#include "platform/nodes/Label.h"
+#include "platform/nodes/LayerColor.h"
+#include "platform/nodes/Menu.h"
+#include "platform/nodes/Sprite.h"
+#include "platform/resources/FrameCache.h"
+#include "platform/store/KeyValueStore.h"
+#include "shell/StoredState.h"
+#include "shell/Teams.h"
+
+namespace lantag {
+
+using namespace platform;
+
+namespace {
+
+// The pictures of the match scene.
+constexpr const char* kBodyFrame = "i.png";
+constexpr const char* kTileFrame = "tile.png";
+constexpr const char* kRingFrame = "di.png";
+constexpr const char* kGlowFrame = "gi.png";
+constexpr const char* kArrowPicture = "indiarrow.png";
+constexpr const char* kClockPanelFrame = "stat.png";
+constexpr const char* kGoFrame = "go.png";
+constexpr const char* kGoGlowFrame = "goc.png";
+constexpr const char* kTapMarkerFrame = "tap1.png";
+
+// Where the markers and the roster button sit inside a body of w x h: above its centre.
+constexpr double kRosterButtonRise = 30;
+constexpr double kRosterButtonStretch = 1.3;
+constexpr double kGlowRise = 12;
+
+// The clock panel at the top of the screen and its four labels.
+constexpr Vec2 kClockPanelAt{183, 462};
+constexpr const char* kClockFont = "Digital.ttf";
+constexpr int kClockFontSize = 31;
+constexpr Size kClockBox{100, 31};
+struct ClockLabel {
+    Vec2 at;
+    TextAlignment alignment;
+    const char* text;  // before the first tick or score
+};
+constexpr ClockLabel kMinutesLabel{{50.5, 19.5}, TextAlignment::Right, "02:"};
+constexpr ClockLabel kSecondsLabel{{150.5, 19.5}, TextAlignment::Left, "00"};
+constexpr ClockLabel kPlayerScoreLabel{{180, 19.5}, TextAlignment::Right, "000"};
+constexpr ClockLabel kComputerScoreLabel{{300.5, 19.5}, TextAlignment::Left, "000"};
+
+// The start prompt: the instruction panel and the pulsing "go" button.
+constexpr Vec2 kInstructionPanelAt{170, 400};
+constexpr Vec2 kGoButtonAt{160, 240};
+constexpr double kGoGlowSmall = 0.6;
+constexpr double kGoGlowLarge = 0.9;
+constexpr double kGoGlowPulse = 0.2;
+
+// The markers' endless motion.
+constexpr double kRingSmall = 0.5, kRingLarge = 1.25, kRingPulse = 0.3;
+constexpr double kArrowBob = 15, kArrowBobTime = 0.4;
+
+/// A member's voice line: "t1p%da.mp3" for an even draw, "t1p%db.mp3" for an odd one.
+std::string voiceLine(int member, uint32_t draw) {
+    char name[32];
+    std::snprintf(name, sizeof name, "t1p%d%s.mp3", member, (draw & 1u) == 0 ? "a" : "b");
+    return name;
+}
+
+Sprite* spriteOfFrame(const char* frame) { return Sprite::createWithSpriteFrameName(frame); }
+
+Label* clockLabel(const ClockLabel& look) {
+    Label* label = Label::create(look.text, kClockFont, kClockFontSize, kClockBox, look.alignment);
+    label->setPosition(look.at);
+    return label;
+}
+
+}  // namespace
+
+MatchScene::MatchScene(bool playerRuns) : playerRuns_(playerRuns) {}
+
+MatchScene::~MatchScene() = default;
+
+void MatchScene::callOn(Node* node, std::function<void(Node*)> fn) {
+    node->runAction(CallFuncN::create(std::move(fn)));
+}
+
+// --- Entry ----------------------------------------------------------------------------------
+
+void MatchScene::onEnter() {
+    setBackKeyEnabled(true);
+    setTouchPriority(0);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+
+    KeyValueStore& store = Director::get().store();
+    playerTeam = store.getInt(keys::kPlayerSelect);
+    computerTeam = store.getInt(keys::kComputerSelect);
+    resetRunState();
+    resetHalfState(store);
+    pausables.clear();
+    courtPowerUps.clear();
+    readStoredState();
+
+    buildCourt();
+    // Both halves make the taggers first.
+    buildMembers(taggers, taggerSprites, court::kTaggerStart, taggersTeam(), court::pose::kStand, !playerRuns());
+    buildMembers(runners, runnerSprites, court::kRunnerStart, runnersTeam(), court::pose::kStandOutbound, playerRuns());
+    raiseArrows();
+    startStanding();
+    buildClockPanel();
+    showScores();
+    if (store.getBool(keys::kCTap))
+        continueHalf();
+    else
+        waitForFirstTap();
+
+    Layer::onEnter();
+}
+
+void MatchScene::resetRunState() {
+    halfOver = false;
+    started = false;
+    awaitingTap = false;
+    powerActive = false;
+    progress.fill(1);
+    speedDivisor = court::kNormalSpeedDivisor;
+}
+
+void MatchScene::readStoredState() {
+    KeyValueStore& store = Director::get().store();
+    minutes = store.getInt(keys::kMin);
+    seconds = store.getInt(keys::kSec);
+    playerScore = store.getInt(keys::kPlayerScore);
+    computerScore = store.getInt(keys::kComputerScore);
+    matchCoins = store.getInt(keys::kGameTovikcoins);
+    halfScore = 0;
+}
+
+void MatchScene::buildCourt() {
+    background = Sprite::create(teams::isTeam(computerTeam) ? teams::courtPicture(computerTeam) : "");
+    background->setPosition(160, 240);
+    addChild(background, court::depth::kCourt);
+}
+
+Sprite* MatchScene::makeBody(Vec2 at, bool shown) {
+    Sprite* body = spriteOfFrame(kBodyFrame);
+    body->setPosition(at);
+    body->setOpacity(shown ? 255 : 0);
+    addChild(body, court::depthAt(at.y));
+    pausables.emplace_back(body);
+    return body;
+}
+
+Sprite* MatchScene::makeFigure(Sprite* body, int team, int member, const char* pose, bool playersTeam) {
+    Sprite* figure = spriteOfFrame(court::teamFrameName(team, member, pose, 1).c_str());
+    const Size b = body->contentSize();
+    figure->setPosition(b.width / 2, figure->contentSize().height / 2 + b.height / 2);
+    body->addChild(figure, court::depth::kOnBody, court::figureTag(playersTeam, member));
+    pausables.emplace_back(figure);
+    return figure;
+}
+
+void MatchScene::buildMembers(PerMember<Sprite*>& bodies, PerMember<Sprite*>& figures,
+                              const PerMember<Vec2>& starts, int team, const char* pose, bool playersSide) {
+    for (int k = 1; k <= court::kMembers; ++k) {
+        Sprite* body = makeBody(starts[k], playersSide);
+        bodies[k] = body;
+        if (playersSide) addButtonAndRing(k, body);
+        figures[k] = makeFigure(body, team, k, pose, playersSide);
+        if (playersSide) addArrowAndGlow(k, body, figures[k]);
+    }
+}
+
+// Under the figure of a member of the player's side: its roster button and its ring.
+void MatchScene::addButtonAndRing(int k, Sprite* body) {
+    const Size b = body->contentSize();
+    MenuItemSprite* item = MenuItemSprite::create(spriteOfFrame(kTileFrame), spriteOfFrame(kTileFrame),
+                                                  [this, k](MenuItemSprite*) { selectMember(k); });
+    item->setScaleY(kRosterButtonStretch);
+    Menu* button = Menu::create({item});
+    button->setPosition(b.width / 2, b.height / 2 + kRosterButtonRise);
+    button->setOpacity(0);
+    button->setEnabled(false);  // the buttons take touches only while the run is under way
+    body->addChild(button, court::depth::kOnBody);
+    rosterButtons[k] = button;
+
+    Sprite* ring = spriteOfFrame(kRingFrame);
+    ring->setPosition(b.width / 2, b.height / 2);
+    ring->setOpacity(0);
+    body->addChild(ring, court::depth::kOnBody);
+    pausables.emplace_back(ring);
+    selectRing[k] = ring;
+}
+
+// Over the figure: the arrow (its height per team follows in `raiseArrows`) and the glow.
+void MatchScene::addArrowAndGlow(int k, Sprite* body, Sprite* figure) {
+    const Size b = body->contentSize();
+    Sprite* arrow = Sprite::create(kArrowPicture);
+    arrow->setPosition(b.width / 2, court::kDefaultArrowHeight.above(figure->contentSize().height));
+    arrow->setOpacity(0);
+    body->addChild(arrow, court::depth::kOnBody);
+    pausables.emplace_back(arrow);
+    selectArrow[k] = arrow;
+
+    Sprite* glow = spriteOfFrame(kGlowFrame);
+    glow->setPosition(b.width / 2, b.height / 2 + kGlowRise);
+    glow->setOpacity(k == 1 && firstGlowShownAtEntry() ? 255 : 0);
+    body->addChild(glow, court::depth::kOnBody);
+    selectGlow[k] = glow;
+}
+
+void MatchScene::raiseArrows() {
+    for (int k = 1; k <= court::kMembers; ++k) {
+        const double figureHeight = playerFigures()[k]->contentSize().height;
+        Sprite* arrow = selectArrow[k];
+        arrow->setPosition(arrow->position().x, court::arrowHeight(playerTeam, k).above(figureHeight));
+    }
+}
+
+void MatchScene::startStanding() {
+    for (int k = 1; k <= court::kMembers; ++k) {
+        callOn(taggerSprites[k], [this](Node* figure) { rest(figure); });
+        callOn(runnerSprites[k], [this](Node* figure) { rest(figure); });
+    }
+    for (int k = 1; k <= court::kMembers; ++k) {
+        callOn(selectRing[k], [this](Node* ring) { indicatorFX(ring); });
+        callOn(selectArrow[k], [this](Node* arrow) { indicatorFX2(arrow); });
+    }
+}
+
+void MatchScene::buildClockPanel() {
+    clockPanel = spriteOfFrame(kClockPanelFrame);
+    clockPanel->setPosition(kClockPanelAt);
+    addChild(clockPanel, court::depth::kPanel);
+    minutesLabel = clockLabel(kMinutesLabel);
+    secondsLabel = clockLabel(kSecondsLabel);
+    playerScoreLabel = clockLabel(kPlayerScoreLabel);
+    computerScoreLabel = clockLabel(kComputerScoreLabel);
+    for (Label* label : {minutesLabel, secondsLabel, playerScoreLabel, computerScoreLabel})
+        clockPanel->addChild(label, 0);
+}
+
+void MatchScene::showScores() {
+    playerScoreLabel->setString(scoreboard::scoreText(playerScore));
+    computerScoreLabel->setString(scoreboard::scoreText(computerScore));
+}
+
+void MatchScene::continueHalf() {
+    minutesLabel->setString(scoreboard::minutesText(minutes));
+    secondsLabel->setString(scoreboard::secondsText(seconds));
+    callOn(this, [this](Node* sender) { startFunc(sender); });
+    started = true;
+}
+
+void MatchScene::waitForFirstTap() {
+    clockPanel->setOpacity(0);
+    for (Label* label : {minutesLabel, secondsLabel, playerScoreLabel, computerScoreLabel}) label->setOpacity(0);
+
+    instructionPanel = spriteOfFrame(instructionPanelFrame());
+    instructionPanel->setPosition(kInstructionPanelAt);
+    addChild(instructionPanel, court::depth::kPanel);
+
+    goButton = spriteOfFrame(kGoFrame);
+    goButton->setPosition(kGoButtonAt);
+    addChild(goButton, court::depth::kGoButton);
+    Sprite* glow = spriteOfFrame(kGoGlowFrame);
+    const Size g = goButton->contentSize();
+    glow->setPosition(g.width / 2, g.height / 2);
+    glow->setScale(kGoGlowSmall);
+    goButton->addChild(glow, court::depth::kGoButtonGlow);
+    glow->runAction(RepeatForever::create(Sequence::create(
+        {ScaleTo::create(kGoGlowPulse, kGoGlowLarge), ScaleTo::create(kGoGlowPulse, kGoGlowSmall)})));
+}
+
+// --- The run --------------------------------------------------------------------------------
+
+void MatchScene::startFunc(Node* /*sender*/) {}
+
+void MatchScene::setTiles() {
+    const auto spots = tileSpots();
+    tiles.clear();
+    for (const court::TileSpot& spot : spots) {
+        Sprite* tile = spriteOfFrame(kTileFrame);
+        tile->setPosition(spot.position);
+        addChild(tile, court::depth::kTile);
+        tiles.push_back(tile);
+    }
+    tapMarker = spriteOfFrame(kTapMarkerFrame);
+    tapMarker->setPosition(tiles.front()->position());
+    tapMarker->setOpacity(0);
+    addChild(tapMarker, court::depth::kPanel, tapMarkerTag());
+
+    hitRects.tileRects.clear();
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        hitRects.tileRects.push_back(court::tapRectAt(tiles[i]->position(), spots[i]));
+}
+
+void MatchScene::setRosterEnabled(bool enabled) {
+    for (Menu* button : rosterButtons)
+        if (button) button->setEnabled(enabled);
+}
+
+// --- The roster -----------------------------------------------------------------------------
+
+void MatchScene::selectMember(int k) {
+    if (k == currentMember() || !started) return;
+    const uint32_t draw = Director::get().random().next();
+    Director::get().audio().playEffect(voiceLine(k, draw));
+    for (int j = 1; j <= court::kMembers; ++j) {
+        const uint8_t opacity = j == k ? 255 : 0;
+        for (Sprite* marker : {selectGlow[j], selectRing[j], selectArrow[j]})
+            if (marker) marker->setOpacity(opacity);
+    }
+    setCurrentMember(k);
+}
+
+void MatchScene::rest(Node* figure) {
+    const int tag = figure->tag();
+    const bool playersTeam = court::isPlayersFigure(tag);
+    const int team = playersTeam ? playerTeam : computerTeam;
+    const bool runs = playersTeam == playerRuns();  // the figure's side are the runners
+    const char* pose = runs ? court::pose::kStandOutbound : court::pose::kStand;
+
+    std::vector<Ref*> frames;
+    FrameCache& cache = Director::get().frameCache();
+    for (int f = 1; f <= court::kStandFrames; ++f)
+        if (SpriteFrame* frame = cache.spriteFrameByName(court::teamFrameName(team, court::memberOfFigure(tag), pose, f)))
+            frames.push_back(frame);
+    figure->stopAllActions();
+    if (frames.empty()) return;
+    Animate* stand = Animate::create(Animation::create(frames, court::kRestFrameSeconds));
+    auto* back = static_cast<FiniteTimeAction*>(stand->reverse());
+    figure->runAction(RepeatForever::create(Sequence::create({stand, back})));
+}
+
+void MatchScene::indicatorFX(Node* ring) {
+    ring->runAction(RepeatForever::create(
+        Sequence::create({ScaleTo::create(kRingPulse, kRingSmall), ScaleTo::create(kRingPulse, kRingLarge)})));
+}
+
+void MatchScene::indicatorFX2(Node* arrow) {
+    arrow->runAction(RepeatForever::create(Sequence::create(
+        {MoveBy::create(kArrowBobTime, {0, kArrowBob}), MoveBy::create(kArrowBobTime, {0, -kArrowBob})})));
+}
+
+// --- Exit -----------------------------------------------------------------------------------
+
+void MatchScene::onExit() {
+    setBackKeyEnabled(false);
+    setTouchEnabled(false);
+    unscheduleAllCallbacks();
+    stopAllActions();
+    removeAllChildren(true);
+    for (auto& node : pausables) node->removeFromParent(true);
+    pausables.clear();
+    for (auto& powerUp : courtPowerUps) powerUp->removeFromParent(true);
+    courtPowerUps.clear();
+    tiles.clear();
+    Layer::onExit();
+}
+
+}  // namespace lantag

@@ -1,0 +1,85 @@
+#include "shell/Application.h"
+
+#include <string>
+#include <utility>
+
+#include "frontend/TovikLoader.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Scene.h"
+#include "platform/director/Director.h"
+#include "platform/render/Renderer.h"
+#include "platform/resources/FileUtils.h"
+#include "platform/resources/FrameCache.h"
+#include "platform/store/KeyValueStore.h"
+#include "shell/HostBridge.h"
+#include "shell/StoredState.h"
+
+namespace lantag {
+
+using platform::Director;
+
+namespace {
+/// The full path of a sound for preloading; the name itself when it is nowhere, so the audio
+/// backend reports the missing file by its name.
+std::string soundPath(const char* name) {
+    std::string full = platform::FileUtils::get().fullPathForFilename(name);
+    return full.empty() ? name : full;
+}
+}  // namespace
+
+platform::Scene* splashScene() { return TovikLoader::scene(); }
+
+Application::Application(FirstScene firstScene) : firstScene_(std::move(firstScene)) {}
+
+bool Application::startUp(const std::function<void()>& beforeFirstScene) {
+    // Confirmed message boxes come back into the game through the host bridge.
+    hostbridge::listenForConfirmations(Director::get().host());
+    applyDisplaySettings();
+    preloadSounds();
+    writeLaunchValues();
+    Director::get().frameCache().addSpriteFramesWithFile(kMenuAtlas);
+    if (beforeFirstScene) beforeFirstScene();
+    Director::get().runWithScene(firstScene_());
+    return true;
+}
+
+void Application::applyDisplaySettings() {
+    // The director's design area (320 x 480, exact fit) and frame interval (1/60 s) are fixed
+    // in the engine; the game relies on exactly these. Its pictures are plain PNG files, so
+    // there are no compressed textures whose alpha would need marking.
+    static_assert(Director::kDesignSize == platform::Size{320, 480});
+    static_assert(Director::kFrameInterval == 1.0 / 60.0);
+    Director::get().setDisplayStats(false);
+}
+
+void Application::preloadSounds() {
+    platform::Audio& audio = Director::get().audio();
+    audio.preloadBackgroundMusic(kLoaderMusic);
+    for (const char* effect : kPreloadedEffects) audio.preloadEffect(soundPath(effect));
+}
+
+void Application::writeLaunchValues() {
+    platform::KeyValueStore& store = Director::get().store();
+    for (const LaunchValue& launch : kLaunchValues) stored::write(store, launch);
+    store.flush();
+}
+
+void Application::enterBackground() {
+    Director& director = Director::get();
+    director.pause();
+    director.audio().pauseBackgroundMusic();
+}
+
+void Application::enterForeground() {
+    Director& director = Director::get();
+    director.resume();
+    director.audio().resumeBackgroundMusic();
+}
+
+void Application::surfaceRecreated() {
+    Director& director = Director::get();
+    if (director.hasRenderer()) director.renderer().reloadAllTextures();
+    director.postNotification(kForegroundNotification);
+}
+
+}  // namespace lantag

@@ -1,0 +1,66 @@
+#include "shell/Teams.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace lantag::teams {
+
+namespace {
+/// A picture name with the team number filled in.
+std::string pictureName(const char* format, int number) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, number);
+    return text;
+}
+}  // namespace
+
+const Team& team(int number) {
+    if (!isTeam(number)) throw std::out_of_range("no such team: " + std::to_string(number));
+    return kTeams[static_cast<std::size_t>(number - 1)];
+}
+
+const char* name(int number) { return team(number).name; }
+
+const char* cardName(int number) { return team(number).cardName; }
+
+std::vector<std::string> atlases(int number) {
+    const Team& t = team(number);
+    std::vector<std::string> list{t.atlas};
+    if (t.secondAtlas) list.emplace_back(t.secondAtlas);
+    return list;
+}
+
+int price(int number) { return kPriceStep * (team(number).number - 1); }
+
+std::string lockedPriceText(int number) { return pictureName(kLockedPriceFormat, price(number)); }
+
+std::string cardFrame(int number) { return pictureName("team%d_bg.png", team(number).number); }
+
+std::string versusPlayerPicture(int number) { return pictureName("team%d_vs1.png", team(number).number); }
+
+std::string versusOpponentPicture(int number) { return pictureName("team%d_vs2.png", team(number).number); }
+
+std::string championPicture(int number) { return pictureName("team%d_cbg.png", team(number).number); }
+
+std::string courtPicture(int opponent) {
+    const int n = team(opponent).number;
+    return pictureName("game_bg%d.png", n <= 2 ? 2 : n);
+}
+
+int firstOpponent(int player) { return team(player).number == 1 ? 2 : 1; }
+
+int nextOpponent(int current, int player) {
+    (void)team(player);  // throws for a player that is not a team
+    for (int next = current + 1; next <= kCount; ++next) {
+        if (next != player) return next;
+    }
+    return 0;
+}
+
+std::vector<int> opponents(int player) {
+    std::vector<int> order;
+    for (int t = firstOpponent(player); t != 0; t = nextOpponent(t, player)) order.push_back(t);
+    return order;
+}
+
+}  // namespace lantag::teams

@@ -1,0 +1,199 @@
+// The splash, the logo scene and the main menu on the headless director: the timeline from
+// launch to the menu, the atlases swapped on the way, the menu's music, its buttons and the
+// back key's exit box.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/CreditsScene.h"
+#include "frontend/MainMenu.h"
+#include "frontend/TovikLoader.h"
+#include "platform/director/Director.h"
+#include "platform/nodes/Menu.h"
+#include "platform/nodes/Sprite.h"
+#include "platform/resources/FrameCache.h"
+#include "shell/StoredState.h"
+#include "tests/support/GameFixture.h"
+
+namespace lantag {
+namespace {
+
+using platform::Node;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class MenuTest : public test::GameFixture {
+protected:
+    /// The main menu as the splash leaves it on a later visit (music flags as stored).
+    void openMenu() {
+        loadAtlases({"MenuElems.plist", "GameUIElems.plist"});
+        setStoredBool(keys::kTextureLoad, true);
+        setStoredBool(keys::kOFConnect, true);
+        runScene(MainMenu::scene());
+    }
+    /// The menu item showing `frame` in the running scene.
+    platform::MenuItemSprite* item(const std::string& frame) const {
+        for (Node* n : findByKind("MenuItem")) {
+            auto* candidate = static_cast<platform::MenuItemSprite*>(n);
+            if (candidate->normalImage() && candidate->normalImage()->frameName() == frame) return candidate;
+        }
+        return nullptr;
+    }
+    double firstTime(const std::string& event, const std::string& field, const std::string& value) const {
+        for (const auto& e : events(event)) {
+            if (e.text(field) == value) return e.t;
+        }
+        return -1;
+    }
+    int musicStarts(const std::string& file) const {
+        int n = 0;
+        for (const auto& call : music()) n += call.call == "play" && call.file == file;
+        return n;
+    }
+};
+
+TEST_F(MenuTest, SplashReachesTheMainMenuAtAbout16_2SecondsWithTheAtlasesSwapped) {
+    launch();
+    ASSERT_EQ(sceneName(), "TovikLoader");
+    ASSERT_TRUE(waitForScene("MainMenu", 20));
+    const double menuAt = firstTime("scene", "name", "MainMenu");
+    EXPECT_NEAR(menuAt, 16.2, 4 * kFrame);
+    EXPECT_NEAR(firstTime("scene", "name", "OFLoader"), TovikLoader::kNextAt, 3 * kFrame);
+
+    // The splash music starts with the maker's logo at 7.4 s, once, not looping.
+    std::vector<test::MusicCall> splash;
+    for (const auto& call : music()) {
+        if (call.call == "play" && call.file == "TovikLoaderBGMusic.mp3") splash.push_back(call);
+    }
+    ASSERT_EQ(splash.size(), 1u);
+    EXPECT_FALSE(splash[0].loop);
+    EXPECT_NEAR(firstTime("music", "file", "TovikLoaderBGMusic.mp3"), TovikLoader::kMusicAt, 3 * kFrame);
+
+    const platform::FrameCache& frames = director().frameCache();
+    for (const char* atlas : kSplashAtlases) EXPECT_FALSE(frames.isLoaded(atlas)) << atlas;
+    EXPECT_TRUE(frames.isLoaded("MenuElems.plist"));
+    EXPECT_TRUE(frames.isLoaded("GameUIElems.plist"));
+    EXPECT_TRUE(store().getBool(keys::kTextureLoad));
+}
+
+TEST_F(MenuTest, BackDuringTheSplashDoesNothing) {
+    launch();
+    wait(3);
+    back();
+    wait(1);
+    EXPECT_EQ(sceneName(), "TovikLoader");
+    EXPECT_TRUE(messageBoxes().empty());
+    EXPECT_TRUE(sounds().empty());
+}
+
+TEST_F(MenuTest, FirstEntryFadesTheBackgroundInAndStartsTheMusicOnceTheFirstObjectLands) {
+    loadAtlases({"MenuElems.plist", "GameUIElems.plist"});
+    setStoredBool(keys::kTextureLoad, true);
+    setStored(keys::kGamePlayed, 4);
+    setStored(keys::kGameTovikcoins, 120);
+    clearEvents();
+    runScene(MainMenu::scene());
+    EXPECT_TRUE(store().getBool(keys::kOFConnect));
+    EXPECT_EQ(store().getInt(keys::kGamePlayed), 1);
+    EXPECT_EQ(store().getInt(keys::kGameTovikcoins), 0);
+    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"displayAds", "showIntersitial"}));
+    ASSERT_TRUE(stepUntil([&] { return musicStarts("MainMenuBGMusic.mp3") > 0; }, 3));
+    // Decoration in at 0.5 s, shifted by the 0.25 s fade on the first showing.
+    EXPECT_NEAR(firstTime("music", "file", "MainMenuBGMusic.mp3"), 0.75, 3 * kFrame);
+    EXPECT_TRUE(music().back().loop);
+    EXPECT_TRUE(store().getBool(keys::kBGMusic));
+}
+
+TEST_F(MenuTest, MirroredDecorationAndButtonsAtTheEndOfTheIntro) {
+    openMenu();
+    wait(1.8);
+    auto* menu = layer<MainMenu>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->decorObjects().size(), 12u);
+    for (int i = 0; i < 12; ++i) {
+        const Node* object = menu->decorObjects()[i].get();
+        const int k = i % 6;
+        const platform::Vec2 start = i < 6 ? decor::kMirrored.upperStart : decor::kMirrored.lowerStart;
+        EXPECT_FALSE(object->isFlipX());
+        EXPECT_NEAR(object->position().x, start.x + 88 * k, 1e-6) << i + 1;
+        EXPECT_NEAR(object->position().y, start.y + 139 * k, 1e-6) << i + 1;
+    }
+    ASSERT_NE(item("play.png"), nullptr);
+    EXPECT_NEAR(item("play.png")->scaleX(), 1, 1e-9);
+    EXPECT_EQ(item("info.png")->position(), platform::Vec2(120, 90));
+    EXPECT_EQ(item("credits.png")->position(), platform::Vec2(200, 90));
+    Node* logo = findByFrame("game_logo.png");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->position(), platform::Vec2(160, 345));
+}
+
+TEST_F(MenuTest, MenuMusicIsNotRestartedByCreditsAndBack) {
+    openMenu();
+    wait(2);
+    ASSERT_EQ(musicStarts("MainMenuBGMusic.mp3"), 1);
+    clearEvents();
+    tapNode(item("credits.png"));
+    ASSERT_TRUE(waitForScene("CreditsScene", 3));
+    wait(1.5);
+    back();
+    ASSERT_TRUE(waitForScene("MainMenu", 3));
+    wait(2);
+    EXPECT_TRUE(music().empty());  // neither stopped nor started again
+    EXPECT_EQ(count(sceneEvents(), std::string("enter MainMenu")), 1);
+}
+
+TEST_F(MenuTest, PlayThenInfoWithinTheOutroLeadsToTeamSelectionOnly) {
+    openMenu();
+    wait(2);
+    tapNode(item("play.png"));
+    wait(0.2);
+    tapNode(item("info.png"));
+    ASSERT_TRUE(waitForScene("SelectionScene", 3));
+    wait(1);
+    EXPECT_EQ(count(sceneEvents(), std::string("enter InfoScene")), 0);
+    EXPECT_EQ(count(sounds(), std::string(kButtonSound)), 1);
+    EXPECT_EQ(count(hostCalls(), std::string("hideAds")), 1);
+}
+
+TEST_F(MenuTest, EachButtonLeadsToItsPage) {
+    const struct {
+        const char* button;
+        const char* scene;
+    } cases[] = {{"play.png", "SelectionScene"}, {"info.png", "InfoScene"}, {"credits.png", "CreditsScene"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        relaunch();
+        openMenu();
+        wait(2);
+        const double pressedAt = time();
+        tapNode(item(c.button));
+        ASSERT_TRUE(waitForScene(c.scene, 3));
+        // 0.1 s to the outro, 0.9 s to the objects' move, 0.5 s of move.
+        EXPECT_NEAR(time() - pressedAt, 1.5, 5 * kFrame);
+    }
+}
+
+TEST_F(MenuTest, BackShowsTheExitBoxAndOnlyAConfirmationEndsTheApplication) {
+    openMenu();
+    wait(2);
+    back();
+    ASSERT_TRUE(messageBoxOpen());
+    EXPECT_EQ(openMessageBox().title, MainMenu::kExitTitle);
+    EXPECT_EQ(openMessageBox().text, MainMenu::kExitText);
+    decline();
+    wait(1);
+    EXPECT_FALSE(game().hasEnded());
+    EXPECT_EQ(sceneName(), "MainMenu");
+
+    back();
+    ASSERT_TRUE(messageBoxOpen());
+    EXPECT_FALSE(game().hasEnded());
+    confirm();
+    step();
+    EXPECT_TRUE(game().hasEnded());
+}
+
+}  // namespace
+}  // namespace lantag

@@ -1,0 +1,255 @@
+// Team selection: the cards as the store has them, choosing a team and its first opponent,
+// and buying a locked team with coins through the host's confirmation.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/SelectionScene.h"
+#include "frontend/VerticalScrollLayer.h"
+#include "platform/nodes/Label.h"
+#include "platform/nodes/Menu.h"
+#include "platform/nodes/Sprite.h"
+#include "shell/StoredState.h"
+#include "tests/support/GameFixture.h"
+
+namespace lantag {
+namespace {
+
+using platform::Node;
+
+/// Where team t's card stands on the screen once the list rests at page `page`.
+platform::Vec2 cardAt(int team, int page) {
+    const int index = 6 - team;  // page 0 is team 6
+    return {160, (1 - page) * 100 - 30 + index * 100 + 320.0};
+}
+
+class SelectionTest : public test::GameFixture {
+protected:
+    void openSelection(int balance, std::vector<int> unlocked = {}) {
+        loadAtlases({"MenuElems.plist", "GameUIElems.plist"});
+        setStored(keys::kYAxis, 30);
+        setStoredBool(keys::teamUnlock(1), true);
+        for (int t : unlocked) setStoredBool(keys::teamUnlock(t), true);
+        setStored(keys::kTovikCoins, balance);
+        runScene(SelectionScene::scene());
+        wait(1.5);  // the list has come in at page 6: teams 1 to 3
+        clearEvents();
+    }
+    SelectionScene* selection() const { return layer<SelectionScene>(); }
+    /// The label of team t's card.
+    platform::Label* cardLabel(int team) const {
+        for (Node* n : findByKind("Label")) {
+            if (n->tag() == team && n->parent() && n->parent()->kindName() == "Layer") {
+                return static_cast<platform::Label*>(n);
+            }
+        }
+        return nullptr;
+    }
+    platform::MenuItemSprite* cardItem(int team) const {
+        for (Node* n : findByKind("MenuItem")) {
+            if (n->tag() == team) return static_cast<platform::MenuItemSprite*>(n);
+        }
+        return nullptr;
+    }
+    Node* coinIcon(int team) const {
+        for (Node* n : findAllByFrame("tovikcoin.png")) {
+            if (n->tag() == team) return n;
+        }
+        return nullptr;
+    }
+    std::string balanceText() const {
+        const SelectionScene* s = selection();
+        for (Node* n : findByKind("Label")) {
+            if (n->parent() && n->parent() == s->panel()) return textOf(n);
+        }
+        return "?";
+    }
+};
+
+TEST_F(SelectionTest, CardsShowTheStoredUnlocks) {
+    openSelection(1234, {3});
+    EXPECT_EQ(balanceText(), "1234");
+    EXPECT_EQ(textOf(cardLabel(1)), "Team Pata ");
+    EXPECT_EQ(textOf(cardLabel(2)), "5000     ");
+    EXPECT_EQ(textOf(cardLabel(3)), "Team Dolittle ");
+    EXPECT_EQ(textOf(cardLabel(6)), "25000     ");
+    EXPECT_EQ(cardItem(1)->color(), platform::Color3B::white());
+    EXPECT_EQ(cardItem(2)->color(), SelectionScene::kLockedTint);
+    EXPECT_EQ(coinIcon(1), nullptr);
+    EXPECT_NE(coinIcon(2), nullptr);
+    EXPECT_EQ(coinIcon(3), nullptr);
+    EXPECT_EQ(cardLabel(2)->children().size(), 4u);  // outlined
+    EXPECT_EQ(selection()->pageList()->getCurrentPage(), 6);
+    EXPECT_NEAR(selection()->pageList()->position().y, -530, 1e-6);
+}
+
+TEST_F(SelectionTest, ChoosingATeamStoresItAndItsFirstOpponent) {
+    const struct {
+        int team;
+        int opponent;
+    } cases[] = {{1, 2}, {2, 1}, {3, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.team);
+        relaunch();
+        openSelection(0, {2, 3, 4, 5, 6});
+        tap(cardAt(c.team, 6));
+        EXPECT_EQ(store().getInt(keys::kPlayerSelect), c.team);
+        EXPECT_EQ(store().getInt(keys::kComputerSelect), c.opponent);
+        EXPECT_TRUE(selection()->isLeaving());
+        EXPECT_EQ(selection()->destination(), SelectionScene::kToLoading);
+        EXPECT_EQ(sounds(), std::vector<std::string>{kButtonSound});
+        EXPECT_TRUE(waitForScene("LoadingScene", 3));
+    }
+}
+
+TEST_F(SelectionTest, TeamsFurtherDownAreReachedByDragging) {
+    openSelection(0, {2, 3, 4, 5, 6});
+    drag({160, 100}, {160, 290}, 0.3);  // 190 up: three pages, to page 3
+    wait(0.4);
+    ASSERT_EQ(selection()->pageList()->getCurrentPage(), 3);
+    tap(cardAt(6, 3));
+    EXPECT_EQ(store().getInt(keys::kPlayerSelect), 6);
+    EXPECT_EQ(store().getInt(keys::kComputerSelect), 1);
+}
+
+TEST_F(SelectionTest, UnlockingWithExactlyThePrice) {
+    openSelection(5000);
+    tap(cardAt(2, 6));
+    ASSERT_TRUE(messageBoxOpen());
+    EXPECT_EQ(openMessageBox().title, "Unlock Team");
+    EXPECT_EQ(openMessageBox().text, "Unlock Team Sagabal for 5000 tovikcoins?");
+    EXPECT_EQ(selection()->pendingTeam(), 2);
+    EXPECT_FALSE(selection()->isLeaving());
+    wait(0.5);
+    EXPECT_EQ(store().getInt(keys::kTovikCoins), 5000);  // nothing paid before the answer
+    confirm();
+    step(2);
+    EXPECT_EQ(store().getInt(keys::kTovikCoins), 0);
+    EXPECT_TRUE(store().getBool(keys::teamUnlock(2)));
+    EXPECT_FALSE(store().getBool(keys::kUnlockTap));
+    EXPECT_EQ(balanceText(), "0");
+    EXPECT_EQ(textOf(cardLabel(2)), "Team Sagabal ");
+    EXPECT_EQ(cardLabel(2)->children().size(), 4u);
+    EXPECT_EQ(cardItem(2)->color(), platform::Color3B::white());
+    EXPECT_EQ(coinIcon(2), nullptr);
+    EXPECT_EQ(sceneName(), "SelectionScene");  // unlocked, not chosen
+
+    // A further tap chooses it.
+    tap(cardAt(2, 6));
+    EXPECT_EQ(store().getInt(keys::kPlayerSelect), 2);
+}
+
+TEST_F(SelectionTest, OneCoinShortOffersNothingAndSaysWhy) {
+    openSelection(4999);
+    tap(cardAt(2, 6));
+    EXPECT_FALSE(messageBoxOpen());
+    EXPECT_EQ(selection()->pendingTeam(), 0);
+    Node* notice = findByText(SelectionScene::kNotEnoughCoins);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    hostConfirm("Unlock Team");  // even a stray confirmation pays nothing
+    step(2);
+    EXPECT_EQ(store().getInt(keys::kTovikCoins), 4999);
+    EXPECT_FALSE(store().getBool(keys::teamUnlock(2)));
+    EXPECT_EQ(balanceText(), "4999");
+    wait(2);
+    EXPECT_FALSE(notice->isVisible());
+    // The scene is still usable.
+    tap(cardAt(1, 6));
+    EXPECT_EQ(store().getInt(keys::kPlayerSelect), 1);
+    EXPECT_TRUE(waitForScene("LoadingScene", 3));
+}
+
+TEST_F(SelectionTest, AConfirmationFromBeforeTheOfferDoesNotPayForIt) {
+    openSelection(10000);
+    hostConfirm("Unlock Team");  // late or repeated answer: no offer is open
+    step(2);
+    tap(cardAt(2, 6));
+    ASSERT_TRUE(messageBoxOpen());
+    wait(1);
+    EXPECT_EQ(store().getInt(keys::kTovikCoins), 10000);
+    EXPECT_FALSE(store().getBool(keys::teamUnlock(2)));
+    confirm();
+    step(2);
+    EXPECT_EQ(store().getInt(keys::kTovikCoins), 5000);
+    EXPECT_TRUE(store().getBool(keys::teamUnlock(2)));
+    // A second confirmation pays nothing more.
+    hostConfirm("Unlock Team");
+    step(2);
+    EXPECT_EQ(store().getInt(keys::kTovikCoins), 5000);
+}
+
+TEST_F(SelectionTest, ATapOnAnUnaffordableCardLeavesTheOpenOfferAsItWas) {
+    openSelection(5000);
+    tap(cardAt(2, 6));
+    ASSERT_TRUE(messageBoxOpen());
+    decline();
+    tap(cardAt(3, 6));  // 10000: too dear
+    EXPECT_FALSE(messageBoxOpen());
+    EXPECT_EQ(selection()->pendingTeam(), 2);
+    EXPECT_EQ(selection()->pendingPrice(), 5000);
+    hostConfirm("Unlock Team");  // the declined offer's poll still runs and pays team 2
+    step(2);
+    EXPECT_EQ(store().getInt(keys::kTovikCoins), 0);
+    EXPECT_TRUE(store().getBool(keys::teamUnlock(2)));
+    EXPECT_FALSE(store().getBool(keys::teamUnlock(3)));
+}
+
+TEST_F(SelectionTest, TheLastOfferShownIsTheOnePaidFor) {
+    openSelection(30000);
+    tap(cardAt(3, 6));
+    decline();
+    tap(cardAt(2, 6));
+    ASSERT_TRUE(messageBoxOpen());
+    EXPECT_EQ(openMessageBox().text, "Unlock Team Sagabal for 5000 tovikcoins?");
+    confirm();
+    step(2);
+    EXPECT_EQ(store().getInt(keys::kTovikCoins), 25000);
+    EXPECT_TRUE(store().getBool(keys::teamUnlock(2)));
+    EXPECT_FALSE(store().getBool(keys::teamUnlock(3)));
+}
+
+TEST_F(SelectionTest, OfferTextsNameEachTeam) {
+    EXPECT_EQ(SelectionScene::offerText(3, 10000), "Unlock Team Dolittle for 10000 tovikcoins?");
+    EXPECT_EQ(SelectionScene::offerText(4, 15000), "Unlock Team Balete for 15000 tovikcoins?");
+    EXPECT_EQ(SelectionScene::offerText(5, 20000), "Unlock Team Veegees for 20000 tovikcoins?");
+    EXPECT_EQ(SelectionScene::offerText(6, 25000), "Unlock Team Ecto-Ones for 25000 tovikcoins?");
+}
+
+TEST_F(SelectionTest, TapsOnMovingOrHiddenCardsAreIgnored) {
+    openSelection(0, {2, 3, 4, 5, 6});
+    // While the list snaps after a drag.
+    drag({160, 100}, {160, 170}, 0.2);  // 70 up: to page 5
+    tapNode(cardItem(2));
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_FALSE(selection()->isLeaving());
+    wait(0.4);
+    // Team 1's card now lies above the band (y 390): on the screen but clipped, and not
+    // tappable.
+    ASSERT_EQ(selection()->pageList()->getCurrentPage(), 5);
+    const platform::Vec2 hidden = cardAt(1, 5);
+    ASSERT_GT(hidden.y, 331);
+    ASSERT_LT(hidden.y, 480);
+    tap(hidden);
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_FALSE(selection()->isLeaving());
+    // A card in the band still works.
+    tap(cardAt(4, 5));
+    EXPECT_EQ(store().getInt(keys::kPlayerSelect), 4);
+}
+
+TEST_F(SelectionTest, BackLeavesForTheMainMenuAndTearsTheListDown) {
+    openSelection(0);
+    platform::RefPtr<SelectionScene> kept = selection();
+    back();
+    back();
+    ASSERT_TRUE(waitForScene("MainMenu", 3));
+    EXPECT_EQ(count(sounds(), std::string(kButtonSound)), 1);
+    EXPECT_TRUE(kept->children().empty());
+    EXPECT_EQ(kept->pageList(), nullptr);
+}
+
+}  // namespace
+}  // namespace lantag

@@ -1,0 +1,90 @@
+// The script scripts/credits_back.script, played by the lantag-headless executable: start-up,
+// the main menu, the credits page and back. The trace must show the scenes in their order, the
+// page's sounds and one button sound per navigation, and the main menu's flushes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> readLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+/// The value of a string field of a trace line ("" when it has none).
+std::string field(const std::string& line, const std::string& name) {
+    const std::string tag = "\"" + name + "\":\"";
+    const auto at = line.find(tag);
+    if (at == std::string::npos) return "";
+    const auto start = at + tag.size();
+    return line.substr(start, line.find('"', start) - start);
+}
+
+/// Runs the executable; returns its exit status.
+int runExecutable(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(CreditsScript, OpensTheCreditsPageAndGoesBackToTheMenu) {
+    char folder[] = "/tmp/lantag-credits-script-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string trace = std::string(folder) + "/trace.jsonl";
+    const int status = runExecutable(
+        {LANTAG_HEADLESS_EXE, "--script", std::string(LANTAG_HEADLESS_SCRIPTS) + "/credits_back.script", "--trace", trace});
+    const auto lines = readLines(trace);
+    ::unlink(trace.c_str());
+    ::rmdir(folder);
+    ASSERT_EQ(status, 0);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(field(lines.back(), "reason"), "script");
+
+    std::vector<std::string> scenes;
+    std::size_t creditsEnter = 0, creditsExit = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (field(lines[i], "event") != "scene") continue;
+        scenes.push_back(field(lines[i], "phase") + " " + field(lines[i], "name"));
+        if (scenes.back() == "enter CreditsScene") creditsEnter = i;
+        if (scenes.back() == "exit CreditsScene") creditsExit = i;
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"enter TovikLoader", "exit TovikLoader", "enter OFLoader",
+                                                "exit OFLoader", "enter MainMenu", "exit MainMenu",
+                                                "enter CreditsScene", "exit CreditsScene", "enter MainMenu"}));
+
+    // On the page: its intro sound, the panel's cue, and one button sound for two presses.
+    std::vector<std::string> pageSounds;
+    int flushesBeforeCredits = 0, flushesOnReturn = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string event = field(lines[i], "event");
+        if (event == "sound" && i > creditsEnter && i < creditsExit) pageSounds.push_back(field(lines[i], "file"));
+        if (event == "flush") (i < creditsEnter ? flushesBeforeCredits : flushesOnReturn) += 1;
+    }
+    EXPECT_EQ(pageSounds, (std::vector<std::string>{"ui_sfx1.mp3", "ui_sfx3.mp3", "button.mp3"}));
+    // Start-up flushes its launch values once; the main menu flushes on each entry; the credits
+    // page writes nothing.
+    EXPECT_GE(flushesBeforeCredits, 2);
+    EXPECT_EQ(flushesOnReturn, 1);
+    for (std::size_t i = creditsEnter; i < creditsExit; ++i) {
+        EXPECT_NE(field(lines[i], "event"), "set") << lines[i];
+    }
+}
+
+}  // namespace
