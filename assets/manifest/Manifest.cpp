@@ -1,6 +1,10 @@
 #include "assets/manifest/Manifest.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "shell/Application.h"
+#include "shell/Teams.h"
 
 namespace lantag::assets {
 namespace {
@@ -25,6 +29,13 @@ void addTeamFrames(std::vector<std::string>& out, int team, int firstPlayer, int
                 out.push_back(teamFrameName(team, player, range.pose, f));
 }
 
+// A team atlas holding the figures of players first..last; its texture is named after it.
+Atlas teamAtlas(const std::string& plist, int team, int firstPlayer, int lastPlayer) {
+    Atlas atlas{plist, plist.substr(0, plist.rfind('.')) + ".png", {}};
+    addTeamFrames(atlas.frames, team, firstPlayer, lastPlayer);
+    return atlas;
+}
+
 std::vector<Atlas> buildAtlases() {
     std::vector<Atlas> list;
 
@@ -35,7 +46,7 @@ std::vector<Atlas> buildAtlases() {
                    "about_bg.png",      "about_title.png",   "credits_title.png", "back.png",
                    "back_sel.png",      "selection_bg.png",  "selection_title.png",
                    "team_bg.png",       "tovikcoin.png"};
-    addRange(menu.frames, "team%d_bg.png", 1, kTeamCount);
+    for (const teams::Team& team : teams::kTeams) menu.frames.push_back(teams::cardFrame(team.number));
     list.push_back(menu);
 
     // The match interface; loaded at the first main menu and kept from then on.
@@ -81,18 +92,12 @@ std::vector<Atlas> buildAtlases() {
         list.push_back(a);
     }
 
-    for (int team = 1; team <= kTeamCount; ++team) {
-        if (team == 4) {
-            Atlas a{"Team4a.plist", "Team4a.png", {}};
-            addTeamFrames(a.frames, team, 1, kTeam4FirstPlayerOfB - 1);
-            Atlas b{"Team4b.plist", "Team4b.png", {}};
-            addTeamFrames(b.frames, team, kTeam4FirstPlayerOfB, kPlayersPerTeam);
-            list.push_back(a);
-            list.push_back(b);
-        } else {
-            Atlas a{numbered("Team%d.plist", team), numbered("Team%d.png", team), {}};
-            addTeamFrames(a.frames, team, 1, kPlayersPerTeam);
-            list.push_back(a);
+    for (const teams::Team& team : teams::kTeams) {
+        // A team split over two atlases keeps its last players in the second.
+        const int lastOfFirst = team.secondAtlas ? kTeam4FirstPlayerOfB - 1 : kPlayersPerTeam;
+        list.push_back(teamAtlas(team.atlas, team.number, 1, lastOfFirst));
+        if (team.secondAtlas) {
+            list.push_back(teamAtlas(team.secondAtlas, team.number, lastOfFirst + 1, kPlayersPerTeam));
         }
     }
     return list;
@@ -103,10 +108,12 @@ std::vector<std::string> buildPictures() {
                                      "popup.png",      "game_logo.png",  "stars_logo2.png",
                                      "tovik_logo.png", "circle.png",     "results_bg.png",
                                      "finalres_bg.png"};
-    addRange(list, "game_bg%d.png", 2, kTeamCount);  // opponents 1 and 2 share game_bg2
-    addRange(list, "team%d_vs1.png", 1, kTeamCount);
-    addRange(list, "team%d_vs2.png", 1, kTeamCount);
-    addRange(list, "team%d_cbg.png", 1, kTeamCount);
+    for (const teams::Team& team : teams::kTeams) {
+        const std::string court = teams::courtPicture(team.number);  // opponents 1 and 2 share one
+        if (std::find(list.begin(), list.end(), court) == list.end()) list.push_back(court);
+    }
+    for (const auto picture : {teams::versusPlayerPicture, teams::versusOpponentPicture, teams::championPicture})
+        for (const teams::Team& team : teams::kTeams) list.push_back(picture(team.number));
     return list;
 }
 
@@ -121,13 +128,10 @@ std::vector<std::string> buildVoices() {
     return list;
 }
 
+// Every effect is one the game preloads at start-up, voice lines included.
 std::vector<std::string> buildEffects() {
-    std::vector<std::string> list = {
-        "button.mp3",    "go_sfx.mp3",  "homerun_sfx.mp3", "tag_sfx.mp3",      "timesup_sfx.mp3",
-        "lose_sfx.mp3",  "win_sfx.mp3", "ui_sfx1.mp3",     "ui_sfx2.mp3",      "ui_sfx3.mp3",
-        "vs_sfx1.mp3",   "vs_sfx2.mp3", "vs_sfx3.mp3",     "powerup1_sfx.mp3", "powerup2_sfx.mp3"};
-    for (const std::string& v : buildVoices()) list.push_back(v);
-    return list;
+    const auto& preloaded = Application::kPreloadedEffects;
+    return std::vector<std::string>(preloaded.begin(), preloaded.end());
 }
 
 }  // namespace
@@ -196,15 +200,6 @@ std::string teamFrameName(int team, int player, char pose, int frame) {
 std::vector<PoseRange> poseRanges(int player) {
     const int cLast = player == kPlayersPerTeam ? 20 : 14;
     return {{'e', 1, 4}, {'f', 1, 4}, {'b', 1, 8}, {'a', 1, 8}, {'c', 1, cLast}, {'d', 1, 14}};
-}
-
-std::vector<std::string> teamAtlases(int team) {
-    if (team == 4) return {"Team4a.plist", "Team4b.plist"};
-    return {numbered("Team%d.plist", team)};
-}
-
-std::string courtPicture(int opponent) {
-    return numbered("game_bg%d.png", opponent <= 2 ? 2 : opponent);
 }
 
 }  // namespace lantag::assets

@@ -35,7 +35,8 @@ const std::vector<Atlas>& atlases();
 const std::vector<std::string>& fonts();
 // The three background music tracks.
 const std::vector<std::string>& musicTracks();
-// Every sound effect, voice lines included, in the order start-up preloads them.
+// Every sound effect, voice lines included, in the order start-up preloads them. The team
+// atlases, the team pictures and the effects come from the game's own tables (shell/).
 const std::vector<std::string>& soundEffects();
 // The ten voice lines "t1p1a.mp3" ... "t1p5b.mp3" (also listed among the effects).
 const std::vector<std::string>& voiceLines();
@@ -53,9 +54,5 @@ std::string teamFrameName(int team, int player, char pose, int frame);
 // The poses a player's figure has and their frame ranges. Player 5 is the centre tagger, whose
 // running loop uses "c" frames 1 to 20; the others have "c" 1 to 14.
 std::vector<PoseRange> poseRanges(int player);
-// The atlas files of a team: "Team%d.plist", or "Team4a.plist" and "Team4b.plist".
-std::vector<std::string> teamAtlases(int team);
-// The court picture for a match against this opponent: "game_bg2.png" for teams 1 and 2.
-std::string courtPicture(int opponent);
 
 }  // namespace lantag::assets

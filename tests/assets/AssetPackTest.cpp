@@ -1,6 +1,7 @@
 // The generated asset pack against its manifest: every atlas holds exactly the frames the
 // manifest puts in it, laid out inside its texture; every picture, font and sound decodes.
 #include "assets/manifest/Manifest.h"
+#include "shell/Teams.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -159,12 +160,9 @@ TEST(Manifest, NamesEveryFrameOnceAndEveryFileOnce) {
     // Each team's five players in every pose: 52 frames each, 58 for the centre tagger.
     for (int team = 1; team <= kTeamCount; ++team) {
         size_t n = 0;
-        for (const std::string& plist : teamAtlases(team)) n += findAtlas(plist)->frames.size();
+        for (const std::string& plist : lantag::teams::atlases(team)) n += findAtlas(plist)->frames.size();
         EXPECT_EQ(n, 4u * 52 + 58) << "team " << team;
     }
-    EXPECT_EQ(courtPicture(1), "game_bg2.png");
-    EXPECT_EQ(courtPicture(2), "game_bg2.png");
-    EXPECT_EQ(courtPicture(5), "game_bg5.png");
 }
 
 TEST_F(AssetPack, EveryAtlasHoldsExactlyItsFramesInsideItsTexture) {
@@ -258,7 +256,7 @@ TEST_F(AssetPack, CourtLinesLieAtTheMatchGeometry) {
         return r + g + b;
     };
     for (int opponent = 2; opponent <= kTeamCount; ++opponent) {
-        const std::string name = courtPicture(opponent);
+        const std::string name = lantag::teams::courtPicture(opponent);
         Surface s = loadPng(name);
         ASSERT_TRUE(s) << name;
         for (int lineY : {35, 153, 275, 395}) {
