@@ -1,6 +1,5 @@
 #include "frontend/SelectionScene.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "frontend/LoadingScene.h"
@@ -8,6 +7,7 @@
 #include "frontend/VerticalScrollLayer.h"
 #include "platform/actions/Action.h"
 #include "platform/actions/Ease.h"
+#include "platform/core/Format.h"
 #include "platform/director/Director.h"
 #include "platform/nodes/Label.h"
 #include "platform/nodes/Menu.h"
@@ -42,20 +42,12 @@ constexpr int kBalanceFontSize = 24;
 constexpr platform::Size kBalanceBox{300, 25};
 constexpr const char* kFont = "Lightsider.ttf";
 constexpr double kNoticeSeconds = 1.5;
-
-std::string numberText(int n) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d", n);
-    return text;
-}
 }  // namespace
 
 SelectionScene::SelectionScene() : SceneFactory(decor::kPages, stroke::kBlack) {}
 
 std::string SelectionScene::offerText(int team, int price) {
-    char text[96];
-    std::snprintf(text, sizeof text, "Unlock %s for %d tovikcoins?", teams::name(team), price);
-    return text;
+    return platform::format("Unlock %s for %d tovikcoins?", teams::name(team), price);
 }
 
 void SelectionScene::buildScene() {
@@ -70,7 +62,7 @@ void SelectionScene::buildScene() {
     pageList_->setPosition(0, kListHiddenY);
     addChild(pageList_, 1);
 
-    balanceLabel_ = platform::Label::create(numberText(balance_), kFont, kBalanceFontSize, kBalanceBox,
+    balanceLabel_ = platform::Label::create(std::to_string(balance_), kFont, kBalanceFontSize, kBalanceBox,
                                             platform::TextAlignment::Left);
     balanceLabel_->setColor(kCardTextColor);
     balanceLabel_->setPosition(220, 385);
@@ -203,7 +195,7 @@ void SelectionScene::unlockTeam(double) {
 }
 
 void SelectionScene::showBalance() {
-    balanceLabel_->setString(numberText(balance_));
+    balanceLabel_->setString(std::to_string(balance_));
     addStroke(balanceLabel_, kBalanceFontSize, kBalanceBox, platform::TextAlignment::Left);
 }
 

@@ -1,12 +1,12 @@
 #include "frontend/TovikLoader.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "frontend/OFLoader.h"
 #include "platform/actions/Action.h"
 #include "platform/actions/Ease.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Format.h"
 #include "platform/director/Director.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/FrameCache.h"
@@ -33,9 +33,7 @@ constexpr int kMascotLastFrame = 126;
 constexpr double kMascotFrameSeconds = 0.05;
 
 std::string mascotFrame(int n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "tovik%d.png", n);
-    return name;
+    return platform::format("tovik%d.png", n);
 }
 }  // namespace
 

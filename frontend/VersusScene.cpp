@@ -1,11 +1,10 @@
 #include "frontend/VersusScene.h"
 
-#include <cstdio>
-
 #include "match/Scoreboard.h"
 #include "platform/actions/Action.h"
 #include "platform/actions/Ease.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Format.h"
 #include "platform/director/Director.h"
 #include "platform/nodes/Label.h"
 #include "platform/nodes/Sprite.h"
@@ -62,12 +61,6 @@ constexpr const char* kFlipSound = "vs_sfx3.mp3";
 
 /// A team's name as the portraits show it; nothing for a number that is not a team.
 std::string getName(int team) { return teams::isTeam(team) ? teams::name(team) : ""; }
-
-std::string picture(const char* format, int value) {
-    char name[40];
-    std::snprintf(name, sizeof name, format, value);
-    return name;
-}
 
 ActionInterval* elasticScaleTo(double seconds, double scale) {
     return EaseElasticOut::create(ScaleTo::create(seconds, scale), kElasticPeriod);
@@ -161,7 +154,7 @@ void VersusScene::action1c() { flash->runAction(FadeOut::create(0.2)); }
 void VersusScene::action2() {
     coinFace = kTaggerFace + static_cast<int>(Director::get().random().next() & 1u);
 
-    coin = Sprite::createWithSpriteFrameName(picture("coin%d.png", coinFace));
+    coin = Sprite::createWithSpriteFrameName(platform::format("coin%d.png", coinFace));
     coin->setPosition(kCentre);
     coin->setScale(0);
     addChild(coin, 0);
@@ -189,7 +182,7 @@ void VersusScene::action2() {
 void VersusScene::flipCoin(double /*dt*/) {
     playEffect(kFlipSound);
     coinFace = coinFace == kTaggerFace ? kRunnerFace : kTaggerFace;
-    coin->setSpriteFrame(picture("coin%d.png", coinFace));
+    coin->setSpriteFrame(platform::format("coin%d.png", coinFace));
 
     // The sum is taken in double precision and kept in single: 21 flips, the last gap 0.21 s.
     flipInterval = static_cast<float>(static_cast<double>(flipInterval) + kFlipIntervalGrowth);

@@ -1,13 +1,11 @@
 #include "match/Court.h"
 
-#include <cstdio>
+#include "platform/core/Format.h"
 
 namespace lantag::court {
 
 std::string teamFrameName(int team, int member, const char* poseLetter, int frame) {
-    char name[64];
-    std::snprintf(name, sizeof name, "team%d-%d%s%d.png", team, member, poseLetter, frame);
-    return name;
+    return platform::format("team%d-%d%s%d.png", team, member, poseLetter, frame);
 }
 
 int tileAt(const std::vector<Rect>& tapRects, Vec2 point) {

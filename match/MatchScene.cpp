@@ -1,10 +1,9 @@
 #include "match/MatchScene.h"
 
-#include <cstdio>
-
 #include "match/Scoreboard.h"
 #include "platform/actions/Action.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Format.h"
 #include "platform/director/Director.h"
 #include "platform/nodes/Label.h"
 #include "platform/nodes/LayerColor.h"
@@ -65,9 +64,7 @@ constexpr double kArrowBob = 15, kArrowBobTime = 0.4;
 
 /// A member's voice line: "t1p%da.mp3" for an even draw, "t1p%db.mp3" for an odd one.
 std::string voiceLine(int member, uint32_t draw) {
-    char name[32];
-    std::snprintf(name, sizeof name, "t1p%d%s.mp3", member, (draw & 1u) == 0 ? "a" : "b");
-    return name;
+    return platform::format("t1p%d%s.mp3", member, (draw & 1u) == 0 ? "a" : "b");
 }
 
 Sprite* spriteOfFrame(const char* frame) { return Sprite::createWithSpriteFrameName(frame); }

@@ -1,18 +1,10 @@
 #include "shell/Teams.h"
 
-#include <cstdio>
 #include <stdexcept>
 
-namespace lantag::teams {
+#include "platform/core/Format.h"
 
-namespace {
-/// A picture name with the team number filled in.
-std::string pictureName(const char* format, int number) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, number);
-    return text;
-}
-}  // namespace
+namespace lantag::teams {
 
 const Team& team(int number) {
     if (!isTeam(number)) throw std::out_of_range("no such team: " + std::to_string(number));
@@ -32,19 +24,19 @@ std::vector<std::string> atlases(int number) {
 
 int price(int number) { return kPriceStep * (team(number).number - 1); }
 
-std::string lockedPriceText(int number) { return pictureName(kLockedPriceFormat, price(number)); }
+std::string lockedPriceText(int number) { return platform::format(kLockedPriceFormat, price(number)); }
 
-std::string cardFrame(int number) { return pictureName("team%d_bg.png", team(number).number); }
+std::string cardFrame(int number) { return platform::format("team%d_bg.png", team(number).number); }
 
-std::string versusPlayerPicture(int number) { return pictureName("team%d_vs1.png", team(number).number); }
+std::string versusPlayerPicture(int number) { return platform::format("team%d_vs1.png", team(number).number); }
 
-std::string versusOpponentPicture(int number) { return pictureName("team%d_vs2.png", team(number).number); }
+std::string versusOpponentPicture(int number) { return platform::format("team%d_vs2.png", team(number).number); }
 
-std::string championPicture(int number) { return pictureName("team%d_cbg.png", team(number).number); }
+std::string championPicture(int number) { return platform::format("team%d_cbg.png", team(number).number); }
 
 std::string courtPicture(int opponent) {
     const int n = team(opponent).number;
-    return pictureName("game_bg%d.png", n <= 2 ? 2 : n);
+    return platform::format("game_bg%d.png", n <= 2 ? 2 : n);
 }
 
 int firstOpponent(int player) { return team(player).number == 1 ? 2 : 1; }

@@ -1,22 +1,16 @@
 #include "assets/manifest/Manifest.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "platform/core/Format.h"
 #include "shell/Application.h"
 #include "shell/Teams.h"
 
 namespace lantag::assets {
 namespace {
 
-std::string numbered(const char* pattern, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
-
 void addRange(std::vector<std::string>& out, const char* pattern, int first, int last) {
-    for (int n = first; n <= last; ++n) out.push_back(numbered(pattern, n));
+    for (int n = first; n <= last; ++n) out.push_back(platform::format(pattern, n));
 }
 
 // Team 4 is split over two atlases: players 1 to 3 in "a", 4 and 5 in "b".
@@ -57,11 +51,7 @@ std::vector<Atlas> buildAtlases() {
                  "mainmenu_sel.png", "restart.png",  "restart_sel.png", "ps.png",
                  "powerstat.png"};
     for (int kind = 1; kind <= 7; ++kind)
-        for (int f = 1; f <= 8; ++f) {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "p%d_%d.png", kind, f);
-            ui.frames.push_back(buf);
-        }
+        for (int f = 1; f <= 8; ++f) ui.frames.push_back(platform::format("p%d_%d.png", kind, f));
     addRange(ui.frames, "star%d.png", 1, 5);
     list.push_back(ui);
 
@@ -87,7 +77,7 @@ std::vector<Atlas> buildAtlases() {
     // The maker's mascot, 107 frames over three atlases.
     const int mascotSplit[4] = {kMascotFirstFrame, 56, 92, kMascotLastFrame + 1};
     for (int part = 0; part < 3; ++part) {
-        Atlas a{numbered("tovik_%d.plist", part + 1), numbered("tovik_%d.png", part + 1), {}};
+        Atlas a{platform::format("tovik_%d.plist", part + 1), platform::format("tovik_%d.png", part + 1), {}};
         addRange(a.frames, "tovik%d.png", mascotSplit[part], mascotSplit[part + 1] - 1);
         list.push_back(a);
     }
@@ -121,9 +111,7 @@ std::vector<std::string> buildVoices() {
     std::vector<std::string> list;
     for (int member = 1; member <= kPlayersPerTeam; ++member)
         for (char variant : {'a', 'b'}) {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "t1p%d%c.mp3", member, variant);
-            list.push_back(buf);
+            list.push_back(platform::format("t1p%d%c.mp3", member, variant));
         }
     return list;
 }
@@ -192,9 +180,7 @@ const Atlas* findAtlas(const std::string& plist) {
 }
 
 std::string teamFrameName(int team, int player, char pose, int frame) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "team%d-%d%c%d.png", team, player, pose, frame);
-    return buf;
+    return platform::format("team%d-%d%c%d.png", team, player, pose, frame);
 }
 
 std::vector<PoseRange> poseRanges(int player) {
