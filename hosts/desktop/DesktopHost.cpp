@@ -2,39 +2,59 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "hosts/desktop/FirstScene.h"
-#include "platform/audio/Audio.h"
+#include "hosts/desktop/DesktopGame.h"
+#include "hosts/headless/GameRunner.h"
 #include "platform/core/Log.h"
 #include "platform/director/Director.h"
 #include "platform/engine/Engine.h"
-#include "platform/host/sdl/SdlHostServices.h"
 #include "platform/render/Renderer.h"
 
 namespace lantag::desktop {
 namespace {
 
-constexpr double kOffscreenSeconds = 3;
 // At most this much real time is made up in one go (after a stall the game slows down
 // rather than running many frames at once).
 constexpr double kMaxCatchUpSeconds = 0.25;
 constexpr int kMouseTouchId = 0;
 
+// The headless demo's walk through the game, in game time.
+constexpr const char* kDemoScreenshot = "lantag-demo.png";
+constexpr const char* kMenuScene = "MainMenu";
+constexpr const char* kSelectionScene = "SelectionScene";
+constexpr double kMaxSecondsToMenu = 30;       // the splash and the logo take about 16 s
+constexpr double kMenuIntroSeconds = 2.5;      // the buttons are in place
+constexpr platform::Vec2 kPlayButton{160, 182};
+constexpr double kMaxSecondsToSelection = 5;
+constexpr double kSelectionIntroSeconds = 2;
+// The demonstration scene offscreen runs this long unless told otherwise.
+constexpr double kDemoSceneSeconds = 3;
+
+std::string assetPack(const Options& options) {
+    const std::string pack = options.assets.empty() ? LANTAG_DEFAULT_ASSET_PACK : options.assets;
+    return std::filesystem::is_directory(pack) ? pack : std::string();
+}
+
 platform::EngineConfig baseConfig(const Options& options) {
     platform::EngineConfig config;
-    const std::string pack = options.assets.empty() ? LANTAG_DEFAULT_ASSET_PACK : options.assets;
-    if (std::filesystem::is_directory(pack)) config.assetDirs.push_back(pack);
-    config.storePath = options.store;
+    if (const std::string pack = assetPack(options); !pack.empty()) config.assetDirs.push_back(pack);
+    config.storePath = options.store;  // "" = the user's data folder
     config.accelerated = !options.software;
     return config;
 }
+
+DesktopGame::Content contentOf(const Options& options) {
+    return options.demo ? DesktopGame::Content::Demo : DesktopGame::Content::Game;
+}
+
+long framesFor(double seconds) { return std::lround(seconds / platform::Director::kFrameInterval); }
 
 bool savePicture(platform::Renderer& renderer, const std::string& file) {
     if (file.empty()) return true;
@@ -42,18 +62,20 @@ bool savePicture(platform::Renderer& renderer, const std::string& file) {
         std::fprintf(stderr, "lantag: cannot write the screenshot %s\n", file.c_str());
         return false;
     }
-    std::printf("lantag: screenshot saved to %s\n", file.c_str());
+    std::printf("lantag: screenshot of the last frame saved to %s\n",
+                std::filesystem::absolute(file).string().c_str());
     return true;
 }
 
-// The window's input and lifecycle events, turned into the director's input.
+// The window's input and lifecycle events, turned into the director's input and the game's
+// lifecycle calls.
 class WindowInput {
 public:
-    WindowInput(SDL_Window* window, platform::Engine& engine) : window_(window), engine_(engine) {}
+    WindowInput(SDL_Window* window, DesktopGame& game) : window_(window), game_(game) {}
 
     /// Handles one event; false when the application should quit.
     bool handle(const SDL_Event& event) {
-        platform::Director& director = engine_.director();
+        platform::Director& director = game_.engine().director();
         switch (event.type) {
             case SDL_QUIT: return false;
             case SDL_MOUSEBUTTONDOWN:
@@ -91,10 +113,10 @@ public:
                 if (!event.key.repeat && isBackKey(event.key.keysym.sym)) director.queueBackKey();
                 break;
             case SDL_WINDOWEVENT: handleWindowEvent(event.window.event); break;
+            case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
-                // The drawing surface was lost: pictures come back from their files.
-                if (platform::Renderer* renderer = engine_.renderer()) renderer->reloadAllTextures();
-                director.postNotification("event_come_to_foreground");
+                // The drawing surface was lost and made again.
+                game_.surfaceRecreated();
                 break;
             default: break;
         }
@@ -103,7 +125,7 @@ public:
 
     /// Ends the touches in progress as cancelled (a message box took the pointer).
     void cancelTouches() {
-        platform::Director& director = engine_.director();
+        platform::Director& director = game_.engine().director();
         if (mouseDown_) director.queueTouchCancelled(kMouseTouchId, lastPoint_);
         for (const auto& [finger, id] : fingers_) director.queueTouchCancelled(id, lastPoint_);
         mouseDown_ = false;
@@ -137,37 +159,141 @@ private:
         switch (what) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
             case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN: setBackground(true); break;
+            case SDL_WINDOWEVENT_HIDDEN: game_.setInBackground(true); break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED: setBackground(false); break;
+            case SDL_WINDOWEVENT_RESTORED: game_.setInBackground(false); break;
             default: break;
         }
     }
 
-    void setBackground(bool background) {
-        if (background == inBackground_) return;
-        inBackground_ = background;
-        platform::Director& director = engine_.director();
-        if (background) {
-            director.pause();
-            engine_.audio().pauseBackgroundMusic();
-        } else {
-            director.resume();
-            engine_.audio().resumeBackgroundMusic();
-        }
-    }
-
     SDL_Window* window_;
-    platform::Engine& engine_;
+    DesktopGame& game_;
     bool mouseDown_ = false;
-    bool inBackground_ = false;
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = kMouseTouchId + 1;
     platform::Vec2 lastPoint_;
 };
 
-double secondsSince(uint64_t counter) {
-    return static_cast<double>(SDL_GetPerformanceCounter() - counter) / static_cast<double>(SDL_GetPerformanceFrequency());
+// How many frames a pass of the window loop steps. On the real-time clock, as many as the
+// time since the last pass holds; a timed run (--seconds) steps exactly one a pass, so the
+// same run shows the same frames however fast the machine is.
+class FrameClock {
+public:
+    explicit FrameClock(double seconds) : frameLimit_(seconds > 0 ? framesFor(seconds) : 0) { restart(); }
+
+    long framesDue() {
+        if (frameLimit_ > 0) return stepped_ < frameLimit_ ? 1 : 0;
+        const uint64_t now = SDL_GetPerformanceCounter();
+        owed_ = std::min(owed_ + static_cast<double>(now - last_) / SDL_GetPerformanceFrequency(), kMaxCatchUpSeconds);
+        last_ = now;
+        const long due = static_cast<long>(owed_ / platform::Director::kFrameInterval);
+        owed_ -= due * platform::Director::kFrameInterval;
+        return due;
+    }
+    void stepped() { ++stepped_; }
+    /// A timed run has stepped all its frames.
+    bool isUp() const { return frameLimit_ > 0 && stepped_ >= frameLimit_; }
+    /// The time since the last pass is not the game's (a message box blocked the loop).
+    void restart() {
+        last_ = SDL_GetPerformanceCounter();
+        owed_ = 0;
+    }
+
+private:
+    long frameLimit_;
+    long stepped_ = 0;
+    uint64_t last_ = 0;
+    double owed_ = 0;
+};
+
+int playInWindow(SDL_Window* window, const Options& options) {
+    platform::EngineConfig config = baseConfig(options);
+    config.video = platform::EngineConfig::Video::Window;
+    config.window = window;
+    // SDL_mixer; with no sound device it says so once and the game plays silently.
+    config.audio = platform::EngineConfig::AudioBackend::Sdl;
+    config.host = platform::EngineConfig::HostBackend::Desktop;
+    DesktopGame game(config, contentOf(options));
+    platform::Renderer& renderer = *game.engine().renderer();
+    WindowInput input(window, game);
+    game.start();
+    platform::log::info("lantag: drawing with the " + renderer.backendName() + " renderer");
+
+    FrameClock clock(options.seconds);
+    int status = 0;
+    bool running = true;
+    while (running && !game.isOver()) {
+        SDL_Event event;
+        while (running && SDL_PollEvent(&event)) running = input.handle(event);
+        for (long due = clock.framesDue(); due > 0 && !game.isOver(); --due) {
+            game.step();
+            clock.stepped();
+        }
+        renderer.drawFrame();
+        if (clock.isUp()) {
+            if (!savePicture(renderer, options.screenshot)) status = 1;
+            running = false;
+        }
+        renderer.present();
+        if (game.showPendingBoxes()) {
+            // The box blocked the loop: that time is not the game's, and the pointer
+            // belonged to the box.
+            input.cancelTouches();
+            clock.restart();
+        }
+        if (!config.vsync && options.seconds <= 0) SDL_Delay(1);
+    }
+    return status;
+}
+
+int playHeadlessDemo(const Options& options) {
+    headless::RunnerOptions run;
+    run.assetDir = assetPack(options);
+    // "" = a temporary store, removed afterwards: the demo leaves the player's game alone.
+    run.storeFile = options.store;
+    run.video = true;
+    headless::GameRunner runner(run);
+    if (options.seconds > 0) runner.setFrameLimit(static_cast<uint64_t>(framesFor(options.seconds)));
+    runner.launch();
+    bool walked = runner.stepUntilScene(kMenuScene, kMaxSecondsToMenu);
+    if (walked) {
+        runner.wait(kMenuIntroSeconds);
+        runner.tap(kPlayButton);
+        walked = runner.stepUntilScene(kSelectionScene, kMaxSecondsToSelection);
+        runner.wait(kSelectionIntroSeconds);
+    }
+    std::printf("lantag: played %.2f s of game time (%llu frames) on the hidden target, ending in %s\n", runner.time(),
+                static_cast<unsigned long long>(runner.frame()), runner.sceneName().c_str());
+    const std::string file = options.screenshot.empty() ? kDemoScreenshot : options.screenshot;
+    std::string why;
+    if (!runner.saveScreenshot(file, why)) {
+        std::fprintf(stderr, "lantag: no screenshot: %s\n", why.c_str());
+        return 1;
+    }
+    std::printf("lantag: screenshot of the last frame saved to %s\n", std::filesystem::absolute(file).string().c_str());
+    if (!walked && !runner.reachedFrameLimit()) {
+        std::fprintf(stderr, "lantag: the demo did not reach the team selection (stopped in %s)\n",
+                     runner.sceneName().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int playDemoSceneOffscreen(const Options& options) {
+    platform::EngineConfig config = baseConfig(options);
+    config.video = platform::EngineConfig::Video::Offscreen;
+    config.store = platform::EngineConfig::StoreBackend::Memory;
+    DesktopGame game(config, DesktopGame::Content::Demo);
+    game.start();
+    const long frames = framesFor(options.seconds > 0 ? options.seconds : kDemoSceneSeconds);
+    for (long i = 0; i < frames && !game.isOver(); ++i) game.step();
+    platform::Renderer& renderer = *game.engine().renderer();
+    renderer.drawFrame();
+    const bool saved = savePicture(renderer, options.screenshot);
+    renderer.present();
+    std::printf("lantag: ran the demonstration scene on the hidden target for %ld frames (%s renderer)\n", frames,
+                renderer.backendName().c_str());
+    return saved ? 0 : 1;
 }
 
 }  // namespace
@@ -195,49 +321,7 @@ int runInWindow(const Options& options) {
     }
     int status = 0;
     try {
-        platform::EngineConfig config = baseConfig(options);
-        config.video = platform::EngineConfig::Video::Window;
-        config.window = window;
-        config.audio = platform::EngineConfig::AudioBackend::Sdl;
-        config.host = platform::EngineConfig::HostBackend::Desktop;
-        platform::Engine engine(config);
-        platform::Director& director = engine.director();
-        platform::Renderer& renderer = *engine.renderer();
-        platform::SdlHostServices& host = *engine.desktopHost();
-        WindowInput input(window, engine);
-        runFirstScene(engine);
-        platform::log::info("lantag: drawing with the " + renderer.backendName() + " renderer");
-
-        const uint64_t started = SDL_GetPerformanceCounter();
-        uint64_t last = started;
-        double owed = 0;  // real time not yet stepped
-        bool running = true;
-        while (running && !director.hasEnded() && !host.hasEndedApplication()) {
-            SDL_Event event;
-            while (running && SDL_PollEvent(&event)) running = input.handle(event);
-            const uint64_t now = SDL_GetPerformanceCounter();
-            owed = std::min(owed + static_cast<double>(now - last) / SDL_GetPerformanceFrequency(), kMaxCatchUpSeconds);
-            last = now;
-            while (owed >= platform::Director::kFrameInterval && !director.hasEnded()) {
-                director.stepFrame();
-                owed -= platform::Director::kFrameInterval;
-            }
-            renderer.drawFrame();
-            const bool timeIsUp = options.seconds > 0 && secondsSince(started) >= options.seconds;
-            if (timeIsUp) {
-                if (!savePicture(renderer, options.screenshot)) status = 1;
-                running = false;
-            }
-            renderer.present();
-            if (host.showPendingBoxes()) {
-                // The box blocked the loop: that time is not the game's, and the pointer
-                // belonged to the box.
-                input.cancelTouches();
-                last = SDL_GetPerformanceCounter();
-                owed = 0;
-            }
-            if (!config.vsync) SDL_Delay(1);
-        }
+        status = playInWindow(window, options);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "lantag: %s\n", failure.what());
         status = 1;
@@ -249,22 +333,7 @@ int runInWindow(const Options& options) {
 
 int runOffscreen(const Options& options) {
     try {
-        platform::EngineConfig config = baseConfig(options);
-        config.video = platform::EngineConfig::Video::Offscreen;
-        config.audio = platform::EngineConfig::AudioBackend::Record;
-        config.host = platform::EngineConfig::HostBackend::Record;
-        if (options.store.empty()) config.store = platform::EngineConfig::StoreBackend::Memory;
-        platform::Engine engine(config);
-        runFirstScene(engine);
-        const double seconds = options.seconds > 0 ? options.seconds : kOffscreenSeconds;
-        const long frames = std::lround(seconds / platform::Director::kFrameInterval);
-        for (long i = 0; i < frames && !engine.director().hasEnded(); ++i) engine.director().stepFrame();
-        engine.renderer()->drawFrame();
-        const bool saved = savePicture(*engine.renderer(), options.screenshot);
-        engine.renderer()->present();
-        std::printf("lantag: ran the demonstration on the hidden target for %ld frames (%s renderer)\n", frames,
-                    engine.renderer()->backendName().c_str());
-        return saved ? 0 : 1;
+        return options.demo ? playDemoSceneOffscreen(options) : playHeadlessDemo(options);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "lantag: %s\n", failure.what());
         return 1;

@@ -13,9 +13,14 @@ constexpr const char* kUsage =
     "  --store FILE        the stored game state (default: lantag.db in the user's data folder)\n"
     "  --scale N           window size as N x (320 x 480) (default 2; the window can be resized)\n"
     "  --software          draw with the software renderer\n"
-    "  --offscreen         no window: run on the hidden drawing target (default 3 s)\n"
-    "  --seconds S         stop after S seconds\n"
-    "  --screenshot FILE   save the last frame drawn as a PNG\n"
+    "  --offscreen         no window: play the headless demo (as when there is no display)\n"
+    "  --demo              show the engine's demonstration scene instead of the game\n"
+    "  --seconds S         stop after S seconds of game time, stepped frame by frame as fast\n"
+    "                      as the machine draws them\n"
+    "  --screenshot FILE   save the last frame drawn as a PNG (the headless demo saves one\n"
+    "                      anyway, to lantag-demo.png in the current folder)\n"
+    "With no display, lantag says so and plays the headless demo: start-up, the splash, the\n"
+    "main menu and a tap on Play to the team selection, on the hidden target.\n"
     "Keys: Escape or Backspace is the back key; the mouse is a finger.\n";
 
 bool parseNumber(const char* text, double& value) {
@@ -40,6 +45,8 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
             options.software = true;
         } else if (arg == "--offscreen") {
             options.offscreen = true;
+        } else if (arg == "--demo") {
+            options.demo = true;
         } else if (arg == "--assets" && hasValue) {
             options.assets = argv[++i];
         } else if (arg == "--store" && hasValue) {

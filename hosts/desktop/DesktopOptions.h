@@ -10,8 +10,10 @@ struct Options {
     std::string store;       // the store file ("" = the user's data folder)
     int scale = 2;           // window size as a multiple of 320 x 480
     bool software = false;   // the software renderer instead of the GPU one
-    bool offscreen = false;  // no window: run on the hidden target
-    double seconds = 0;      // stop after this long (0 = when the player quits; offscreen: 3 s)
+    bool offscreen = false;  // no window: play the headless demo on the hidden target
+    bool demo = false;       // the engine's demonstration scene instead of the game
+    double seconds = 0;      // stop after this much game time (0 = when the player quits;
+                             // the headless demo: at its end)
     std::string screenshot;  // save the last frame drawn here (PNG)
 };
 

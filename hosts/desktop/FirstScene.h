@@ -1,7 +1,7 @@
 #pragma once
-// What the desktop host shows first. Until the game's start-up is in, that is the engine's
-// demonstration scene, with the back key asking "Do you really want to exit ?" in an "Exit"
-// box whose confirmation ends the application.
+// What `lantag --demo` shows instead of the game: the engine's demonstration scene, with the
+// back key asking "Do you really want to exit ?" in an "Exit" box whose confirmation ends the
+// application.
 
 namespace platform {
 class Engine;

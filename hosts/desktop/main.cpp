@@ -1,5 +1,5 @@
 // lantag: the game in a desktop window (320 x 480 design points, scaled, resizable).
-// With no display it says so and runs the demonstration on the hidden drawing target.
+// With no display it says so and plays the headless demo on the hidden drawing target.
 
 #include <cstdio>
 
@@ -13,8 +13,9 @@ int main(int argc, char** argv) {
     if (!options.offscreen) {
         status = lantag::desktop::runInWindow(options);
         if (status != lantag::desktop::kNoDisplay) return status;
-        std::printf("lantag: no display available, so no window; running the demonstration offscreen "
-                    "instead (the game itself runs headless with lantag-headless)\n");
+        std::printf("lantag: there is no display, so no window: playing the headless demo instead "
+                    "(the game on the hidden drawing target)\n");
+        std::fflush(stdout);
     }
     return lantag::desktop::runOffscreen(options);
 }

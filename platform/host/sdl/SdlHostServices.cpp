@@ -30,6 +30,7 @@ void SdlHostServices::endApplication() {
 }
 
 bool SdlHostServices::askPlayer(const Box& box) {
+    if (answerer_) return answerer_(box.title, box.text);
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kCancelButton, "Cancel"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kConfirmButton, "OK"},

@@ -7,6 +7,7 @@
 // and the host's loop must neither feed the blocked time to the game as a long frame nor pass
 // on input queued meanwhile. Advertising calls are written to the log.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     /// (the caller then restarts its frame clock and cancels the touches in progress).
     bool showPendingBoxes();
     bool hasEndedApplication() const { return ended_; }
+    /// Who answers the boxes instead of SDL's box (true = confirmed): a test's stand-in
+    /// player. Empty (the default) shows SDL's box.
+    using Answerer = std::function<bool(const std::string& title, const std::string& text)>;
+    void setAnswerer(Answerer answerer) { answerer_ = std::move(answerer); }
 
 private:
     struct Box {
@@ -46,6 +51,7 @@ private:
     SDL_Window* window_;
     std::vector<Box> pending_;
     bool ended_ = false;
+    Answerer answerer_;
 };
 
 }  // namespace platform

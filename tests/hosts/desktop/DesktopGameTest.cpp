@@ -1,0 +1,151 @@
+// The game as the desktop window runs it, on the hidden target with the desktop's own host
+// services: message boxes answered by a stand-in player reach the game through the host
+// bridge, and the window's lifecycle events pause and resume it.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "hosts/desktop/DesktopGame.h"
+#include "hosts/headless/GameRunner.h"
+#include "platform/director/Director.h"
+#include "platform/engine/Engine.h"
+#include "platform/host/sdl/SdlHostServices.h"
+#include "platform/store/BufferedStore.h"
+#include "shell/Application.h"
+#include "shell/HostBridge.h"
+#include "shell/StoredState.h"
+
+namespace lantag::desktop {
+namespace {
+
+constexpr double kMaxSecondsToMenu = 30;
+constexpr double kMenuIntroSeconds = 2.5;
+
+platform::EngineConfig desktopConfig() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform::EngineConfig config;
+    config.assetDirs = {LANTAG_TEST_ASSET_PACK};
+    config.video = platform::EngineConfig::Video::Offscreen;
+    config.accelerated = false;
+    config.audio = platform::EngineConfig::AudioBackend::Record;
+    config.store = platform::EngineConfig::StoreBackend::Memory;
+    config.host = platform::EngineConfig::HostBackend::Desktop;
+    return config;
+}
+
+struct Box {
+    std::string title;
+    std::string text;
+};
+
+class DesktopGameTest : public ::testing::Test {
+protected:
+    DesktopGameTest() : game_(desktopConfig(), DesktopGame::Content::Game) {
+        host().setAnswerer([this](const std::string& title, const std::string& text) {
+            shown_.push_back({title, text});
+            return answer_;
+        });
+        game_.start();
+    }
+
+    platform::SdlHostServices& host() { return *game_.engine().desktopHost(); }
+    platform::Director& director() { return game_.engine().director(); }
+    std::string sceneName() { return headless::GameRunner::classNameOf(director().runningScene()); }
+
+    void step(double seconds) {
+        for (int i = 0; i < headless::GameRunner::framesFor(seconds) && !game_.isOver(); ++i) game_.step();
+    }
+    void reachMainMenu() {
+        for (int i = 0; i < headless::GameRunner::framesFor(kMaxSecondsToMenu) && sceneName() != "MainMenu"; ++i) {
+            game_.step();
+        }
+        ASSERT_EQ(sceneName(), "MainMenu");
+        step(kMenuIntroSeconds);
+    }
+
+    DesktopGame game_;
+    std::vector<Box> shown_;
+    bool answer_ = true;
+};
+
+TEST_F(DesktopGameTest, StartsWithTheSplash) { EXPECT_EQ(sceneName(), "TovikLoader"); }
+
+TEST_F(DesktopGameTest, ConfirmedExitEndsTheGameAtTheNextFrame) {
+    reachMainMenu();
+    director().queueBackKey();
+    game_.step();
+    ASSERT_TRUE(host().hasPendingBoxes());
+    ASSERT_TRUE(game_.showPendingBoxes());
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].title, "Exit");
+    EXPECT_EQ(shown_[0].text, "Do you really want to exit ?");
+    // The answer comes between frames; the game hears it at the next frame's input step.
+    EXPECT_FALSE(game_.isOver());
+    game_.step();
+    EXPECT_TRUE(game_.isOver());
+    EXPECT_TRUE(director().hasEnded());
+    EXPECT_TRUE(host().hasEndedApplication());
+}
+
+TEST_F(DesktopGameTest, DeclinedExitKeepsTheMenuRunning) {
+    reachMainMenu();
+    answer_ = false;
+    director().queueBackKey();
+    game_.step();
+    ASSERT_TRUE(game_.showPendingBoxes());
+    step(1);
+    EXPECT_FALSE(game_.isOver());
+    EXPECT_EQ(sceneName(), "MainMenu");
+    EXPECT_FALSE(game_.showPendingBoxes());  // nothing left to show
+}
+
+TEST_F(DesktopGameTest, UnlockTeamBoxSetsTheFlagOnlyWhenConfirmed) {
+    struct Case {
+        bool confirm;
+        bool flag;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.confirm ? "confirmed" : "declined");
+        answer_ = c.confirm;
+        host().showMessageBox("Unlock this team ?", hostbridge::kUnlockTeamTitle);
+        ASSERT_TRUE(game_.showPendingBoxes());
+        game_.step();
+        EXPECT_EQ(stored::read(game_.engine().store(), keys::kUnlockTap), c.flag);
+    }
+}
+
+TEST_F(DesktopGameTest, BackgroundStopsGameTimeUntilForeground) {
+    step(1);
+    game_.setInBackground(true);
+    game_.setInBackground(true);  // focus loss then minimising: one pause
+    EXPECT_TRUE(director().isPaused());
+    const double pausedAt = director().time();
+    step(1);
+    EXPECT_DOUBLE_EQ(director().time(), pausedAt);
+    game_.setInBackground(false);
+    EXPECT_FALSE(director().isPaused());
+    step(1);
+    EXPECT_GT(director().time(), pausedAt);
+}
+
+TEST_F(DesktopGameTest, RecreatedSurfaceTellsTheGameWithoutStartingAgain) {
+    step(1);
+    int heard = 0;
+    director().addObserver(Application::kForegroundNotification, this, [&heard] { ++heard; });
+    int writes = 0;
+    game_.engine().store().setListener([&writes](const platform::StoreEvent&) { ++writes; });
+    platform::Scene* before = director().runningScene();
+    game_.surfaceRecreated();
+    game_.step();
+    director().removeObserver(this);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(director().runningScene(), before);
+}
+
+}  // namespace
+}  // namespace lantag::desktop
