@@ -113,11 +113,7 @@ Image court(int n) {
     }
     // home spots on the home row (y = 8)
     for (double x : {32.0, 96.0, 160.0, 224.0, 288.0}) {
-        cairo_save(cr);
-        cairo_translate(cr, x, row(8));
-        cairo_scale(cr, 20, 7);
-        circle(cr, 0, 0, 1);
-        cairo_restore(cr);
+        ellipse(cr, x, row(8), 20, 7);
         setColor(cr, s.line, 0.85);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
@@ -177,19 +173,12 @@ Image menuBackground() {
     return img;
 }
 
-Image spotlightBackground(Rgb top, Rgb bottom, Rgb rays) {
+Image spotlightBackground(Rgb top, Rgb bottom, Rgb rayColour) {
     Image img(kW, kH);
     cairo_t* cr = img.cr();
     cairo_rectangle(cr, 0, 0, kW, kH);
     fillVertical(cr, 0, kH, top, bottom);
-    for (int i = 0; i < 18; ++i) {
-        double a0 = i * M_PI / 9, a1 = a0 + M_PI / 18;
-        cairo_move_to(cr, 160, 240);
-        cairo_arc(cr, 160, 240, 400, a0, a1);
-        cairo_close_path(cr);
-    }
-    setColor(cr, rays, 0.08);
-    cairo_fill(cr);
+    assetgen::rays(cr, kW / 2.0, kH / 2.0, 400, 18, rayColour, 0.08);
     Speckle rnd{42};
     for (int i = 0; i < 60; ++i) {
         cairo_rectangle(cr, rnd.next() * kW, rnd.next() * kH, 3, 5);
@@ -223,10 +212,7 @@ Image turningCircle() {
 
 Image drawBackground(const std::string& name) {
     int n = 0;
-    char tail[8] = {0};
-    if (std::sscanf(name.c_str(), "game_bg%d.%3s", &n, tail) == 2 && std::string(tail) == "png" &&
-        n >= 2 && n <= 6)
-        return court(n);
+    if (parseNumberedName(name, "game_bg%d.%3s", n) && n >= 2 && n <= 6) return court(n);
     if (name == "ui_bg.png") return menuBackground();
     if (name == "results_bg.png")
         return spotlightBackground(hex(0x5f3dc4), hex(0x1b1464), kWhite);

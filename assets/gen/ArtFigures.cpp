@@ -43,11 +43,7 @@ void leg(cairo_t* cr, double hipX, double hipY, double footX, double footY, Rgb 
     line(cr, hipX, hipY, kneeX, kneeY, 5.5, shorts);
     line(cr, kneeX, kneeY, footX, footY - 2, 4, skin);
     line(cr, footX, footY - 4, footX, footY - 2, 4, sock);
-    cairo_save(cr);
-    cairo_translate(cr, footX, footY - 1);
-    cairo_scale(cr, 3.2, 1.8);
-    circle(cr, 0, 0, 1);
-    cairo_restore(cr);
+    ellipse(cr, footX, footY - 1, 3.2, 1.8);
     setColor(cr, kShoe);
     cairo_fill(cr);
 }
@@ -85,10 +81,7 @@ void drawFigure(cairo_t* cr, int team, int player, const Pose& p) {
 
     cairo_save(cr);
     // ground shadow
-    cairo_save(cr);
-    cairo_scale(cr, 11, 3);
-    circle(cr, 0, -0.3, 1);
-    cairo_restore(cr);
+    ellipse(cr, 0, -0.9, 11, 3);
     setColor(cr, {0, 0, 0}, 0.28);
     cairo_fill(cr);
 
@@ -310,19 +303,15 @@ Image selectionCard(int team) {
     Image img(w, h);
     cairo_t* cr = img.cr();
     teamBackdrop(cr, team, w, h, 12);
-    roundedRect(cr, 0, h - 24, w, 24, 0);
     cairo_save(cr);
     roundedRect(cr, 0, 0, w, h, 12);
     cairo_clip(cr);
-    roundedRect(cr, 0, h - 24, w, 24, 0);
+    cairo_rectangle(cr, 0, h - 24, w, 24);
     setColor(cr, {0, 0, 0}, 0.45);
     cairo_fill(cr);
     cairo_restore(cr);
     lineUp(cr, team, 26, 24, h - 8, 1.05, View::Front, 0);
-    roundedRect(cr, 1, 1, w - 2, h - 2, 12);
-    setColor(cr, {1, 1, 1}, 0.8);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    outlineRoundedRect(cr, 1, 1, w - 2, h - 2, 12, palette::kWhite, 2, 0.8);
     return img;
 }
 
@@ -375,16 +364,8 @@ Image championPicture(int team) {
         cairo_fill(cr);
     }
     lineUp(cr, team, 46, 52, h - 6, 1.45, View::Front, 1);
-    roundedRect(cr, 1, 1, w - 2, h - 2, 16);
-    setColor(cr, palette::kGold);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    outlineRoundedRect(cr, 1, 1, w - 2, h - 2, 16, palette::kGold, 3);
     return img;
-}
-
-bool parseNumbered(const std::string& name, const char* pattern, int& n) {
-    char tail[8] = {0};
-    return std::sscanf(name.c_str(), pattern, &n, tail) == 2 && std::string(tail) == "png";
 }
 
 }  // namespace
@@ -396,15 +377,15 @@ Image drawTeamFrame(const std::string& name) {
     if (std::sscanf(name.c_str(), "team%d-%d%c%d.%3s", &team, &player, &pose, &frame, tail) == 5 &&
         std::string(tail) == "png" && team >= 1 && team <= 6 && player >= 1 && player <= 5)
         return figureFrame(team, player, pose, frame);
-    if (parseNumbered(name, "team%d_bg.%3s", team)) return selectionCard(team);
+    if (parseNumberedName(name, "team%d_bg.%3s", team)) return selectionCard(team);
     return {};
 }
 
 Image drawTeamPicture(const std::string& name) {
     int team = 0;
-    if (parseNumbered(name, "team%d_vs1.%3s", team)) return versusPortrait(team, true);
-    if (parseNumbered(name, "team%d_vs2.%3s", team)) return versusPortrait(team, false);
-    if (parseNumbered(name, "team%d_cbg.%3s", team)) return championPicture(team);
+    if (parseNumberedName(name, "team%d_vs1.%3s", team)) return versusPortrait(team, true);
+    if (parseNumberedName(name, "team%d_vs2.%3s", team)) return versusPortrait(team, false);
+    if (parseNumberedName(name, "team%d_cbg.%3s", team)) return championPicture(team);
     return {};
 }
 

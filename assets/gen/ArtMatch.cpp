@@ -4,20 +4,11 @@
 #include "assets/gen/Look.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace lantag::assetgen {
 namespace {
 
 using namespace palette;
-
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    circle(cr, 0, 0, 1);
-    cairo_restore(cr);
-}
 
 void radialGlow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha) {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
@@ -45,9 +36,7 @@ Image body() {
 // "tile.png": a court spot; never seen, it gives the roster buttons their size.
 Image tile() {
     Image img(40, 44);
-    roundedRect(img.cr(), 1, 1, 38, 42, 6);
-    setColor(img.cr(), kWhite, 0.25);
-    cairo_fill(img.cr());
+    fillRoundedRect(img.cr(), 1, 1, 38, 42, 6, kWhite, 0.25);
     return img;
 }
 
@@ -99,12 +88,8 @@ Image clockPanel() {
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     // the clock window and the score window
-    roundedRect(cr, 44, 5, 104, 29, 6);
-    setColor(cr, hex(0x061022));
-    cairo_fill(cr);
-    roundedRect(cr, 164, 5, 150, 29, 6);
-    setColor(cr, hex(0x061022));
-    cairo_fill(cr);
+    fillRoundedRect(cr, 44, 5, 104, 29, 6, hex(0x061022));
+    fillRoundedRect(cr, 164, 5, 150, 29, 6, hex(0x061022));
     // a dash between the two scores
     cairo_rectangle(cr, 236, 18, 9, 3);
     setColor(cr, kWhite, 0.8);
@@ -153,15 +138,8 @@ Image instructionPanel(bool runner) {
     const int w = 270, h = 86;
     Image img(w, h);
     cairo_t* cr = img.cr();
-    roundedRect(cr, 2, 4, w - 4, h - 6, 14);
-    setColor(cr, {0, 0, 0}, 0.35);
-    cairo_fill(cr);
-    roundedRect(cr, 2, 2, w - 6, h - 6, 14);
-    fillVertical(cr, 2, h - 4, kPaper, hex(0xc9d3ff));
-    roundedRect(cr, 2, 2, w - 6, h - 6, 14);
-    setColor(cr, kViolet);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    fillRoundedRect(cr, 2, 4, w - 4, h - 6, 14, {0, 0, 0}, 0.35);  // drop shadow
+    drawPlate(cr, 2, 2, w - 6, h - 6, 14, {kPaper, hex(0xc9d3ff), kViolet, 3});
     TextStyle t;
     t.size = 22;
     t.fill = kViolet;
@@ -204,12 +182,7 @@ Image powerBanner() {
     const int w = 120, h = 39;
     Image img(w, h);
     cairo_t* cr = img.cr();
-    roundedRect(cr, -20, 2, w + 18, h - 4, 16);
-    fillVertical(cr, 2, h - 2, hex(0xff9f1c), hex(0xd9480f));
-    roundedRect(cr, -20, 2, w + 18, h - 4, 16);
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    drawPlate(cr, -20, 2, w + 18, h - 4, 16, {hex(0xff9f1c), hex(0xd9480f), kWhite, 2});
     circle(cr, w - 40, h / 2.0, 15);
     setColor(cr, kNavy, 0.85);
     cairo_fill(cr);
@@ -260,22 +233,14 @@ Image powerIcon(int kind, int frame) {
             cairo_line_to(cr, 8, -3);
             cairo_line_to(cr, 2, -3);
             cairo_close_path(cr);
-            setColor(cr, hex(0xffe066));
-            cairo_fill_preserve(cr);
-            setColor(cr, hex(0xe67700));
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke(cr);
+            fillAndOutline(cr, hex(0xffe066), hex(0xe67700), 1.5);
             cairo_restore(cr);
             break;
         }
         case 2: {  // stopped clock: a stopwatch with a sweeping hand
             circle(cr, cx, cy + 1, 11);
-            setColor(cr, kWhite);
-            cairo_fill_preserve(cr);
-            setColor(cr, hex(0x1971c2));
-            cairo_set_line_width(cr, 2.5);
-            cairo_stroke(cr);
-            cairo_rectangle(cr, cx - 2.5, cy - 14, 5, 4);
+            fillAndOutline(cr, kWhite, hex(0x1971c2), 2.5);
+            cairo_rectangle(cr, cx - 2.5, cy - 14, 5, 4);  // the crown, in the rim's blue
             cairo_fill(cr);
             double a = ph - M_PI / 2;
             cairo_move_to(cr, cx, cy + 1);
@@ -288,11 +253,7 @@ Image powerIcon(int kind, int frame) {
         case 3:
         case 4: {  // bonus points
             star(cr, cx, cy, 14, 7, 5, 0.1 * std::sin(ph));
-            setColor(cr, kind == 3 ? hex(0x74c0fc) : hex(0xda77f2));
-            cairo_fill_preserve(cr);
-            setColor(cr, kWhite);
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke(cr);
+            fillAndOutline(cr, kind == 3 ? hex(0x74c0fc) : hex(0xda77f2), kWhite, 1.5);
             t.size = 11;
             drawText(cr, kind == 3 ? "+10" : "+20", cx, cy + 1, t);
             break;
@@ -365,11 +326,7 @@ Image arrow() {
     cairo_line_to(cr, 1, 10);
     cairo_line_to(cr, 6, 10);
     cairo_close_path(cr);
-    setColor(cr, kGold);
-    cairo_fill_preserve(cr);
-    setColor(cr, hex(0x7c2d12));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    fillAndOutline(cr, kGold, hex(0x7c2d12), 1.5);
     return img;
 }
 
@@ -380,22 +337,10 @@ Image popup() {
     const int w = 264, h = 290;
     Image img(w, h);
     cairo_t* cr = img.cr();
-    roundedRect(cr, 4, 6, w - 6, h - 8, 20);
-    setColor(cr, {0, 0, 0}, 0.4);
-    cairo_fill(cr);
-    roundedRect(cr, 2, 2, w - 8, h - 8, 20);
-    fillVertical(cr, 2, h - 6, hex(0x1d3b7a), kNavy);
-    roundedRect(cr, 2, 2, w - 8, h - 8, 20);
-    setColor(cr, kCyan);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    fillRoundedRect(cr, 4, 6, w - 6, h - 8, 20, {0, 0, 0}, 0.4);  // drop shadow
+    drawPlate(cr, 2, 2, w - 8, h - 8, 20, {hex(0x1d3b7a), kNavy, kCyan, 3});
     // the light title band (its middle at 50 from the top = 240 from the bottom)
-    roundedRect(cr, 14, 26, w - 32, 48, 12);
-    fillVertical(cr, 26, 74, kWhite, hex(0xd0d8ff));
-    roundedRect(cr, 14, 26, w - 32, 48, 12);
-    setColor(cr, kViolet);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    drawPlate(cr, 14, 26, w - 32, 48, 12, {kWhite, hex(0xd0d8ff), kViolet, 2});
     // rivets
     for (double x : {16.0, w - 24.0})
         for (double y : {12.0, h - 18.0}) {
@@ -404,15 +349,6 @@ Image popup() {
             cairo_fill(cr);
         }
     return img;
-}
-
-bool parse2(const std::string& name, const char* pattern, int& a, int& b) {
-    char tail[8] = {0};
-    return std::sscanf(name.c_str(), pattern, &a, &b, tail) == 3 && std::string(tail) == "png";
-}
-bool parse1(const std::string& name, const char* pattern, int& a) {
-    char tail[8] = {0};
-    return std::sscanf(name.c_str(), pattern, &a, tail) == 2 && std::string(tail) == "png";
 }
 
 Image button(const std::string& label, bool selected) {
@@ -442,10 +378,10 @@ Image drawMatchFrame(const std::string& name) {
     if (name == "mainmenu.png" || name == "mainmenu_sel.png")
         return button("Main Menu", name == "mainmenu_sel.png");
     int a = 0, b = 0;
-    if (parse2(name, "p%d_%d.%3s", a, b) && a >= 1 && a <= 7 && b >= 1 && b <= 8)
+    if (parseNumberedName(name, "p%d_%d.%3s", a, b) && a >= 1 && a <= 7 && b >= 1 && b <= 8)
         return powerIcon(a, b);
-    if (parse1(name, "star%d.%3s", a) && a >= 1 && a <= 5) return starBurst(a);
-    if (parse1(name, "tap%d.%3s", a) && a >= 1 && a <= 10) return tapRipple(a);
+    if (parseNumberedName(name, "star%d.%3s", a) && a >= 1 && a <= 5) return starBurst(a);
+    if (parseNumberedName(name, "tap%d.%3s", a) && a >= 1 && a <= 10) return tapRipple(a);
     return {};
 }
 

@@ -33,10 +33,7 @@ Image gameLogo() {
     setColor(cr, kWhite, 0.7);
     cairo_fill(cr);
     cairo_restore(cr);
-    roundedRect(cr, 10, 20, w - 20, h - 40, 24);
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
+    outlineRoundedRect(cr, 10, 20, w - 20, h - 40, 24, kWhite, 4);
     TextStyle t;
     t.size = 66;
     t.fill = kGold;
@@ -48,9 +45,7 @@ Image gameLogo() {
     sub.fill = kWhite;
     sub.outline = 2;
     sub.outlineColor = kNavy;
-    roundedRect(cr, 30, h / 2.0 + 26, w - 60, 21, 8);  // a strip, so the lanes do not cross it
-    setColor(cr, kNavy, 0.85);
-    cairo_fill(cr);
+    fillRoundedRect(cr, 30, h / 2.0 + 26, w - 60, 21, 8, kNavy, 0.85);  // so the lanes do not cross it
     drawText(cr, "cross the lines, dodge the tag", w / 2.0, h / 2.0 + 36, sub);
     return img;
 }
@@ -95,15 +90,8 @@ Image title(const std::string& text, int w) {
     const int h = 42;
     Image img(w, h);
     cairo_t* cr = img.cr();
-    roundedRect(cr, 2, 4, w - 4, h - 6, 12);
-    setColor(cr, {0, 0, 0}, 0.3);
-    cairo_fill(cr);
-    roundedRect(cr, 2, 2, w - 6, h - 6, 12);
-    fillVertical(cr, 2, h - 4, kWhite, hex(0xcdd7ff));
-    roundedRect(cr, 2, 2, w - 6, h - 6, 12);
-    setColor(cr, kCyan);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    fillRoundedRect(cr, 2, 4, w - 4, h - 6, 12, {0, 0, 0}, 0.3);  // drop shadow
+    drawPlate(cr, 2, 2, w - 6, h - 6, 12, {kWhite, hex(0xcdd7ff), kCyan, 2.5});
     TextStyle t;
     t.size = 24;
     t.fill = kViolet;
@@ -113,19 +101,31 @@ Image title(const std::string& text, int w) {
     return img;
 }
 
+// The body of a tall panel filling a w x h frame, over its drop shadow.
+void panelBody(cairo_t* cr, int w, int h, const PlateLook& look) {
+    fillRoundedRect(cr, 3, 5, w - 5, h - 7, 18, {0, 0, 0}, 0.35);
+    drawPlate(cr, 2, 2, w - 7, h - 7, 18, look);
+}
+
+// The game's coin, its letter in the middle: a darker rim below and right of the gold face.
+void gameCoin(cairo_t* cr, double cx, double cy, double r, double letterSize) {
+    const double faceX = cx - 1, faceY = cy - 1, faceR = r - 1.5;
+    circle(cr, cx, cy, r);
+    setColor(cr, hex(0xb7791f));
+    cairo_fill(cr);
+    circle(cr, faceX, faceY, faceR);
+    fillVertical(cr, faceY - faceR, faceY + faceR, hex(0xffe066), hex(0xf59f00));
+    TextStyle t;
+    t.size = letterSize;
+    t.fill = hex(0x8a5a00);
+    drawText(cr, "T", faceX, faceY, t);
+}
+
 // A content panel with a heading and lines of text.
 Image textPanel(int w, int h, const std::string& heading, const std::vector<std::string>& lines) {
     Image img(w, h);
     cairo_t* cr = img.cr();
-    roundedRect(cr, 3, 5, w - 5, h - 7, 18);
-    setColor(cr, {0, 0, 0}, 0.35);
-    cairo_fill(cr);
-    roundedRect(cr, 2, 2, w - 7, h - 7, 18);
-    fillVertical(cr, 2, h - 5, kPaper, hex(0xd7def9));
-    roundedRect(cr, 2, 2, w - 7, h - 7, 18);
-    setColor(cr, kViolet);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    panelBody(cr, w, h, {kPaper, hex(0xd7def9), kViolet, 3});
     TextStyle head;
     head.size = 20;
     head.fill = kViolet;
@@ -168,39 +168,18 @@ Image selectionPanel() {
     const int w = 296, h = 440;
     Image img(w, h);
     cairo_t* cr = img.cr();
-    roundedRect(cr, 3, 5, w - 5, h - 7, 18);
-    setColor(cr, {0, 0, 0}, 0.35);
-    cairo_fill(cr);
-    roundedRect(cr, 2, 2, w - 7, h - 7, 18);
-    fillVertical(cr, 2, h - 5, hex(0x1d3b7a), kNavy, 0.95);
-    roundedRect(cr, 2, 2, w - 7, h - 7, 18);
-    setColor(cr, kCyan);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    panelBody(cr, w, h, {hex(0x1d3b7a), kNavy, kCyan, 3, 0.95});
     // the balance band: coin symbol at the left of the label, which starts at x = 70
     const double bandY = h - 385;  // middle of the band from the top
-    roundedRect(cr, 16, bandY - 17, w - 40, 34, 12);
-    setColor(cr, {0, 0, 0}, 0.4);
-    cairo_fill(cr);
-    circle(cr, 44, bandY, 11);
-    setColor(cr, hex(0xb7791f));
-    cairo_fill(cr);
-    circle(cr, 43, bandY - 1, 9.5);
-    setColor(cr, kGold);
-    cairo_fill(cr);
-    TextStyle t;
-    t.size = 11;
-    t.fill = hex(0x8a5a00);
-    drawText(cr, "T", 43, bandY - 1, t);
+    fillRoundedRect(cr, 16, bandY - 17, w - 40, 34, 12, {0, 0, 0}, 0.4);
+    gameCoin(cr, 44, bandY, 11, 11);
     TextStyle label;
     label.size = 11;
     label.fill = kWhite;
     label.align = Align::Right;
     drawText(cr, "coins", w - 30, bandY, label);
     // the card window, where the list shows through
-    roundedRect(cr, 10, h - 356, w - 27, 296, 10);
-    setColor(cr, {0, 0, 0}, 0.3);
-    cairo_fill(cr);
+    fillRoundedRect(cr, 10, h - 356, w - 27, 296, 10, {0, 0, 0}, 0.3);
     return img;
 }
 
@@ -209,29 +188,15 @@ Image cardFrame() {
     const int w = 292, h = 98;
     Image img(w, h);
     cairo_t* cr = img.cr();
-    roundedRect(cr, 2, 2, w - 4, h - 4, 15);
-    setColor(cr, kCyan, 0.85);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    roundedRect(cr, 5, 5, w - 10, h - 10, 13);
-    setColor(cr, {0, 0, 0}, 0.35);
-    cairo_fill(cr);
+    outlineRoundedRect(cr, 2, 2, w - 4, h - 4, 15, kCyan, 3, 0.85);
+    fillRoundedRect(cr, 5, 5, w - 10, h - 10, 13, {0, 0, 0}, 0.35);
     return img;
 }
 
 // "tovikcoin.png": the game's coin.
 Image coinIcon() {
     Image img(26, 26);
-    cairo_t* cr = img.cr();
-    circle(cr, 13, 13, 12);
-    setColor(cr, hex(0xb7791f));
-    cairo_fill(cr);
-    circle(cr, 12, 12, 10.5);
-    fillVertical(cr, 1, 23, hex(0xffe066), hex(0xf59f00));
-    TextStyle t;
-    t.size = 13;
-    t.fill = hex(0x8a5a00);
-    drawText(cr, "T", 12, 12, t);
+    gameCoin(img.cr(), 13, 13, 12, 13);
     return img;
 }
 

@@ -10,17 +10,6 @@ namespace {
 
 using namespace palette;
 
-void rays(cairo_t* cr, double cx, double cy, double r, int count, Rgb c, double alpha) {
-    for (int i = 0; i < count; ++i) {
-        double a0 = 2 * M_PI * i / count, a1 = a0 + M_PI / count;
-        cairo_move_to(cr, cx, cy);
-        cairo_arc(cr, cx, cy, r, a0, a1);
-        cairo_close_path(cr);
-    }
-    setColor(cr, c, alpha);
-    cairo_fill(cr);
-}
-
 // "effects_bg.png": the white flash behind the badge.
 Image flash() {
     Image img(320, 480);
@@ -41,11 +30,7 @@ Image versusBadge() {
     Image img(124, 104);
     cairo_t* cr = img.cr();
     star(cr, 62, 52, 52, 36, 10);
-    setColor(cr, kRed);
-    cairo_fill_preserve(cr);
-    setColor(cr, kGold);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
+    fillAndOutline(cr, kRed, kGold, 4);
     TextStyle t;
     t.size = 46;
     t.fill = kWhite;
@@ -136,19 +121,10 @@ Image outcomeBanner(const std::string& text, Rgb colour) {
     const int w = 284, h = 150;
     Image img(w, h);
     cairo_t* cr = img.cr();
-    roundedRect(cr, 4, 6, w - 6, h - 8, 20);
-    setColor(cr, {0, 0, 0}, 0.4);
-    cairo_fill(cr);
-    roundedRect(cr, 2, 2, w - 8, h - 8, 20);
-    fillVertical(cr, 2, h - 6, lighter(colour, 0.2), darker(colour, 0.3));
-    roundedRect(cr, 2, 2, w - 8, h - 8, 20);
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    fillRoundedRect(cr, 4, 6, w - 6, h - 8, 20, {0, 0, 0}, 0.4);  // drop shadow
+    drawPlate(cr, 2, 2, w - 8, h - 8, 20, {lighter(colour, 0.2), darker(colour, 0.3), kWhite, 3});
     // the score box: screen 200..270 is banner 170..240 from the top... centred at 75 - 15
-    roundedRect(cr, 16, 44, w - 40, 90, 12);
-    setColor(cr, kPaper, 0.92);
-    cairo_fill(cr);
+    fillRoundedRect(cr, 16, 44, w - 40, 90, 12, kPaper, 0.92);
     TextStyle t;
     t.size = 30;
     t.fill = kGold;
@@ -185,12 +161,7 @@ Image resultRing() {
 Image congratulations() {
     Image img(300, 48);
     cairo_t* cr = img.cr();
-    roundedRect(cr, 2, 2, 296, 44, 14);
-    fillVertical(cr, 2, 46, kGold, kOrange);
-    roundedRect(cr, 2, 2, 296, 44, 14);
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    drawPlate(cr, 2, 2, 296, 44, 14, {kGold, kOrange, kWhite, 3});
     TextStyle t;
     t.size = 28;
     t.fill = kWhite;
@@ -229,12 +200,8 @@ Image trophy() {
     cairo_rectangle(cr, 54, 86, 16, 24);
     setColor(cr, hex(0xd4a017));
     cairo_fill(cr);
-    roundedRect(cr, 30, 108, 64, 14, 4);
-    setColor(cr, hex(0xe0a800));
-    cairo_fill(cr);
-    roundedRect(cr, 22, 122, 80, 24, 5);
-    setColor(cr, hex(0x5c3d1e));
-    cairo_fill(cr);
+    fillRoundedRect(cr, 30, 108, 64, 14, 4, hex(0xe0a800));
+    fillRoundedRect(cr, 22, 122, 80, 24, 5, hex(0x5c3d1e));
     TextStyle t;
     t.size = 11;
     t.fill = kGold;
@@ -251,12 +218,7 @@ Image footer() {
     const int w = 320, h = 130;
     Image img(w, h);
     cairo_t* cr = img.cr();
-    roundedRect(cr, 4, 4, w - 8, h - 4, 18);
-    fillVertical(cr, 4, h, kPaper, hex(0xbac8ff), 0.95);
-    roundedRect(cr, 4, 4, w - 8, h - 4, 18);
-    setColor(cr, kGold);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    drawPlate(cr, 4, 4, w - 8, h - 4, 18, {kPaper, hex(0xbac8ff), kGold, 3, 0.95});
     cairo_rectangle(cr, 24, 66, w - 48, 2);
     setColor(cr, kViolet, 0.6);
     cairo_fill(cr);

@@ -5,7 +5,6 @@
 #include "assets/manifest/Manifest.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace lantag::assetgen {
 namespace {
@@ -26,11 +25,7 @@ Image starsPicture() {
         cairo_fill(cr);
     }
     star(cr, w / 2.0, h / 2.0, 70, 30, 5);
-    setColor(cr, kGold);
-    cairo_fill_preserve(cr);
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
+    fillAndOutline(cr, kGold, kWhite, 4);
     return img;
 }
 
@@ -39,15 +34,8 @@ Image makerLogo() {
     const int w = 300, h = 120;
     Image img(w, h);
     cairo_t* cr = img.cr();
-    roundedRect(cr, 4, 8, w - 8, h - 12, 30);
-    setColor(cr, {0, 0, 0}, 0.35);
-    cairo_fill(cr);
-    roundedRect(cr, 4, 4, w - 12, h - 14, 30);
-    fillVertical(cr, 4, h - 10, hex(0xff922b), hex(0xe8590c));
-    roundedRect(cr, 4, 4, w - 12, h - 14, 30);
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
+    fillRoundedRect(cr, 4, 8, w - 8, h - 12, 30, {0, 0, 0}, 0.35);  // drop shadow
+    drawPlate(cr, 4, 4, w - 12, h - 14, 30, {hex(0xff922b), hex(0xe8590c), kWhite, 5});
     TextStyle t;
     t.size = 58;
     t.fill = kWhite;
@@ -89,11 +77,7 @@ Image mascot(int frame) {
     cairo_save(cr);
     cairo_translate(cr, cx, footY);
     // shadow on the ground stays put
-    cairo_save(cr);
-    cairo_translate(cr, 0, 140 - footY);
-    cairo_scale(cr, size * 0.8, 5);
-    circle(cr, 0, 0, 1);
-    cairo_restore(cr);
+    ellipse(cr, 0, 140 - footY, size * 0.8, 5);
     setColor(cr, {0, 0, 0}, 0.25);
     cairo_fill(cr);
     cairo_rotate(cr, spin);
@@ -101,11 +85,7 @@ Image mascot(int frame) {
     const double r = size;
     // feet
     for (int side = -1; side <= 1; side += 2) {
-        cairo_save(cr);
-        cairo_translate(cr, side * r * 0.4, -3);
-        cairo_scale(cr, r * 0.28, r * 0.12);
-        circle(cr, 0, 0, 1);
-        cairo_restore(cr);
+        ellipse(cr, side * r * 0.4, -3, r * 0.28, r * 0.12);
         setColor(cr, hex(0x7c2d12));
         cairo_fill(cr);
     }
@@ -157,9 +137,7 @@ Image mascot(int frame) {
 
 Image drawSplashFrame(const std::string& name) {
     int n = 0;
-    char tail[8] = {0};
-    if (std::sscanf(name.c_str(), "tovik%d.%3s", &n, tail) == 2 && std::string(tail) == "png" &&
-        n >= assets::kMascotFirstFrame && n <= assets::kMascotLastFrame)
+    if (parseNumberedName(name, "tovik%d.%3s", n) && n >= assets::kMascotFirstFrame && n <= assets::kMascotLastFrame)
         return mascot(n);
     return {};
 }

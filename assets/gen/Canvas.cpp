@@ -124,6 +124,54 @@ void circle(cairo_t* cr, double cx, double cy, double r) {
     cairo_close_path(cr);
 }
 
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    circle(cr, 0, 0, 1);
+    cairo_restore(cr);
+}
+
+void fillRoundedRect(cairo_t* cr, double x, double y, double w, double h, double r, Rgb c,
+                     double alpha) {
+    roundedRect(cr, x, y, w, h, r);
+    setColor(cr, c, alpha);
+    cairo_fill(cr);
+}
+
+void outlineRoundedRect(cairo_t* cr, double x, double y, double w, double h, double r, Rgb c,
+                        double width, double alpha) {
+    roundedRect(cr, x, y, w, h, r);
+    setColor(cr, c, alpha);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+void fillAndOutline(cairo_t* cr, Rgb fill, Rgb edge, double width) {
+    setColor(cr, fill);
+    cairo_fill_preserve(cr);
+    setColor(cr, edge);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+void drawPlate(cairo_t* cr, double x, double y, double w, double h, double r, const PlateLook& look) {
+    roundedRect(cr, x, y, w, h, r);
+    fillVertical(cr, y, y + h, look.top, look.bottom, look.alpha);
+    outlineRoundedRect(cr, x, y, w, h, r, look.edge, look.edgeWidth);
+}
+
+void rays(cairo_t* cr, double cx, double cy, double r, int count, Rgb c, double alpha) {
+    for (int i = 0; i < count; ++i) {
+        double a0 = 2 * M_PI * i / count, a1 = a0 + M_PI / count;
+        cairo_move_to(cr, cx, cy);
+        cairo_arc(cr, cx, cy, r, a0, a1);
+        cairo_close_path(cr);
+    }
+    setColor(cr, c, alpha);
+    cairo_fill(cr);
+}
+
 void star(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
           double turn) {
     cairo_new_sub_path(cr);
@@ -209,20 +257,12 @@ void drawButton(cairo_t* cr, double w, double h, Rgb body, const std::string& la
     Rgb face = selected ? lighter(body, 0.35) : body;
     double inset = selected ? 2 : 0;  // the pressed face sits a little lower
     cairo_save(cr);
-    // drop shadow
-    roundedRect(cr, 2, 4, w - 4, h - 4, h / 2.4);
-    setColor(cr, {0, 0, 0}, 0.35);
-    cairo_fill(cr);
-    roundedRect(cr, 1, 1 + inset, w - 4, h - 5, h / 2.4);
-    fillVertical(cr, 1 + inset, h - 4 + inset, lighter(face, 0.25), darker(face, 0.15));
-    roundedRect(cr, 1, 1 + inset, w - 4, h - 5, h / 2.4);
-    setColor(cr, selected ? hex(0xffffff) : darker(body, 0.45));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    const double r = h / 2.4;
+    fillRoundedRect(cr, 2, 4, w - 4, h - 4, r, {0, 0, 0}, 0.35);  // drop shadow
+    drawPlate(cr, 1, 1 + inset, w - 4, h - 5, r,
+              {lighter(face, 0.25), darker(face, 0.15), selected ? hex(0xffffff) : darker(body, 0.45), 2});
     // gloss on the upper half
-    roundedRect(cr, 6, 3 + inset, w - 14, (h - 5) * 0.42, h / 4);
-    setColor(cr, {1, 1, 1}, selected ? 0.35 : 0.22);
-    cairo_fill(cr);
+    fillRoundedRect(cr, 6, 3 + inset, w - 14, (h - 5) * 0.42, h / 4, {1, 1, 1}, selected ? 0.35 : 0.22);
     TextStyle t;
     t.size = textSize;
     t.fill = {1, 1, 1};

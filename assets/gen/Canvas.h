@@ -72,8 +72,32 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A vertical gradient from top colour to bottom colour over [y0, y1].
 void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha = 1.0);
 void circle(cairo_t* cr, double cx, double cy, double r);
+// An upright ellipse path; the line width of a later stroke is not scaled with it.
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void star(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
           double turn = 0.0);
+
+// A rounded box filled with one colour: drop shadows, dark windows, bands.
+void fillRoundedRect(cairo_t* cr, double x, double y, double w, double h, double r, Rgb c,
+                     double alpha = 1.0);
+// The edge of a rounded box, a line of the given width centred on it.
+void outlineRoundedRect(cairo_t* cr, double x, double y, double w, double h, double r, Rgb c,
+                        double width, double alpha = 1.0);
+// Fills the current path with one colour, then outlines it with another.
+void fillAndOutline(cairo_t* cr, Rgb fill, Rgb edge, double width);
+
+// How a plate looks: a vertical gradient over its whole height and a solid edge.
+struct PlateLook {
+    Rgb top, bottom;
+    Rgb edge;
+    double edgeWidth;
+    double alpha = 1.0;  // of the gradient; the edge is always opaque
+};
+// A rounded plate (panels, title plates, banners, button faces): gradient fill, then edge.
+void drawPlate(cairo_t* cr, double x, double y, double w, double h, double r, const PlateLook& look);
+
+// A sunburst: count wedges from the centre out to r, each half the turn between two rays.
+void rays(cairo_t* cr, double cx, double cy, double r, int count, Rgb c, double alpha);
 
 enum class Align { Left, Center, Right };
 struct TextStyle {
