@@ -275,11 +275,12 @@ int runDriver(const std::vector<std::string>& args, std::istream& in, std::ostre
         runner.launchScene(options.scene, applyAll);
     }
 
-    const uint64_t limit = options.seconds ? static_cast<uint64_t>(GameRunner::framesFor(*options.seconds)) : 0;
+    std::optional<uint64_t> limit;
+    if (options.seconds) limit = static_cast<uint64_t>(GameRunner::framesFor(*options.seconds));
     ScriptPlayer player(runner, options.shots);
     PlayResult result = player.play(commands, limit);
-    if (result.reason == PlayResult::Reason::Script && options.seconds) {
-        runner.step(static_cast<int>(limit - std::min(limit, runner.frame())));
+    if (result.reason == PlayResult::Reason::Script && limit) {
+        runner.step(static_cast<int>(*limit - std::min(*limit, runner.frame())));
         result.reason = runner.hasEnded() ? PlayResult::Reason::Ended : PlayResult::Reason::Seconds;
     }
     if (result.reason == PlayResult::Reason::Error) runner.log().add("error", errorFields(result.error));

@@ -16,6 +16,12 @@ json::Value Event::toJson() const {
     return out;
 }
 
+void EventLog::setListener(Listener listener) {
+    listener_ = std::move(listener);
+    if (!listener_) return;
+    for (const Event& event : events_) listener_(event);
+}
+
 void EventLog::add(const std::string& name, json::Value fields) {
     Event event;
     if (clock_) clock_(event.frame, event.t);

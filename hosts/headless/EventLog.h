@@ -31,8 +31,10 @@ public:
 
     /// Where events get their frame and time from.
     void setClock(Clock clock) { clock_ = std::move(clock); }
-    /// Called with every event as it is added (the trace writes it out at once).
-    void setListener(Listener listener) { listener_ = std::move(listener); }
+    /// Called with every event as it is added (the trace writes it out at once); first
+    /// called with the events added before it was set (what the engine said while the
+    /// runner was being made).
+    void setListener(Listener listener);
 
     /// Adds an event stamped with the current frame and time.
     void add(const std::string& name, json::Value fields = json::Value::object());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -210,6 +211,8 @@ void GameRunner::loadAtlases(const std::vector<std::string>& atlases) {
 
 double GameRunner::time() const {
     if (inFrame_) return frameStartTime_;
+    // What the engine says while it is being made (a store that cannot be opened) is at 0.
+    if (!services_->engine) return 0;
     return director().time();
 }
 
@@ -217,7 +220,9 @@ bool GameRunner::hasEnded() const { return director().hasEnded(); }
 
 int GameRunner::framesFor(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return 0;
-    return static_cast<int>(std::llround(seconds / platform::Director::kFrameInterval));
+    // Longer than the frame counter holds: as long as it holds, never wrapped round.
+    const double frames = std::round(seconds / platform::Director::kFrameInterval);
+    return frames >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(frames);
 }
 
 void GameRunner::stepOne() {

@@ -109,9 +109,10 @@ public:
     double time() const;
     /// The game ended itself (the director's end).
     bool hasEnded() const;
-    /// No frame is stepped once `frame()` reaches `limit` (0: no limit): the driver's --seconds.
-    void setFrameLimit(uint64_t limit) { frameLimit_ = limit; }
-    bool reachedFrameLimit() const { return frameLimit_ != 0 && frame_ >= frameLimit_; }
+    /// No frame is stepped once `frame()` reaches `limit` (none: no limit): the driver's
+    /// --seconds. A limit of 0 steps no frame at all.
+    void setFrameLimit(std::optional<uint64_t> limit) { frameLimit_ = limit; }
+    bool reachedFrameLimit() const { return frameLimit_ && frame_ >= *frameLimit_; }
     /// Frames for `seconds`, rounded to the nearest whole frame.
     static int framesFor(double seconds);
 
@@ -193,7 +194,7 @@ private:
     std::unique_ptr<Services> services_;
     std::unique_ptr<lantag::Application> app_;
     uint64_t frame_ = 0;
-    uint64_t frameLimit_ = 0;
+    std::optional<uint64_t> frameLimit_;
     double frameStartTime_ = 0;
     bool inFrame_ = false;
     bool inBackground_ = false;

@@ -45,6 +45,22 @@ const std::map<std::string, Grammar>& grammar() {
 }
 
 constexpr double kDefaultUntilSeconds = 60;
+/// The longest time one command may take (as --seconds): more frames than a step counts.
+constexpr double kMaxSeconds = 1e7;
+
+/// A command's seconds: not negative (or positive where zero means nothing) and at most
+/// kMaxSeconds.
+bool checkSeconds(const std::string& word, double seconds, bool positive, std::string& why) {
+    if (positive ? !(seconds > 0) : seconds < 0) {
+        why = word + (positive ? ": seconds must be positive" : ": seconds must not be negative");
+        return false;
+    }
+    if (seconds > kMaxSeconds) {
+        why = word + ": at most " + json::formatNumber(kMaxSeconds) + " seconds";
+        return false;
+    }
+    return true;
+}
 
 std::vector<std::string> splitWords(const std::string& text) {
     std::vector<std::string> words;
@@ -78,21 +94,15 @@ std::string unquote(const std::string& text) {
 /// Checks what a command's numbers mean (times not negative, frames whole).
 bool checkValues(const std::string& word, const Command& c, std::string& why) {
     switch (c.kind) {
-        case Kind::Wait:
-            if (c.numbers[0] < 0) { why = "wait: seconds must not be negative"; return false; }
-            break;
+        case Kind::Wait: return checkSeconds(word, c.numbers[0], false, why);
         case Kind::Frames:
             if (c.numbers[0] < 0 || c.numbers[0] != std::floor(c.numbers[0]) || c.numbers[0] > 1e9) {
                 why = "frames: a whole number of frames, 0 or more";
                 return false;
             }
             break;
-        case Kind::Drag:
-            if (c.numbers[4] < 0) { why = "drag: seconds must not be negative"; return false; }
-            break;
-        case Kind::UntilScene:
-            if (!c.numbers.empty() && c.numbers[0] <= 0) { why = "until-scene: seconds must be positive"; return false; }
-            break;
+        case Kind::Drag: return checkSeconds(word, c.numbers[4], false, why);
+        case Kind::UntilScene: return c.numbers.empty() || checkSeconds(word, c.numbers[0], true, why);
         case Kind::HostConfirm:
             if (!GameRunner::hasEntryPoint(c.text)) {
                 why = "host-confirm: no entry point belongs to \"" + c.text +
@@ -102,7 +112,6 @@ bool checkValues(const std::string& word, const Command& c, std::string& why) {
             break;
         default: break;
     }
-    (void)word;
     return true;
 }
 
@@ -179,7 +188,7 @@ const char* reasonName(PlayResult::Reason reason) {
     return "script";
 }
 
-PlayResult ScriptPlayer::play(const std::vector<Command>& commands, uint64_t frameLimit) {
+PlayResult ScriptPlayer::play(const std::vector<Command>& commands, std::optional<uint64_t> frameLimit) {
     runner_.setFrameLimit(frameLimit);
     PlayResult result;
     for (const Command& command : commands) {

@@ -5,6 +5,8 @@
 // within that frame); `host-confirm`, `background`, `foreground`, `dump`, `store` and `shot`
 // act between frames.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,11 +45,11 @@ const char* reasonName(PlayResult::Reason reason);
 
 /// Plays commands on the runner; the commands' own events (`tree`, `store`, `shot`) go to
 /// the runner's log. Stops at the first failing command, when the game ends, or when the
-/// runner reaches `frameLimit` frames (0: no limit).
+/// runner reaches `frameLimit` frames (none: no limit).
 class ScriptPlayer {
 public:
     ScriptPlayer(GameRunner& runner, std::string shotsDir) : runner_(runner), shotsDir_(std::move(shotsDir)) {}
-    PlayResult play(const std::vector<Command>& commands, uint64_t frameLimit);
+    PlayResult play(const std::vector<Command>& commands, std::optional<uint64_t> frameLimit = std::nullopt);
 
 private:
     /// Runs one command; false with `why` when it failed.

@@ -245,6 +245,25 @@ TEST(Driver, SecondsStopTheRunInGameTime) {
     EXPECT_EQ(cut.status, kExitDone);
     EXPECT_TRUE(cut.events("store").empty());
     EXPECT_EQ(cut.lines().back(), R"({"t":1,"frame":60,"event":"end","reason":"seconds","frames":60})");
+    // No time at all is a limit too, not "no limit": nothing of the script plays.
+    for (const char* none : {"0", "0.001"}) {
+        const HeadlessRun zero = runHeadless({"--scene", "CreditsScene", "--seconds", none}, "wait 2\nstore\n");
+        EXPECT_EQ(zero.status, kExitDone) << none;
+        EXPECT_TRUE(zero.events("store").empty()) << none;
+        EXPECT_EQ(zero.lines().back(), R"({"t":0,"frame":0,"event":"end","reason":"seconds","frames":0})") << none;
+    }
+}
+
+TEST(Driver, AStoreThatCannotBeOpenedIsTracedAndTheRunGoesOnFromTheDefaults) {
+    // The engine says so while it is being made, before the first frame: that is traced too.
+    const HeadlessRun run = runHeadless({"--store", "/nonexistent/folder/store.sqlite", "--scene", "CreditsScene"},
+                                        "wait 0.5\nstore\n");
+    EXPECT_EQ(run.status, kExitDone) << run.trace << run.err;
+    ASSERT_FALSE(run.lines().empty());
+    EXPECT_NE(run.lines().front().find(R"("t":0,"frame":0,"event":"warning","message":"store: cannot open)"),
+              std::string::npos)
+        << run.lines().front();
+    EXPECT_NE(run.events("store").at(0).find(R"("LantagGamePlayed":1)"), std::string::npos);
 }
 
 TEST(Driver, ShotSavesAPictureOfTheScreenAndStatsAreWritten) {

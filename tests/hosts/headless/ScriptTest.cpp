@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "hosts/headless/Script.h"
 
 namespace lantag::headless {
@@ -59,6 +61,10 @@ TEST(Script, ABadLineIsAnErrorWithItsLineNumber) {
         {"wait -1", 1, "must not be negative"},
         {"wait 1e999", 1, "is not a number"},
         {"wait nan", 1, "is not a number"},
+        // More time than the frame counter holds is refused, not wrapped round to no wait.
+        {"wait 40000000", 1, "wait: at most 10000000 seconds"},
+        {"drag 1 2 3 4 40000000", 1, "drag: at most 10000000 seconds"},
+        {"until-scene MainMenu 40000000", 1, "until-scene: at most 10000000 seconds"},
         {"frames 1.5", 1, "whole number"},
         {"tap 10", 1, "tap: expects 2 numbers, got 1"},
         {"tap 10 20 30", 1, "tap: expects 2 numbers, got 3"},
@@ -88,6 +94,8 @@ TEST(Script, FramesForSecondsRoundToWholeFrames) {
     EXPECT_EQ(GameRunner::framesFor(0.02), 1);
     EXPECT_EQ(GameRunner::framesFor(0.001), 0);
     EXPECT_EQ(GameRunner::framesFor(0), 0);
+    // Past what a frame count holds: the most there is, not a wrapped-round number.
+    EXPECT_EQ(GameRunner::framesFor(1e12), INT_MAX);
 }
 
 }  // namespace
