@@ -127,6 +127,8 @@ void SelectionScene::checkPage(double) {
 }
 
 bool SelectionScene::listAtStop() const {
+    // The end of a drag by a whole page height leaves the list at another stop: not a tap.
+    if (pageList_->lastDragDistance() > kStopTolerance) return false;
     const int v = static_cast<int>(pageList_->position().y + topInset_);
     for (int page = VerticalScrollLayer::kLowestStop; page <= pageList_->getTotalPage(); ++page) {
         const int stop = (1 - page) * pageList_->pageHeight();

@@ -60,7 +60,8 @@ protected:
     void showBalance();
     /// Tells the player the tapped team costs more than the balance.
     void showNotEnoughCoins();
-    /// Whether the list stands still enough at a stop for a tap to count.
+    /// Whether the list stands still enough at a stop for a tap to count, and the touch was a
+    /// tap rather than the end of a drag.
     bool listAtStop() const;
 
     int balance_ = 0;

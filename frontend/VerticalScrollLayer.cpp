@@ -1,5 +1,7 @@
 #include "frontend/VerticalScrollLayer.h"
 
+#include <cstdlib>
+
 #include "platform/actions/Action.h"
 #include "platform/director/Director.h"
 #include "platform/render/Renderer.h"
@@ -76,6 +78,7 @@ void VerticalScrollLayer::onTouchMoved(const platform::Touch& touch) {
 
 void VerticalScrollLayer::onTouchEnded(const platform::Touch& touch) {
     const int d = static_cast<int>(touch.location.y) - touchStartY_;
+    lastDragDistance_ = std::abs(d);
     if (d < -kPageDrag && currentPage_ + 1 <= totalPages_) {
         moveToPage(currentPage_ - d / kPageDrag);
     } else if (d < kPageDrag + 1 || currentPage_ - 1 < 1) {

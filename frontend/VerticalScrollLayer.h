@@ -30,6 +30,11 @@ public:
     /// Snaps to page n (at least 3, at most the last) in 0.2 s; the current page changes at once.
     void moveToPage(int page);
 
+    /// How far (in points, either way) the finger went from where it began, in the touch that
+    /// ended last; 0 before any. A menu inside the list tells a tap from the end of a drag
+    /// by it: a drag of one page height ends with the list at another page's stop.
+    int lastDragDistance() const { return lastDragDistance_; }
+
     /// Where pages can be seen, in design points: (0, 41, 320, 290) with the usual inset.
     platform::Rect clipBand() const;
 
@@ -53,6 +58,7 @@ private:
     int totalPages_ = 0;
     int topInset_ = 0;
     int touchStartY_ = 0;
+    int lastDragDistance_ = 0;
 };
 
 }  // namespace lantag

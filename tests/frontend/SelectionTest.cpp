@@ -240,6 +240,35 @@ TEST_F(SelectionTest, TapsOnMovingOrHiddenCardsAreIgnored) {
     EXPECT_EQ(store().getInt(keys::kPlayerSelect), 4);
 }
 
+TEST_F(SelectionTest, ADragByWholeCardsEndingOnACardDoesNotChooseIt) {
+    // The card under the finger travels with it, and a drag of one or two card heights ends
+    // with the list standing at another page's stop: still the end of a drag, not a tap.
+    const struct {
+        int team;  // the card the finger starts on (page 6)
+        int by;    // points up
+        int page;  // where the list snaps to
+    } cases[] = {{2, 100, 5}, {3, 200, 3}, {3, 98, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "team " << c.team << " by " << c.by);
+        relaunch();
+        openSelection(30000, {2, 3, 4, 5, 6});
+        const platform::Vec2 from = cardAt(c.team, 6);
+        drag(from, from + platform::Vec2(0, c.by), 0.3);
+        EXPECT_TRUE(sounds().empty());
+        EXPECT_FALSE(selection()->isLeaving());
+        EXPECT_FALSE(messageBoxOpen());
+        wait(0.4);
+        EXPECT_EQ(selection()->pageList()->getCurrentPage(), c.page);
+        EXPECT_EQ(sceneName(), "SelectionScene");
+    }
+    // A tap that wobbles a point or two still chooses.
+    relaunch();
+    openSelection(0, {2});
+    drag(cardAt(2, 6), cardAt(2, 6) + platform::Vec2(0, 2), 0.1);
+    EXPECT_EQ(store().getInt(keys::kPlayerSelect), 2);
+    EXPECT_TRUE(selection()->isLeaving());
+}
+
 TEST_F(SelectionTest, BackLeavesForTheMainMenuAndTearsTheListDown) {
     openSelection(0);
     platform::RefPtr<SelectionScene> kept = selection();
