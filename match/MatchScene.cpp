@@ -11,7 +11,9 @@
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/FrameCache.h"
 #include "platform/store/KeyValueStore.h"
+#include "shell/GameLayer.h"
 #include "shell/StoredState.h"
+#include "shell/Stroke.h"
 #include "shell/Teams.h"
 
 namespace lantag {
@@ -299,6 +301,11 @@ void MatchScene::setTiles() {
 void MatchScene::setRosterEnabled(bool enabled) {
     for (Menu* button : rosterButtons)
         if (button) button->setEnabled(enabled);
+}
+
+void MatchScene::addStroke(Label* label, double fontSize, Size box, TextAlignment alignment) {
+    // The pop-up titles share the outline of the versus and result texts.
+    addOutline(label, fontSize, box, alignment, stroke::kCyan);
 }
 
 // --- The roster -----------------------------------------------------------------------------

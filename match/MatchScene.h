@@ -25,6 +25,7 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/Layer.h"
 #include "platform/core/Ref.h"
+#include "platform/resources/TextImage.h"
 
 namespace platform {
 class KeyValueStore;
@@ -76,6 +77,10 @@ public:
     void setTiles();
     /// Switches the touch input of the five roster buttons.
     void setRosterEnabled(bool enabled);
+    /// Gives `label` the match's one-point cyan outline (four copies of its text behind it),
+    /// replacing an earlier one. Pass the size, box and alignment the label was made with;
+    /// call again after changing its text.
+    void addStroke(Label* label, double fontSize, platform::Size box, platform::TextAlignment alignment);
 
     // --- The engine's callbacks -----------------------------------------------------------
     void onEnter() override;

@@ -454,6 +454,24 @@ TEST_F(MatchSetupTest, TilesLieBehindTheCourtWithTheirTapRectangles) {
     EXPECT_EQ(tagger->tiles.size(), 19u);
 }
 
+TEST_F(MatchSetupTest, TheMatchOutlinesItsTextsInCyanAndReplacesTheOldOutline) {
+    TaggerScene* m = enter<TaggerScene>();
+    platform::Label* title =
+        platform::Label::create("Pause!", "Lightsider.ttf", 31, {300, 40}, platform::TextAlignment::Center);
+    m->addChild(title, 1);
+    m->addStroke(title, 31, {300, 40}, platform::TextAlignment::Center);
+    title->setString("Tagged!");
+    m->addStroke(title, 31, {300, 40}, platform::TextAlignment::Center);
+    ASSERT_EQ(title->children().size(), 4u);
+    for (Node* kid : title->children()) {
+        auto* copy = static_cast<platform::Label*>(kid);
+        EXPECT_EQ(copy->getString(), "Tagged!");
+        EXPECT_EQ(copy->color(), (platform::Color3B{0, 254, 254}));
+        EXPECT_EQ(copy->zOrder(), -1);
+        EXPECT_EQ(copy->fontSize(), 31);
+    }
+}
+
 TEST_F(MatchSetupTest, LeavingTheSceneLeavesNothingBehind) {
     enter<RunnerScene>();
     step(5);
