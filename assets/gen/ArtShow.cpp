@@ -10,6 +10,9 @@ namespace {
 
 using namespace palette;
 
+// The coin of the versus toss: its radius, which the rays around it leave clear.
+constexpr double kCoinRadius = 44;
+
 // "effects_bg.png": the white flash behind the badge.
 Image flash() {
     Image img(320, 480);
@@ -44,7 +47,7 @@ Image versusBadge() {
 Image coinFace(int face) {
     Image img(92, 92);
     cairo_t* cr = img.cr();
-    circle(cr, 46, 46, 44);
+    circle(cr, 46, 46, kCoinRadius);
     setColor(cr, hex(0xa86510));
     cairo_fill(cr);
     circle(cr, 45, 44, 40);
@@ -101,9 +104,16 @@ Image coinRing() {
     return img;
 }
 
+// The rays turn over the coin (the ring is drawn after it), so their middle stays clear
+// for the coin's face to show through.
 Image coinRays() {
     Image img(170, 170);
-    rays(img.cr(), 85, 85, 84, 16, hex(0xfff3bf), 0.75);
+    cairo_t* cr = img.cr();
+    rays(cr, 85, 85, 84, 16, hex(0xfff3bf), 0.75);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    circle(cr, 85, 85, kCoinRadius + 2);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     return img;
 }
 
