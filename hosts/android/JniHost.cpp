@@ -31,7 +31,11 @@ JNIEnv* threadEnv() {
     return static_cast<JNIEnv*>(env);
 }
 
-bool callStaticVoid(const char* className, const char* method) {
+namespace {
+/// Looks up `static void method` with `signature` and calls it through `call(env, class, id)`;
+/// every exception the lookup or the call leaves is cleared.
+template <class Call>
+bool callStatic(const char* className, const char* method, const char* signature, Call call) {
     JNIEnv* env = threadEnv();
     if (!env) return false;
     jclass hostClass = env->FindClass(className);
@@ -39,24 +43,46 @@ bool callStaticVoid(const char* className, const char* method) {
         clearPendingException(env);  // NoClassDefFoundError
         return false;
     }
-    jmethodID id = env->GetStaticMethodID(hostClass, method, "()V");
+    jmethodID id = env->GetStaticMethodID(hostClass, method, signature);
     if (!id) {
         clearPendingException(env);  // NoSuchMethodError
         env->DeleteLocalRef(hostClass);
         return false;
     }
-    env->CallStaticVoidMethod(hostClass, id);
+    call(env, hostClass, id);
     if (clearPendingException(env)) {
         platform::log::warning(std::string("host: ") + method + " threw; ignored");
     }
     env->DeleteLocalRef(hostClass);
     return true;
 }
+}  // namespace
 
-void JniHost::showMessageBox(const std::string& text, const std::string& title) {
-    platform::log::info("message box \"" + title + "\": " + text);
+bool callStaticVoid(const char* className, const char* method) {
+    return callStatic(className, method, "()V",
+                      [](JNIEnv* env, jclass hostClass, jmethodID id) { env->CallStaticVoidMethod(hostClass, id); });
 }
 
-void JniHost::endApplication() { platform::log::info("the application ends"); }
+bool callStaticVoid(const char* className, const char* method, const std::string& first,
+                    const std::string& second) {
+    return callStatic(className, method, "(Ljava/lang/String;Ljava/lang/String;)V",
+                      [&](JNIEnv* env, jclass hostClass, jmethodID id) {
+                          jstring a = env->NewStringUTF(first.c_str());
+                          jstring b = env->NewStringUTF(second.c_str());
+                          if (a && b) env->CallStaticVoidMethod(hostClass, id, a, b);
+                          if (a) env->DeleteLocalRef(a);
+                          if (b) env->DeleteLocalRef(b);
+                      });
+}
+
+void JniHost::showMessageBox(const std::string& text, const std::string& title) {
+    if (!callStaticVoid(hostClass_.c_str(), "showMessageBox", text, title)) {
+        platform::log::info("message box \"" + title + "\" (the host cannot show it): " + text);
+    }
+}
+
+void JniHost::endApplication() {
+    if (!callStaticVoid(hostClass_.c_str(), "endApplication")) platform::log::info("the application ends");
+}
 
 }  // namespace lantag::android

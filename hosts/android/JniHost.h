@@ -3,8 +3,10 @@
 // advertising calls are static void methods of the host class, looked up by name at every
 // call: a host without one of them (or without the class) simply skips it, and the Java
 // exception the failed lookup leaves is cleared at once, so it can never surface later in
-// the host's own code. Message boxes and the application's end are the engine's side on this
-// host: they are written to the log.
+// the host's own code. Message boxes and the application's end go the same way, to
+// `static void showMessageBox(String text, String title)` and `static void endApplication()` of
+// the host class (the host shows the box with a confirming button and calls the matching
+// native entry point when the player confirms); a host without them only gets a log line.
 
 #include <jni.h>
 
@@ -31,6 +33,9 @@ JNIEnv* threadEnv();
 /// called. A missing class or method, or an exception the method throws, leaves no
 /// exception pending.
 bool callStaticVoid(const char* className, const char* method);
+/// The same for `static void method(String, String)`.
+bool callStaticVoid(const char* className, const char* method, const std::string& first,
+                    const std::string& second);
 
 class JniHost : public platform::HostServices {
 public:

@@ -91,6 +91,8 @@ JNIEXPORT jboolean JNICALL Java_com_tovik_lantag_BridgeTest_callMissingClass(JNI
     nowhere.hideAds();
     nowhere.showInterstitial();
     nowhere.playVideoAd();
+    nowhere.showMessageBox("Do you really want to exit ?", "Exit");
+    nowhere.endApplication();
     return !env->ExceptionCheck();
 }
 

@@ -72,7 +72,8 @@ public class BridgeTest {
 
         check(callHost(), "no exception is pending after the game's host calls");
         List<String> expected = full
-                ? Arrays.asList("displayAds", "showIntersitial", "hideAds", "playVideoAd")
+                ? Arrays.asList("displayAds", "showIntersitial", "hideAds", "playVideoAd",
+                                "showMessageBox Exit: Do you really want to exit ?")
                 : Arrays.asList("hideAds");
         check(Lantag.calls.equals(expected), "host calls " + Lantag.calls + ", expected " + expected);
         check(callMissingClass(), "a missing host class leaves no exception pending");
@@ -98,9 +99,12 @@ public class BridgeTest {
 
         // Exit ends the game.
         check(!hasEnded(), "the game runs before the exit");
+        Lantag.calls.clear();
         Lantag.nativeExit();
         step();
         check(hasEnded(), "nativeExit ends the director");
+        List<String> ending = full ? Arrays.asList("endApplication") : Arrays.asList();
+        check(Lantag.calls.equals(ending), "the host is told the application ends: " + Lantag.calls);
 
         stopGame();
         Lantag.nativeContinuePlay();  // after the game: dropped

@@ -11,6 +11,8 @@ public class Lantag {
     public static void hideAds() { calls.add("hideAds"); }
     public static void showIntersitial() { calls.add("showIntersitial"); }
     public static void playVideoAd() { calls.add("playVideoAd"); }
+    public static void showMessageBox(String text, String title) { calls.add("showMessageBox " + title + ": " + text); }
+    public static void endApplication() { calls.add("endApplication"); }
 
     public static native void nativeExit();
     public static native void nativeContinuePlay();

@@ -4,8 +4,9 @@ import java.util.ArrayList;
 import java.util.List;
 
 /**
- * A host class without the advertising methods the game calls: showIntersitial and
- * playVideoAd are absent, displayAds is not static, and hideAds fails inside.
+ * A host class without the methods the game calls: showIntersitial, playVideoAd and
+ * endApplication are absent, displayAds is not static, showMessageBox takes the wrong
+ * arguments, and hideAds fails inside.
  */
 public class Lantag {
     public static final List<String> calls = new ArrayList<>();
@@ -15,6 +16,8 @@ public class Lantag {
         calls.add("hideAds");
         throw new IllegalStateException("the advertising service is down");
     }
+
+    public static void showMessageBox(String text) { calls.add("showMessageBox " + text); }
 
     public static native void nativeExit();
     public static native void nativeContinuePlay();
