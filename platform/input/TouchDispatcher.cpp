@@ -66,6 +66,7 @@ void TouchDispatcher::touchBegan(int id, Vec2 location) {
         if (entry->removed || !entry->handler.began) continue;
         bool claimed = false;
         {
+            // Held while its callback runs: the callback may remove the node (here and below).
             const RefPtr<Node> hold(entry->owner);
             claimed = entry->handler.began(active->touch);
         }

@@ -133,6 +133,7 @@ void Scheduler::runUpdates(double dt) {
     for (std::size_t i = 0; i < count; ++i) {
         Entry* e = updates_[i];
         if (e->dead || !e->target->isRunning() || isTargetPaused(e->target)) continue;
+        // Held while its callback runs: the callback may remove the node (here and below).
         const RefPtr<Node> hold(e->target);
         e->target->update(dt);
     }
