@@ -92,14 +92,14 @@ void MatchScene::runAlone(Node* node, Action* action) {
     node->runAction(action);
 }
 
-Animation* MatchScene::teamAnimation(int team, int member, const char* pose, int first, int last,
+Animate* MatchScene::teamAnimation(int team, int member, const char* pose, int first, int last,
                                      double delayPerFrame) {
     std::vector<Ref*> frames;
     FrameCache& cache = Director::get().frameCache();
     for (int f = first; f <= last; ++f)
         if (SpriteFrame* frame = cache.spriteFrameByName(court::teamFrameName(team, member, pose, f)))
             frames.push_back(frame);
-    return frames.empty() ? nullptr : Animation::create(frames, delayPerFrame);
+    return frames.empty() ? nullptr : Animate::create(Animation::create(frames, delayPerFrame));
 }
 
 // --- Entry ----------------------------------------------------------------------------------
@@ -345,10 +345,9 @@ void MatchScene::rest(Node* figure) {
     const char* pose = runs ? court::pose::kStandOutbound : court::pose::kStand;
 
     figure->stopAllActions();
-    Animation* frames = teamAnimation(team, court::memberOfFigure(tag), pose, 1, court::kStandFrames,
-                                      court::kRestFrameSeconds);
-    if (!frames) return;
-    Animate* stand = Animate::create(frames);
+    Animate* stand = teamAnimation(team, court::memberOfFigure(tag), pose, 1, court::kStandFrames,
+                                   court::kRestFrameSeconds);
+    if (!stand) return;
     auto* back = static_cast<FiniteTimeAction*>(stand->reverse());
     figure->runAction(RepeatForever::create(Sequence::create({stand, back})));
 }

@@ -29,7 +29,7 @@
 
 namespace platform {
 class Action;
-class Animation;
+class Animate;
 class FiniteTimeAction;
 class KeyValueStore;
 class Scene;
@@ -263,9 +263,9 @@ protected:
     void stopOwnActions();
     /// Stops every action of `node` and runs `action` on it.
     static void runAlone(Node* node, platform::Action* action);
-    /// Frames `first`..`last` of "team%d-%d%s%d.png" as one animation (missing frames left out;
-    /// null when none is there).
-    static platform::Animation* teamAnimation(int team, int member, const char* pose, int first, int last,
+    /// Frames `first`..`last` of "team%d-%d%s%d.png", `delayPerFrame` seconds each, as one
+    /// animation action (missing frames left out; null when none is there).
+    static platform::Animate* teamAnimation(int team, int member, const char* pose, int first, int last,
                                               double delayPerFrame);
 
     /// Runs `fn` as a one-shot call action on `node` (at the next action step).

@@ -107,9 +107,9 @@ void MatchScene::revealClockPanel() {
 void MatchScene::startCenterTaggerLoop() {
     Sprite* figure = taggerSprites[court::kCenterTagger];
     figure->stopAllActions();
-    if (Animation* run = teamAnimation(taggersTeam(), court::kCenterTagger, court::pose::kFaceBelow, 1,
-                                       kCenterRunFrames, kCenterRunFrameSeconds))
-        figure->runAction(RepeatForever::create(Animate::create(run)));
+    if (Animate* run = teamAnimation(taggersTeam(), court::kCenterTagger, court::pose::kFaceBelow, 1,
+                                     kCenterRunFrames, kCenterRunFrameSeconds))
+        figure->runAction(RepeatForever::create(run));
     figure->setFlipX(true);
 }
 

@@ -172,27 +172,29 @@ void RunnerScene::move3() {
 void RunnerScene::changeSprite1(Node* figure) {
     if (halfOver) return;
     const char* pose = progress[currentRunner] > 1 ? court::pose::kFaceAbove : court::pose::kFaceBelow;
-    Animation* facing = teamAnimation(computerTeam, court::memberOfFigure(figure->tag()), pose, runner::kFacingFirst,
-                                      runner::kFacingLast, runner::kTaggerFrameSeconds);
+    Animate* facing = teamAnimation(computerTeam, court::memberOfFigure(figure->tag()), pose, runner::kFacingFirst,
+                                    runner::kFacingLast, runner::kTaggerFrameSeconds);
     figure->stopAllActions();
     if (!facing) return;
-    figure->runAction(RepeatForever::create(Sequence::create(
-        {Animate::create(facing), FlipX::create(true), Animate::create(facing), FlipX::create(false)})));
+    auto* again = static_cast<FiniteTimeAction*>(facing->clone());
+    figure->runAction(
+        RepeatForever::create(Sequence::create({facing, FlipX::create(true), again, FlipX::create(false)})));
 }
 
 void RunnerScene::changeSprite2(Node* figure) {
     if (halfOver) return;
     const bool aboveRunner = figure->parent()->position().y > runners[currentRunner]->position().y;
     const char* pose = aboveRunner ? court::pose::kFaceBelow : court::pose::kFaceAbove;
-    Animation* walk = teamAnimation(computerTeam, court::memberOfFigure(figure->tag()), pose, 1,
-                                    runner::kTaggerWalkFrames, runner::kTaggerFrameSeconds);
+    Animate* walk = teamAnimation(computerTeam, court::memberOfFigure(figure->tag()), pose, 1,
+                                  runner::kTaggerWalkFrames, runner::kTaggerFrameSeconds);
     // The figure faces the way of the sweep's first leg, and turns at the end of each leg.
     const bool startsFlipped = sweepSide == 2;
     figure->setFlipX(startsFlipped);
     figure->stopAllActions();
     if (!walk) return;
-    figure->runAction(RepeatForever::create(Sequence::create({Animate::create(walk), FlipX::create(!startsFlipped),
-                                                              Animate::create(walk), FlipX::create(startsFlipped)})));
+    auto* again = static_cast<FiniteTimeAction*>(walk->clone());
+    figure->runAction(RepeatForever::create(
+        Sequence::create({walk, FlipX::create(!startsFlipped), again, FlipX::create(startsFlipped)})));
 }
 
 }  // namespace lantag

@@ -65,9 +65,9 @@ void RunnerScene::startMove(Node* tile) {
     // The speed is taken now: a walk keeps it if the speed power-up starts or ends on the way.
     const double seconds = from.distanceTo(to) / (runner::kWalkScale / speedDivisor);
     const char* pose = outbound() ? court::pose::kRunOutbound : court::pose::kRun;
-    Animation* walk = teamAnimation(playerTeam, figure->tag(), pose, 1, runner::kWalkFrames, runner::kFrameSeconds);
+    Animate* walk = teamAnimation(playerTeam, figure->tag(), pose, 1, runner::kWalkFrames, runner::kFrameSeconds);
     figure->stopAllActions();
-    if (walk) figure->runAction(RepeatForever::create(Animate::create(walk)));
+    if (walk) figure->runAction(RepeatForever::create(walk));
     runAlone(body, Sequence::create(
                        {MoveTo::create(seconds, to), CallFuncN::create([this](Node* b) { stopMove(b); })}));
 }
@@ -79,9 +79,8 @@ void RunnerScene::stopMove(Node* runnerBody) {
         Sprite* figure = runnerSprites[k];
         const char* pose = progress[k] == 1 ? court::pose::kStandOutbound : court::pose::kStand;
         figure->stopAllActions();
-        if (Animation* stand = teamAnimation(playerTeam, figure->tag(), pose, 1, runner::kStandFrames,
-                                             runner::kFrameSeconds)) {
-            Animate* there = Animate::create(stand);
+        if (Animate* there = teamAnimation(playerTeam, figure->tag(), pose, 1, runner::kStandFrames,
+                                           runner::kFrameSeconds)) {
             auto* back = static_cast<FiniteTimeAction*>(there->reverse());
             figure->runAction(RepeatForever::create(Sequence::create({there, back})));
         }

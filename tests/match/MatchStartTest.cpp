@@ -161,7 +161,9 @@ TEST_F(MatchStartTest, TheFirstTapStartsTheRunAndSendsRunnerOneToTheTileItHits) 
         step(150);
         EXPECT_EQ(m->runners[1]->position(), c.runnerEnds);
         EXPECT_EQ(m->tapMarker->opacity(), c.onTile ? 255 : 0);
-        if (c.onTile) EXPECT_EQ(m->tapMarker->position(), c.runnerEnds);
+        if (c.onTile) {
+            EXPECT_EQ(m->tapMarker->position(), c.runnerEnds);
+        }
         EXPECT_EQ(m->tiles.size(), 33u);  // made once
     }
 }
