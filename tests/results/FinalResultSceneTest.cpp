@@ -88,6 +88,15 @@ TEST_F(FinalResultTest, ShorterNamesShowLarger) {
     EXPECT_EQ(name->dimensions().width, 300);
     EXPECT_EQ(name->dimensions().height, 34);
     EXPECT_EQ(name->children().size(), 4u);  // outlined
+
+    // Every team's champions exist as pictures.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.team);
+        relaunch();
+        openTrophy(c.team);
+        wait(3.5);
+        EXPECT_TRUE(warnings().empty()) << warnings().front();
+    }
 }
 
 TEST_F(FinalResultTest, ATeamNumberOutsideTheTableShowsNoName) {

@@ -106,6 +106,7 @@ TEST_F(ResultTest, EachOutcomeShowsItsBannerButtonMusicAndCounter) {
         EXPECT_TRUE(calls.back().loop);
         EXPECT_NEAR(musicTime(AfterMatchLayer::kMenuMusic), c.menuMusicAt, 2 * kFrame);
         EXPECT_TRUE(store().getBool(keys::kBGMusic));
+        EXPECT_TRUE(warnings().empty()) << warnings().front();  // every picture and sound exists
     }
 }
 
