@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "match/PowerUp.h"
 #include "platform/actions/Action.h"
 #include "platform/director/Director.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/FrameCache.h"
+#include "runner/RunnerScene.h"
 #include "tagger/TaggerRules.h"
 
 namespace lantag {
@@ -15,17 +17,6 @@ using namespace platform;
 using runnerRules::StepForm;
 
 namespace {
-
-/// Frames `first` to `last` of a member's pose, `seconds` each; null when none is in the cache.
-Animate* teamAnimation(int team, int member, const char* pose, int first, int last, double seconds) {
-    std::vector<Ref*> frames;
-    FrameCache& cache = Director::get().frameCache();
-    for (int f = first; f <= last; ++f)
-        if (SpriteFrame* frame = cache.spriteFrameByName(court::teamFrameName(team, member, pose, f)))
-            frames.push_back(frame);
-    if (frames.empty()) return nullptr;
-    return Animate::create(Animation::create(frames, seconds));
-}
 
 /// Forwards and back again, without end: the standing figures' breathing.
 Action* backAndForth(Animate* animation) {
@@ -178,5 +169,19 @@ void TaggerScene::changeSprite3(Node* figure) {
     figure->stopAllActions();
     if (run) figure->runAction(RepeatForever::create(run));
 }
+
+// Power-ups: speed or coins, on any of the 19 tiles.
+int TaggerScene::drawPowerUpKind() {
+    return powerups::kTaggerHalfKinds[platform::Director::get().random().next() % powerups::kTaggerHalfKinds.size()];
+}
+
+int TaggerScene::drawPowerUpTile() {
+    const auto count = static_cast<uint32_t>(court::kTaggerTiles.size());
+    return static_cast<int>((platform::Director::get().random().next() % count + 3) % count);
+}
+
+platform::Scene* TaggerScene::nextRunScene() const { return TaggerScene::scene(); }
+
+platform::Scene* TaggerScene::otherHalfScene() const { return RunnerScene::scene(); }
 
 }  // namespace lantag

@@ -65,6 +65,10 @@ protected:
     std::span<const court::TileSpot> tileSpots() const override { return court::kTaggerTiles; }
     bool firstGlowShownAtEntry() const override { return true; }
     void resetHalfState(platform::KeyValueStore& store) override;
+    int drawPowerUpKind() override;
+    int drawPowerUpTile() override;
+    platform::Scene* nextRunScene() const override;
+    platform::Scene* otherHalfScene() const override;
 
 private:
     void faceTagger(Node* taggerFigure, const char* pose);
