@@ -59,6 +59,13 @@ Texture* Texture::createFromFile(const std::string& fullPath) {
     return make<Texture>(surface, fullPath);
 }
 
+SDL_Surface* Texture::decodeFile(const std::string& fullPath) { return loadPicture(fullPath); }
+
+Texture* Texture::createFromDecoded(SDL_Surface* surface, const std::string& fullPath) {
+    if (!surface) return nullptr;
+    return make<Texture>(surface, fullPath);
+}
+
 Texture* Texture::createFromSurface(SDL_Surface* surface) {
     SDL_Surface* converted = toTextureFormat(surface);
     if (!converted) return nullptr;

@@ -17,6 +17,11 @@ class Texture : public Ref {
 public:
     /// Loads a picture file (a full path); null when it is missing or not a picture.
     static Texture* createFromFile(const std::string& fullPath);
+    /// The pixels of a picture file in the texture format, or null; safe on any thread (the
+    /// texture cache's worker decodes with it).
+    static SDL_Surface* decodeFile(const std::string& fullPath);
+    /// A texture of `fullPath` from pixels `decodeFile` made (ownership passes); null for null.
+    static Texture* createFromDecoded(SDL_Surface* surface, const std::string& fullPath);
     /// Takes ownership of a surface (converted to the texture format); null for a null surface.
     static Texture* createFromSurface(SDL_Surface* surface);
     /// A picture from 32-bit pixels 0xAARRGGBB, row by row from the top.
