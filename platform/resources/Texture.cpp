@@ -94,6 +94,9 @@ Color4B Texture::pixelAt(int x, int y) const {
             static_cast<uint8_t>(p >> 24)};
 }
 
+const void* Texture::pixels() const { return surface_ ? surface_->pixels : nullptr; }
+int Texture::pitch() const { return surface_ ? surface_->pitch : 0; }
+
 bool Texture::reloadFromFile() {
     if (fullPath_.empty()) return true;
     SDL_Surface* fresh = loadPicture(fullPath_);

@@ -31,6 +31,11 @@ public:
     const std::string& fullPath() const { return fullPath_; }
     /// The pixels, for renderers (format SDL_PIXELFORMAT_ARGB8888, straight alpha).
     SDL_Surface* surface() const { return surface_; }
+    /// The same pixels without SDL's types, for renderers that upload them themselves: rows
+    /// from the top, `pitch()` bytes apart, each pixel a 32-bit 0xAARRGGBB value (null when
+    /// there are none).
+    const void* pixels() const;
+    int pitch() const;
     /// The colour of one pixel (x from the left, y from the top); transparent black outside.
     Color4B pixelAt(int x, int y) const;
     /// Reads the pixels again from the file (nothing for pictures made in memory); false
