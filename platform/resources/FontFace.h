@@ -13,6 +13,8 @@ namespace platform::fonts {
 class Face {
 public:
     virtual ~Face() = default;
+    /// False when the face cannot lay out this text at all (a file damaged inside).
+    virtual bool canLayOut(const std::string& text) = 0;
     /// Width of one line of text in pixels.
     virtual int lineWidth(const std::string& line) = 0;
     /// Distance in pixels from the top of one line to the top of the next.
@@ -25,9 +27,13 @@ public:
 };
 
 /// The font file (found through FileUtils::fullPathForFont) opened at `pointSize`; opened
-/// once and kept for the process. Null, with one warning naming the file, when it cannot be
-/// opened.
+/// once and kept for the process. Null, with one warning naming the file, when it is not
+/// found; a file that cannot be read (damaged) warns once and gives the fallback face.
 Face* open(const std::string& file, int pointSize);
+
+/// The face that stands in for a damaged font (one of the build's own dependencies), or
+/// null where the build has none.
+Face* fallback(int pointSize);
 
 /// Lays white coverage `alpha` (0..255) over the canvas pixel `dst`: the result is white, its
 /// alpha what blending the two would cover.

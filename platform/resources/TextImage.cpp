@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/resources/FontFace.h"
 #include "platform/resources/Texture.h"
 
@@ -59,6 +60,14 @@ Texture* renderText(const std::string& text, const TextStyle& style, Size& size)
     size = style.box;
     fonts::Face* font = text.empty() ? nullptr : fonts::open(style.fontFile, toPixels(style.fontSize));
     if (!font) return nullptr;
+    if (!font->canLayOut(text)) {
+        // A face that opened but cannot lay out text is damaged inside.
+        fonts::Face* standIn = fonts::fallback(toPixels(style.fontSize));
+        if (standIn && standIn != font) {
+            log::warnOnce(style.fontFile, "font file cannot be used: " + style.fontFile + ", its texts are drawn in a fallback face");
+            font = standIn;
+        }
+    }
     const std::vector<std::string> lines = layOut(font, text, toPixels(style.box.width));
     const int lineSkip = font->lineSkip();
     int widest = 0;

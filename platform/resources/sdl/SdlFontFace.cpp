@@ -18,6 +18,11 @@ public:
     explicit TtfFace(TTF_Font* font) : font_(font) {}
     ~TtfFace() override { TTF_CloseFont(font_); }
 
+    bool canLayOut(const std::string& text) override {
+        int w = 0, h = 0;
+        return TTF_SizeUTF8(font_, text.c_str(), &w, &h) == 0;
+    }
+
     int lineWidth(const std::string& line) override {
         int w = 0, h = 0;
         if (line.empty() || TTF_SizeUTF8(font_, line.c_str(), &w, &h) != 0) return 0;
@@ -68,6 +73,25 @@ public:
             log::warnOnce(file, "font file not found: " + file);
             return nullptr;
         }
+        if (Face* found = face(path, pointSize)) return found;
+        // A damaged file: every label still reads, in the fallback face.
+        Face* standIn = fallback(pointSize);
+        log::warnOnce(file, "font file cannot be read: " + file + (standIn ? ", its texts are drawn in a fallback face" : ""));
+        return standIn;
+    }
+
+    Face* fallback(int pointSize) {
+#ifdef LANTAG_FALLBACK_FONT
+        return face(LANTAG_FALLBACK_FONT, pointSize);
+#else
+        (void)pointSize;
+        return nullptr;
+#endif
+    }
+
+private:
+    /// The face of a file at a size, opened once (a failure is remembered too).
+    Face* face(const std::string& path, int pointSize) {
         auto key = std::make_pair(path, pointSize);
         auto found = faces_.find(key);
         if (found != faces_.end()) return found->second.get();
@@ -79,23 +103,26 @@ public:
             initialised_ = true;
         }
         TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
-        if (!font) log::warnOnce(file, "font file cannot be read: " + file);
-        // A failure is remembered too, so it is reported once.
-        auto& face = faces_[key];
-        if (font) face = std::make_unique<TtfFace>(font);
-        return face.get();
+        auto& entry = faces_[key];
+        if (font) entry = std::make_unique<TtfFace>(font);
+        return entry.get();
     }
 
-private:
     std::map<std::pair<std::string, int>, std::unique_ptr<TtfFace>> faces_;
     bool initialised_ = false;
 };
 
+OpenFaces& openFaces() {
+    static OpenFaces faces;
+    return faces;
+}
+
+int sane(int pointSize) { return pointSize < 1 ? 1 : pointSize; }
+
 }  // namespace
 
-Face* open(const std::string& file, int pointSize) {
-    static OpenFaces faces;
-    return faces.open(file, pointSize < 1 ? 1 : pointSize);
-}
+Face* open(const std::string& file, int pointSize) { return openFaces().open(file, sane(pointSize)); }
+
+Face* fallback(int pointSize) { return openFaces().fallback(sane(pointSize)); }
 
 }  // namespace platform::fonts

@@ -42,14 +42,15 @@ EM_JS(int, lantag_font_register, (const char* path), {
 
 EM_JS(int, lantag_fonts_loading, (), { return Module.lantagFonts ? Module.lantagFonts.loading : 0; });
 
-// Sets the font of the canvas that measures and draws text.
+// Sets the font of the canvas that measures and draws text (the browser's own sans-serif for
+// a family below 0).
 EM_JS(void, lantag_text_use, (int family, int pixels), {
     var text = Module.lantagText;
     if (!text) {
         var canvas = document.createElement('canvas');
         text = Module.lantagText = { canvas: canvas, context: canvas.getContext('2d', { willReadFrequently: true }) };
     }
-    text.font = pixels + 'px "lantag-font-' + family + '"';
+    text.font = family < 0 ? pixels + 'px sans-serif' : pixels + 'px "lantag-font-' + family + '"';
     text.context.font = text.font;
 });
 
@@ -87,6 +88,8 @@ EM_JS(void, lantag_text_draw, (const char* line, int width, int height, int base
 class CanvasFace : public Face {
 public:
     CanvasFace(int family, int pixels) : family_(family), pixels_(pixels) {}
+
+    bool canLayOut(const std::string&) override { return true; }
 
     int lineWidth(const std::string& line) override {
         use();
@@ -154,11 +157,19 @@ Face* open(const std::string& file, int pointSize) {
     if (!face) {
         const int family = lantag_font_register(path.c_str());
         if (family < 0) {
-            log::warnOnce(file, "font file cannot be read: " + file);
-            return nullptr;
+            log::warnOnce(file, "font file cannot be read: " + file + ", its texts are drawn in a fallback face");
+            return fallback(pointSize);
         }
         face = std::make_unique<CanvasFace>(family, pixels);
     }
+    return face.get();
+}
+
+Face* fallback(int pointSize) {
+    constexpr int kBrowserSansSerif = -1;
+    const int pixels = pointSize < 1 ? 1 : pointSize;
+    auto& face = openFaces()[std::make_pair(std::string(), pixels)];
+    if (!face) face = std::make_unique<CanvasFace>(kBrowserSansSerif, pixels);
     return face.get();
 }
 
