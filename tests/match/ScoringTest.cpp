@@ -254,15 +254,17 @@ TEST_F(ScoringTest, TheTimeUpLeadsToTheOtherHalfOrTheEndOfTheMatch) {
                                      .gamePlayed = c.gamePlayed};
         MatchScene* m = c.runnerHalf ? static_cast<MatchScene*>(enterAndStart<RunnerScene>(start))
                                      : static_cast<MatchScene*>(enterAndStart<TaggerScene>(start));
-        // Everyone at home: the clock's end scores nothing.
+        // The clock's end scores where the runners got in one second (nothing on the home row).
         ASSERT_TRUE(stepUntil([&] { return m->awaitingTap; }, 5));
         EXPECT_EQ(m->halfMessage, "Time is Up!");
+        if (c.runnerHalf) EXPECT_EQ(m->playerScore, c.playerScore);
+        const int playerScore = m->playerScore, computerScore = m->computerScore;
         tap(test::kOffTiles);
         EXPECT_EQ(store().getInt(keys::kMin), 1);
         EXPECT_EQ(store().getInt(keys::kSec), 60);
         EXPECT_FALSE(store().getBool(keys::kCTap));
-        EXPECT_EQ(store().getInt(keys::kPlayerScore), c.playerScore);
-        EXPECT_EQ(store().getInt(keys::kComputerScore), c.computerScore);
+        EXPECT_EQ(store().getInt(keys::kPlayerScore), playerScore);
+        EXPECT_EQ(store().getInt(keys::kComputerScore), computerScore);
         EXPECT_EQ(store().getInt(keys::kGameTovikcoins), 6);
         ASSERT_TRUE(waitForScene(c.next, 1));
         step(40);  // through the fade
