@@ -1,5 +1,6 @@
 #include "frontend/SelectionScene.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "frontend/LoadingScene.h"
@@ -129,9 +130,10 @@ void SelectionScene::checkPage(double) {
 bool SelectionScene::listAtStop() const {
     // The end of a drag by a whole page height leaves the list at another stop: not a tap.
     if (pageList_->lastDragDistance() > kStopTolerance) return false;
-    const int v = static_cast<int>(pageList_->position().y + topInset_);
+    // In double: the list may stand anywhere, and the stored inset may be of any size.
+    const double v = std::trunc(pageList_->position().y + topInset_);
     for (int page = VerticalScrollLayer::kLowestStop; page <= pageList_->getTotalPage(); ++page) {
-        const int stop = (1 - page) * pageList_->pageHeight();
+        const double stop = (1.0 - page) * pageList_->pageHeight();
         if (std::abs(v - stop) <= kStopTolerance) return true;
     }
     return false;

@@ -14,7 +14,19 @@ using platform::Director;
 
 namespace {
 constexpr int kDefaultGap = 80;
+/// Touch heights are kept within this many points of the screen: far enough that a drag from
+/// any point of it counts in full, near enough that differences of two never overflow.
+constexpr double kTouchReach = 1'000'000;
+
+/// A touch's y within that reach (NaN counts as far down).
+double reachedY(double y) {
+    if (!(y > -kTouchReach)) return -kTouchReach;
+    return y > kTouchReach ? kTouchReach : y;
 }
+
+/// A touch's y truncated to whole points, as the list counts drags.
+int truncatedY(double y) { return static_cast<int>(reachedY(y)); }
+}  // namespace
 
 VerticalScrollLayer* VerticalScrollLayer::layerWithLayers(const std::vector<platform::Layer*>& pages,
                                                           int gap) {
@@ -47,7 +59,8 @@ bool VerticalScrollLayer::initWithLayers(const std::vector<platform::Layer*>& pa
 }
 
 double VerticalScrollLayer::stopOf(int page) const {
-    return static_cast<double>((1 - page) * pageHeight_ - topInset_);
+    // In double: a stored inset of any size gives a stop, never an overflow.
+    return (1.0 - page) * pageHeight_ - topInset_;
 }
 
 void VerticalScrollLayer::moveToPage(int page) {
@@ -66,18 +79,18 @@ platform::Rect VerticalScrollLayer::clipBand() const {
 }
 
 bool VerticalScrollLayer::onTouchBegan(const platform::Touch& touch) {
-    touchStartY_ = static_cast<int>(touch.location.y);
+    touchStartY_ = truncatedY(touch.location.y);
     // The finger takes the list over from a snap still running.
     stopActionByTag(kSnapTag);
     return true;
 }
 
 void VerticalScrollLayer::onTouchMoved(const platform::Touch& touch) {
-    setPosition(0, stopOf(currentPage_) + (touch.location.y - touchStartY_));
+    setPosition(0, stopOf(currentPage_) + (reachedY(touch.location.y) - touchStartY_));
 }
 
 void VerticalScrollLayer::onTouchEnded(const platform::Touch& touch) {
-    const int d = static_cast<int>(touch.location.y) - touchStartY_;
+    const int d = truncatedY(touch.location.y) - touchStartY_;
     lastDragDistance_ = std::abs(d);
     if (d < -kPageDrag && currentPage_ + 1 <= totalPages_) {
         moveToPage(currentPage_ - d / kPageDrag);

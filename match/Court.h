@@ -46,6 +46,8 @@ inline constexpr PerMember<Vec2> kRunnerStart{{Vec2{32, 8}, Vec2{96, 8}, Vec2{16
 inline constexpr PerMember<Vec2> kTaggerStart{{Vec2{160, 35}, Vec2{160, 153}, Vec2{160, 275}, Vec2{160, 395}, Vec2{160, 214}}};
 /// The centre tagger's number among the taggers.
 inline constexpr int kCenterTagger = 5;
+/// The centre tagger's three stations on the centre line, in the middle of zones 1 to 3.
+inline constexpr Numbered<Vec2, 3> kCenterStations{{Vec2{160, 94}, Vec2{160, 214}, Vec2{160, 335}}};
 
 /// A body's drawing depth: what stands lower on the screen is drawn in front.
 constexpr int depthAt(double y) { return static_cast<int>(480 - y); }

@@ -87,6 +87,21 @@ void MatchScene::callOn(Node* node, std::function<void(Node*)> fn) {
     node->runAction(CallFuncN::create(std::move(fn)));
 }
 
+void MatchScene::runAlone(Node* node, Action* action) {
+    node->stopAllActions();
+    node->runAction(action);
+}
+
+Animate* MatchScene::teamAnimation(int team, int member, const char* pose, int first, int last,
+                                     double delayPerFrame) {
+    std::vector<Ref*> frames;
+    FrameCache& cache = Director::get().frameCache();
+    for (int f = first; f <= last; ++f)
+        if (SpriteFrame* frame = cache.spriteFrameByName(court::teamFrameName(team, member, pose, f)))
+            frames.push_back(frame);
+    return frames.empty() ? nullptr : Animate::create(Animation::create(frames, delayPerFrame));
+}
+
 // --- Entry ----------------------------------------------------------------------------------
 
 void MatchScene::onEnter() {
@@ -127,6 +142,8 @@ void MatchScene::resetRunState() {
     powerActive = false;
     progress.fill(1);
     speedDivisor = court::kNormalSpeedDivisor;
+    scoreRequested_ = false;
+    scoreTaken_ = false;
 }
 
 void MatchScene::readStoredState() {
@@ -277,11 +294,9 @@ void MatchScene::waitForFirstTap() {
 
 // --- The run --------------------------------------------------------------------------------
 
-void MatchScene::startFunc(Node* /*sender*/) {}
-
 void MatchScene::setTiles() {
+    if (!tiles.empty()) return;
     const auto spots = tileSpots();
-    tiles.clear();
     for (const court::TileSpot& spot : spots) {
         Sprite* tile = spriteOfFrame(kTileFrame);
         tile->setPosition(spot.position);
@@ -329,14 +344,10 @@ void MatchScene::rest(Node* figure) {
     const bool runs = playersTeam == playerRuns();  // the figure's side are the runners
     const char* pose = runs ? court::pose::kStandOutbound : court::pose::kStand;
 
-    std::vector<Ref*> frames;
-    FrameCache& cache = Director::get().frameCache();
-    for (int f = 1; f <= court::kStandFrames; ++f)
-        if (SpriteFrame* frame = cache.spriteFrameByName(court::teamFrameName(team, court::memberOfFigure(tag), pose, f)))
-            frames.push_back(frame);
     figure->stopAllActions();
-    if (frames.empty()) return;
-    Animate* stand = Animate::create(Animation::create(frames, court::kRestFrameSeconds));
+    Animate* stand = teamAnimation(team, court::memberOfFigure(tag), pose, 1, court::kStandFrames,
+                                   court::kRestFrameSeconds);
+    if (!stand) return;
     auto* back = static_cast<FiniteTimeAction*>(stand->reverse());
     figure->runAction(RepeatForever::create(Sequence::create({stand, back})));
 }

@@ -28,7 +28,11 @@
 #include "platform/resources/TextImage.h"
 
 namespace platform {
+class Action;
+class Animate;
+class FiniteTimeAction;
 class KeyValueStore;
+class Scene;
 class Label;
 class LayerColor;
 class Menu;
@@ -71,9 +75,16 @@ public:
 
     // --- The run --------------------------------------------------------------------------
     /// Starts the run: at the first tap, or at once when the scene continues a half.
-    virtual void startFunc(Node* sender);
+    void startFunc(Node* sender);
+    /// The clock's tick, every second from the start of the run.
+    void timer(double dt);
+    /// Starts the clock again (the end of the clock power-up).
+    void schedTimer(Node* sender);
+    /// Plays the tap marker's animation once.
+    void tapperFunc(Node* sender);
     /// Makes the tiles behind the court, the tap marker on tile 0 and the tiles' tap
-    /// rectangles (computed from where the tiles stand).
+    /// rectangles (computed from where the tiles stand). The tiles are made once: a tap that
+    /// comes before the run has made them makes them at once.
     void setTiles();
     /// Switches the touch input of the five roster buttons.
     void setRosterEnabled(bool enabled);
@@ -82,9 +93,61 @@ public:
     /// call again after changing its text.
     void addStroke(Label* label, double fontSize, platform::Size box, platform::TextAlignment alignment);
 
+    // --- The pause pop-up -------------------------------------------------------------------
+    using Node::pause;
+    using Node::resume;
+    /// Freezes the run under the pause pop-up; nothing once the run has ended.
+    void pause(Node* sender);
+    /// The pop-up's "resume" button: the run goes on where it stood.
+    void resume(Node* sender);
+    /// The pop-up's "main menu" button: the screen fades out, then `mainMenu`.
+    void exit(Node* sender);
+    /// Leaves for the main menu through the loading scene; the match's coins are lost.
+    void mainMenu(Node* sender);
+    /// The pop-up's "restart" button: the match starts over at the versus intro.
+    void restart(Node* sender);
+
+    // --- The end of a run ---------------------------------------------------------------------
+    /// Asks for the end of the run (`getScore` at the next action step). A run ends once:
+    /// a second request, in the same frame or later, only leaves its message.
+    void requestScore();
+    /// Ends the run: stops play, scores the runners, shows the panel and starts the count.
+    void getScore();
+    /// A runner's points from how far it got: on the way out, and on the way back.
+    static int convertPoint1ToScore(int y);
+    static int convertPoint2ToScore(int y);
+    /// The panel has arrived: the count of the run's points starts.
+    void runScore(Node* sender);
+    /// One point of the count, every 0.05 s.
+    void updateScore(double dt);
+    /// After the count, the tap leads on: the next run, the other half or the results.
+    void reset(Node* sender);
+    /// The centre tagger's reach cycle, every 0.09 s.
+    void updateRect(double dt);
+
+    // --- Power-ups ----------------------------------------------------------------------------
+    /// One step of the spawn cycle: a power-up on a tile, and the next step armed.
+    void addPowerUp(Node* sender);
+    /// Removes a power-up, banner, star or label; a banner's end ends its power-up's effect.
+    void removeSprite(Node* node);
+    /// The end of the speed power-up.
+    void speedDown(Node* sender);
+    /// Bonus points into the player's score, one every 0.02 s.
+    void updatePowerScore(double dt);
+    /// The pick-up step of the frame update: every power-up on the court that one of
+    /// `strips` reaches is collected, takes effect and is removed.
+    void collectPowerUps(const PerMember<platform::Rect>& strips);
+
     // --- The engine's callbacks -----------------------------------------------------------
     void onEnter() override;
     void onExit() override;
+    /// A touch is always claimed; where it began is kept.
+    bool onTouchBegan(const platform::Touch& touch) override;
+    /// A swipe (over 70 points) pauses a started run; a tap starts the run, leads on from
+    /// the end-of-run panel and picks the first tile under it.
+    void onTouchEnded(const platform::Touch& touch) override;
+    /// The back key pauses a run under way.
+    void onBackKey() override;
 
     // --- State of the run (shared by both halves' rules; the scene graph owns the nodes) --
     Sprite* background = nullptr;        // the court picture
@@ -117,6 +180,7 @@ public:
     int computerScore = 0;
     int halfScore = 0;                   // the runners' points in this run
     int matchCoins = 0;                  // coins earned in this match
+    int powerPoints = 0;                 // bonus points still to be added
     Sprite* goButton = nullptr;          // the start prompt
     std::string halfMessage;             // "Home Run!", "Tagged!" or "Time is Up!"
     Label* popupTitle = nullptr;
@@ -169,6 +233,41 @@ protected:
     /// Sets the half's own fields at entry: their initial values and their stored keys.
     virtual void resetHalfState(platform::KeyValueStore& store) = 0;
 
+    /// The start of the run: the half's opening moves of the taggers.
+    virtual void openingMoves() {}
+    /// The start of the run: the half's own fields once the centre tagger runs.
+    virtual void startHalfState() {}
+    /// Whether the first member's arrow gets a second bob when the run starts.
+    virtual bool arrowBobsAtStart() const { return false; }
+    /// The start of the run, once the pop-up is built: the computer's own play.
+    virtual void startComputerPlay() {}
+    /// Walks the current member of the player's side to `tile`, when the half's rules allow.
+    virtual void startMove(Node* /*tile*/) {}
+    /// The clock ran out (before `getScore` is asked for).
+    virtual void onTimeUp() {}
+    /// Whether the end of the run and a spawn step stop the scene's own pending actions.
+    virtual bool stopsOwnActions() const { return false; }
+    /// The kind (1..7) and the tile of the next power-up, drawn from the random source.
+    virtual int drawPowerUpKind() = 0;
+    virtual int drawPowerUpTile() = 0;
+    /// The next run of this half, and the other half.
+    virtual platform::Scene* nextRunScene() const = 0;
+    virtual platform::Scene* otherHalfScene() const = 0;
+
+    /// The runners' match score and its label on the clock panel.
+    int& runnersScore() { return playerRuns() ? playerScore : computerScore; }
+    Label* runnersScoreLabel() { return playerRuns() ? playerScoreLabel : computerScoreLabel; }
+    /// The player's role in the first half when this half is the first one.
+    const char* firstHalfRole() const { return playerRuns() ? roles::kRunner : roles::kTagger; }
+    /// Stops the scene's own pending actions; an end of the run already asked for stays asked.
+    void stopOwnActions();
+    /// Stops every action of `node` and runs `action` on it.
+    static void runAlone(Node* node, platform::Action* action);
+    /// Frames `first`..`last` of "team%d-%d%s%d.png", `delayPerFrame` seconds each, as one
+    /// animation action (missing frames left out; null when none is there).
+    static platform::Animate* teamAnimation(int team, int member, const char* pose, int first, int last,
+                                              double delayPerFrame);
+
     /// Runs `fn` as a one-shot call action on `node` (at the next action step).
     static void callOn(Node* node, std::function<void(Node*)> fn);
 
@@ -187,6 +286,21 @@ private:
     void showScores();
     void continueHalf();
     void waitForFirstTap();
+    void revealClockPanel();
+    void startCenterTaggerLoop();
+    void showFirstMarkers();
+    void buildPopup();
+    void slideInPopup(platform::FiniteTimeAction* then);
+    void armNextPowerUp();
+    void collectOne(platform::Sprite* powerUp);
+    void showBanner(const char* icon, double iconY, double iconScale, std::function<void()> atEnd);
+    void showPickUpLabel(Vec2 at, const std::string& text);
+    void rearmSpawn();
+    void finishCount();
+    void routeAfterHalf();
+
+    bool scoreRequested_ = false;  // getScore asked for in this run
+    bool scoreTaken_ = false;      // getScore has run
 
     Sprite* makeBody(Vec2 at, bool shown);
     Sprite* makeFigure(Sprite* body, int team, int member, const char* pose, bool playersTeam);

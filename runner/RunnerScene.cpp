@@ -1,16 +1,161 @@
 #include "runner/RunnerScene.h"
 
+#include "match/PowerUp.h"
+#include "platform/actions/Action.h"
+#include "platform/director/Director.h"
+#include "platform/nodes/Sprite.h"
 #include "platform/store/KeyValueStore.h"
+#include "runner/RunnerRules.h"
 #include "shell/StoredState.h"
+#include "tagger/TaggerScene.h"
 
 namespace lantag {
 
+using namespace platform;
+
+namespace {
+
+// Power-ups land on the court tiles of rows 2 to 6 (tiles 4 to 23): a draw s of 0..19 picks
+// tile s + 3, and 0 the last of them.
+constexpr uint32_t kPowerUpTileDraws = 20;
+constexpr int kPowerUpTileOffset = 3;
+constexpr int kPowerUpTileForZero = 23;
+
+uint32_t randomNumber() { return Director::get().random().next(); }
+
+}  // namespace
+
 RunnerScene::RunnerScene() : SceneFactory<RunnerScene, MatchScene>(true) {}
 
-void RunnerScene::resetHalfState(platform::KeyValueStore& store) {
+void RunnerScene::resetHalfState(KeyValueStore& store) {
     patrolling.fill(true);
     guardOnRight = true;
     tagCount = store.getInt(keys::kTag);
+}
+
+Scene* RunnerScene::nextRunScene() const { return RunnerScene::scene(); }
+
+Scene* RunnerScene::otherHalfScene() const { return TaggerScene::scene(); }
+
+void RunnerScene::onTimeUp() {
+    ++tagCount;
+    KeyValueStore& store = Director::get().store();
+    store.setInt(keys::kTag, tagCount);
+    store.flush();
+}
+
+int RunnerScene::drawPowerUpKind() { return powerups::kRunnerHalfKinds[randomNumber() & 7u]; }
+
+int RunnerScene::drawPowerUpTile() {
+    const int s = static_cast<int>(randomNumber() % kPowerUpTileDraws);
+    return s == 0 ? kPowerUpTileForZero : s + kPowerUpTileOffset;
+}
+
+// --- Runner control -------------------------------------------------------------------------
+
+void RunnerScene::startMove(Node* tile) {
+    if (halfOver) return;
+    const int k = currentRunner;
+    Sprite* body = runners[k];
+    Sprite* figure = runnerSprites[k];
+    const Vec2 from = body->position();
+    const Vec2 to = tile->position();
+    if (!runner::walkAllowed(outbound(), from.y, to.y)) return;
+
+    // The speed is taken now: a walk keeps it if the speed power-up starts or ends on the way.
+    const double seconds = from.distanceTo(to) / (runner::kWalkScale / speedDivisor);
+    const char* pose = outbound() ? court::pose::kRunOutbound : court::pose::kRun;
+    Animate* walk = teamAnimation(playerTeam, figure->tag(), pose, 1, runner::kWalkFrames, runner::kFrameSeconds);
+    figure->stopAllActions();
+    if (walk) figure->runAction(RepeatForever::create(walk));
+    runAlone(body, Sequence::create(
+                       {MoveTo::create(seconds, to), CallFuncN::create([this](Node* b) { stopMove(b); })}));
+}
+
+void RunnerScene::stopMove(Node* runnerBody) {
+    if (halfOver) return;
+    for (int k = 1; k <= court::kMembers; ++k) {
+        if (runners[k] != runnerBody) continue;
+        Sprite* figure = runnerSprites[k];
+        const char* pose = progress[k] == 1 ? court::pose::kStandOutbound : court::pose::kStand;
+        figure->stopAllActions();
+        if (Animate* there = teamAnimation(playerTeam, figure->tag(), pose, 1, runner::kStandFrames,
+                                           runner::kFrameSeconds)) {
+            auto* back = static_cast<FiniteTimeAction*>(there->reverse());
+            figure->runAction(RepeatForever::create(Sequence::create({there, back})));
+        }
+        return;
+    }
+}
+
+// --- The frame ------------------------------------------------------------------------------
+
+void RunnerScene::update(double /*dt*/) {
+    collectPowerUps(hitRects.runnerRects);  // against the strips as the last frame left them
+    refreshStrips();
+    testTags();
+    keepDepths();
+    taggerStep();
+    trackStages();
+}
+
+void RunnerScene::refreshStrips() {
+    // Only the current runner's strip follows it; the others stay where their runners were
+    // when they stopped being current.
+    const int k = currentRunner;
+    const Vec2 at = runners[k]->position();
+    hitRects.runnerRects[k] = runner::runnerStrip(at, outbound());
+    for (int j = 1; j <= court::kLineY.count; ++j)
+        hitRects.taggerRects[j] = runner::lineTaggerStrip(taggers[j]->position(), outbound());
+
+    const bool left = court::isLeftHalf(at.x);
+    runnerSide = left ? 1 : 2;
+    taggerSprites[court::kCenterTagger]->setFlipX(left);
+    hitRects.taggerRects[court::kCenterTagger] =
+        runner::centerTaggerStrip(taggers[court::kCenterTagger]->position(), centerReach, left);
+}
+
+void RunnerScene::testTags() {
+    for (const Rect& runnerStrip : hitRects.runnerRects) {
+        for (const Rect& taggerStrip : hitRects.taggerRects) {
+            if (!runnerStrip.intersects(taggerStrip)) continue;
+            halfOver = true;
+            halfMessage = "Tagged!";
+            ++tagCount;
+            KeyValueStore& store = Director::get().store();
+            store.setInt(keys::kTag, tagCount);
+            store.flush();
+            requestScore();
+            return;
+        }
+    }
+}
+
+void RunnerScene::keepDepths() {
+    for (int k = 1; k <= court::kMembers; ++k) {
+        runners[k]->setZOrder(court::depthAt(runners[k]->position().y));
+        taggers[k]->setZOrder(court::depthAt(taggers[k]->position().y));
+    }
+    // The marker stands one step in front of a body on its tile.
+    if (tapMarker) tapMarker->setZOrder(court::depthAt(tapMarker->position().y) + 1);
+}
+
+void RunnerScene::trackStages() {
+    const int k = currentRunner;
+    const Vec2 at = runners[k]->position();
+    if (at.y < taggers[1]->position().y && progress[k] > 1) progress[k] = 3;
+    if (at.y > taggers[4]->position().y + runner::kFarSideBeyond && progress[k] <= 1) progress[k] = 2;
+    // Once any runner is back past line 1, the current runner on the home row completes it.
+    if (at.y > court::kHomeRowY) return;
+    for (int stage : progress) {
+        if (stage != 3) continue;
+        halfMessage = "Home Run!";
+        KeyValueStore& store = Director::get().store();
+        store.setInt(keys::kTag, 0);
+        store.flush();
+        requestScore();
+        return;
+    }
 }
 
 }  // namespace lantag

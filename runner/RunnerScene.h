@@ -1,5 +1,11 @@
 #pragma once
 // The half in which the player's team runs and the computer's team tags.
+//
+// The player sends the current runner from tile to tile by tapping; the computer's line
+// taggers guard the line ahead of it and patrol the others, the centre tagger stations
+// itself in the runner's zone and bobs. Each frame the update collects power-ups, refreshes
+// the hit strips, tests for a tag, keeps the drawing order, moves the taggers and tracks
+// each runner's trip out and back to the home run.
 
 #include "match/MatchScene.h"
 #include "shell/GameLayer.h"
@@ -13,15 +19,39 @@ public:
 
     int currentMember() const override { return currentRunner; }
 
+    // --- Runner control ---------------------------------------------------------------------
+    /// Walks the current runner to `tile` when the band rule allows it (a walk under way is
+    /// turned at once); a refused tap leaves everything as it was.
+    void startMove(Node* tile) override;
+    /// A runner arrived: it stands.
+    void stopMove(Node* runnerBody);
+
+    // --- The frame ------------------------------------------------------------------------------
+    void update(double dt) override;
+
+    // --- The computer's taggers -------------------------------------------------------------
+    /// The decision step: the line tagger ahead of the current runner guards, the others
+    /// patrol, the centre tagger stations itself in the runner's zone.
+    void taggerStep();
+    /// A line tagger's guard oscillation around its spot.
+    void move1(Node* taggerBody);
+    /// A line tagger's patrol sweep from one end of its line towards the other.
+    void move2(Node* taggerBody);
+    /// The centre tagger's bob up and down.
+    void move3();
+    /// A line tagger's facing animation while it guards.
+    void changeSprite1(Node* taggerFigure);
+    /// A line tagger's walking animation while it patrols.
+    void changeSprite2(Node* taggerFigure);
+
     int currentRunner = 1;   // the runner that taps move
-    int powerPoints = 0;     // bonus points still to be added
     int tagCount = 0;        // tags in a row, kept under "LantagTag"
     // The computer taggers' state.
     PerLine<bool> patrolling{};
-    bool guardOnRight = true;
-    int runnerSide = 0;      // 1 when the current runner is in the left half, else 2
-    int centerZone = 0;
-    int sweepSide = 0;
+    bool guardOnRight = true;  // the guard spot last chosen is on the right half
+    int runnerSide = 0;        // 1 when the current runner is in the left half, else 2
+    int centerZone = 0;        // the zone where the centre tagger is stationed
+    int sweepSide = 0;         // 1 when the last patrol started on the left half, else 2
 
 protected:
     void setCurrentMember(int member) override { currentRunner = member; }
@@ -29,6 +59,29 @@ protected:
     std::span<const court::TileSpot> tileSpots() const override { return court::kRunnerTiles; }
     int tapMarkerTag() const override { return court::kTapMarkerTag; }
     void resetHalfState(platform::KeyValueStore& store) override;
+
+    void openingMoves() override;
+    void startHalfState() override { centerZone = 2; }
+    bool arrowBobsAtStart() const override { return true; }
+    void onTimeUp() override;
+    bool stopsOwnActions() const override { return true; }
+    int drawPowerUpKind() override;
+    int drawPowerUpTile() override;
+    platform::Scene* nextRunScene() const override;
+    platform::Scene* otherHalfScene() const override;
+
+private:
+    bool outbound() const { return progress[currentRunner] == 1; }
+    void refreshStrips();
+    void testTags();
+    void keepDepths();
+    void trackStages();
+
+    void guard(int line);
+    void patrol(int line);
+    void station(int zone);
+    void walkTagger(int tagger, Vec2 to, void (RunnerScene::*then)(Node*));
+    void walkToGuardSpot(int line, bool right);
 };
 
 }  // namespace lantag

@@ -36,6 +36,7 @@ bool Application::startUp(const std::function<void()>& beforeFirstScene) {
     hostbridge::listenForConfirmations(Director::get().host());
     applyDisplaySettings();
     preloadSounds();
+    stored::warnAboutMistypedValues(Director::get().store());
     writeLaunchValues();
     Director::get().frameCache().addSpriteFramesWithFile(kMenuAtlas);
     if (beforeFirstScene) beforeFirstScene();

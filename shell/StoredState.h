@@ -103,6 +103,31 @@ constexpr BoolKey teamUnlock(int team) {
 }
 }  // namespace keys
 
+/// A key of the game's table by its name and type, as `kKeyTypes` lists them.
+struct KeyType {
+    const char* name;
+    StoredType type;
+    template <StoredType T>
+    constexpr KeyType(StoredKey<T> key) : name(key.name), type(T) {}  // NOLINT: a key is its entry
+};
+
+/// Every key the game keeps, with the type of its value: the store holds nothing else under
+/// these names.
+inline constexpr std::array<KeyType, 30> kKeyTypes{{
+    keys::kYAxis, keys::kOFConnect, keys::kTextureLoad, keys::kBGMusic, keys::kFromGame,
+    keys::kTeamUnlocks[0], keys::kTeamUnlocks[1], keys::kTeamUnlocks[2], keys::kTeamUnlocks[3],
+    keys::kTeamUnlocks[4], keys::kTeamUnlocks[5],
+    keys::kPlayerSelect, keys::kComputerSelect, keys::kGamePlayed, keys::kGameTovikcoins,
+    keys::kTovikCoins, keys::kTovikAmount, keys::kUnlockTap, keys::kPlayerRole, keys::kMin, keys::kSec,
+    keys::kPlayerScore, keys::kComputerScore, keys::kCTap, keys::kTag, keys::kWin, keys::kLose,
+    keys::kHighScore, keys::kBGOFConnect, keys::kOutView,
+}};
+
+/// The type the game keeps under `name`, or null when `name` is none of its keys.
+const StoredType* typeOfKey(const std::string& name);
+/// "int", "bool" or "string".
+const char* typeName(StoredType type);
+
 /// One value start-up writes.
 struct LaunchValue {
     StoredType type;
@@ -149,6 +174,9 @@ inline void write(platform::KeyValueStore& store, StringKey key, const std::stri
 }
 /// Writes one launch value.
 void write(platform::KeyValueStore& store, const LaunchValue& launch);
+/// Warns once for each key of the game's table that holds a value of another type (it reads
+/// as the default): a store written by hand or by an older build.
+void warnAboutMistypedValues(const platform::KeyValueStore& store);
 }  // namespace stored
 
 }  // namespace lantag

@@ -1,13 +1,187 @@
 #include "tagger/TaggerScene.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "match/PowerUp.h"
+#include "platform/actions/Action.h"
+#include "platform/director/Director.h"
+#include "platform/nodes/Sprite.h"
+#include "platform/resources/FrameCache.h"
+#include "runner/RunnerScene.h"
+#include "tagger/TaggerRules.h"
+
 namespace lantag {
+
+using namespace platform;
+using runnerRules::StepForm;
+
+namespace {
+
+/// Forwards and back again, without end: the standing figures' breathing.
+Action* backAndForth(Animate* animation) {
+    auto* back = static_cast<FiniteTimeAction*>(animation->reverse());
+    return RepeatForever::create(Sequence::create({animation, back}));
+}
+
+}  // namespace
 
 TaggerScene::TaggerScene() : SceneFactory<TaggerScene, MatchScene>(false) {}
 
 void TaggerScene::resetHalfState(platform::KeyValueStore& /*store*/) {
-    taggerFacing.fill(1);
+    taggerFacing.fill(taggerRules::facing::kDown);
     // The third runner's lane is drawn when the run starts.
     for (int k : {1, 2, 4, 5}) runnerLane[k] = 1;
 }
+
+int TaggerScene::tileIndexOf(const Node* tile) const {
+    const auto at = std::find(tiles.begin(), tiles.end(), tile);
+    return at == tiles.end() ? -1 : static_cast<int>(at - tiles.begin());
+}
+
+int TaggerScene::runnerOfBody(const Node* body) const {
+    for (int k = 1; k <= court::kMembers; ++k)
+        if (runners[k] == body) return k;
+    return 0;
+}
+
+PerLine<double> TaggerScene::lineTaggersX() const {
+    PerLine<double> x{};
+    for (int line = 1; line <= x.count; ++line) x[line] = taggers[line]->position().x;
+    return x;
+}
+
+// --- The player's taggers --------------------------------------------------------------------
+
+void TaggerScene::startMove(Node* tile) {
+    if (halfOver) return;
+    const int k = currentTagger;
+    if (!taggerRules::ownsTile(k, tileIndexOf(tile))) return;  // someone else's tile: nobody moves
+
+    Sprite* body = taggers[k];
+    const Vec2 to = tile->position();
+    // The speed is read now: a walk keeps it even when the speed power-up starts or ends.
+    auto* walk = MoveTo::create(taggerRules::walkSeconds(body->position(), to, speedDivisor), to);
+    body->stopAllActions();
+    if (k == court::kCenterTagger)
+        body->runAction(walk);  // the centre tagger stands where it arrives
+    else
+        body->runAction(Sequence::create({walk, CallFuncN::create([this](Node* b) { tmove(b); })}));
+}
+
+void TaggerScene::tmove(Node* body) {
+    if (halfOver) {
+        body->stopAllActions();
+        return;
+    }
+    const taggerRules::Sway& sway = taggerRules::kSway[taggerRules::lineAt(body->position().y)];
+    const bool right = (Director::get().random().next() & 1u) != 0;
+    auto* leg = MoveBy::create(sway.legSeconds, {right ? sway.amplitude : -sway.amplitude, 0});
+    auto* back = static_cast<FiniteTimeAction*>(leg->reverse());
+    auto* back2 = static_cast<FiniteTimeAction*>(leg->reverse());
+    auto* again = static_cast<FiniteTimeAction*>(leg->clone());
+    body->stopAllActions();
+    // To one side, back to the middle, to the other side and back.
+    body->runAction(RepeatForever::create(Sequence::create({leg, back, back2, again})));
+}
+
+void TaggerScene::changeSprite1(Node* figure) { faceTagger(figure, court::pose::kFaceBelow); }
+
+void TaggerScene::changeSprite2(Node* figure) { faceTagger(figure, court::pose::kFaceAbove); }
+
+void TaggerScene::faceTagger(Node* figure, const char* pose) {
+    if (halfOver) return;
+    Animate* look = teamAnimation(playerTeam, court::memberOfFigure(figure->tag()), pose,
+                                  taggerRules::kFacingFirstFrame, taggerRules::kFacingLastFrame,
+                                  taggerRules::kFacingFrameSeconds);
+    figure->stopAllActions();
+    if (!look) return;
+    // Looking one way, then the other.
+    auto* lookAgain = static_cast<FiniteTimeAction*>(look->clone());
+    figure->runAction(
+        RepeatForever::create(Sequence::create({look, FlipX::create(true), lookAgain, FlipX::create(false)})));
+}
+
+void TaggerScene::openingMoves() {
+    Random& random = Director::get().random();
+    const PerLine<Vec2>& formation = taggerRules::openingFormation(random.next());
+    for (int line = 1; line <= formation.count; ++line) {
+        Sprite* body = taggers[line];
+        body->runAction(Sequence::create({MoveTo::create(getSpeed(body->position(), formation[line]), formation[line]),
+                                          CallFuncN::create([this](Node* b) { tmove(b); })}));
+    }
+    Sprite* center = taggers[court::kCenterTagger];
+    const Vec2 station = taggerRules::centerStation(random.next());
+    center->runAction(MoveTo::create(getSpeed(center->position(), station), station));
+
+    for (Sprite* runner : runners) callOn(runner, [this](Node* body) { move(body); });
+    for (int line = 1; line <= court::kLineY.count; ++line)
+        callOn(taggerSprites[line], [this](Node* figure) { changeSprite1(figure); });
+}
+
+// --- The computer's runners ------------------------------------------------------------------
+
+void TaggerScene::drawThirdRunnerLane() { runnerLane[3] = taggerRules::thirdRunnerLane(Director::get().random().next()); }
+
+void TaggerScene::randomMove(Node* /*sender*/) {
+    if (halfOver) return;
+    activeRunner = runnerRules::activeRunnerOfDraw(Director::get().random().next());
+    stepRunner(activeRunnerNumber(), StepForm::Drawn);
+}
+
+// `move1` ... `move5` do not look at `halfOver`: the end of the run stops the runners' actions.
+void TaggerScene::stepRunner(int k, StepForm form) {
+    Sprite* body = runners[k];
+    body->stopAllActions();
+    const runnerRules::StepPlan plan =
+        runnerRules::planStep(k, body->position(), progress[k], runnerLane[k], form, lineTaggersX());
+    progress[k] = plan.progress;
+    runnerLane[k] = plan.lane;
+    if (plan.restartAnimation) callOn(runnerSprites[k], [this](Node* figure) { changeSprite3(figure); });
+
+    auto* run = MoveTo::create(plan.targetSeconds, plan.target);
+    if (!plan.blocked) {
+        // On arrival the same runner decides again.
+        body->runAction(Sequence::create({run, CallFunc::create([this, k] { stepRunner(k, StepForm::Continued); })}));
+        return;
+    }
+    // Turn back, stand, and hand the turn to a runner drawn at random.
+    body->runAction(Sequence::create({run, MoveTo::create(plan.turnBackSeconds, plan.turnBack),
+                                      CallFuncN::create([this](Node* b) { move(b); }),
+                                      CallFunc::create([this] { randomMove(this); })}));
+}
+
+void TaggerScene::move(Node* body) {
+    const int k = runnerOfBody(body);
+    if (k == 0 || halfOver) return;
+    const char* pose = runnerRules::isOutbound(progress[k]) ? court::pose::kStandOutbound : court::pose::kStand;
+    Animate* stand = teamAnimation(computerTeam, k, pose, 1, court::kStandFrames, taggerRules::kStandFrameSeconds);
+    Sprite* figure = runnerSprites[k];
+    figure->stopAllActions();
+    if (stand) figure->runAction(backAndForth(stand));
+}
+
+void TaggerScene::changeSprite3(Node* figure) {
+    if (halfOver) return;
+    const int k = court::memberOfFigure(figure->tag());
+    const char* pose = runnerRules::isOutbound(progress[k]) ? court::pose::kRunOutbound : court::pose::kRun;
+    Animate* run = teamAnimation(computerTeam, k, pose, 1, taggerRules::kRunFrames, taggerRules::kRunFrameSeconds);
+    figure->stopAllActions();
+    if (run) figure->runAction(RepeatForever::create(run));
+}
+
+// Power-ups: speed or coins, on any of the 19 tiles.
+int TaggerScene::drawPowerUpKind() {
+    return powerups::kTaggerHalfKinds[platform::Director::get().random().next() % powerups::kTaggerHalfKinds.size()];
+}
+
+int TaggerScene::drawPowerUpTile() {
+    const auto count = static_cast<uint32_t>(court::kTaggerTiles.size());
+    return static_cast<int>((platform::Director::get().random().next() % count + 3) % count);
+}
+
+platform::Scene* TaggerScene::nextRunScene() const { return TaggerScene::scene(); }
+
+platform::Scene* TaggerScene::otherHalfScene() const { return RunnerScene::scene(); }
 
 }  // namespace lantag

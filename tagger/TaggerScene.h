@@ -1,8 +1,14 @@
 #pragma once
 // The half in which the player's team tags and the computer's team runs.
+//
+// The player sends the current tagger to one of its own tiles: a line tagger to the four
+// tiles of its line, where it keeps swaying, the centre tagger to the three tiles of the
+// centre line. The computer's runners take turns: one runner at a time crosses the court
+// lane by lane, turning back wherever the line ahead is guarded (see ComputerRunners.h).
 
 #include "match/MatchScene.h"
 #include "shell/GameLayer.h"
+#include "tagger/ComputerRunners.h"
 
 namespace lantag {
 
@@ -12,6 +18,40 @@ public:
     TaggerScene();
 
     int currentMember() const override { return currentTagger; }
+
+    // --- The player's taggers -------------------------------------------------------------
+    /// Walks the current tagger to `tile` when the tile is one of its own; a line tagger then
+    /// sways there. Any other tile changes nothing.
+    void startMove(Node* tile);
+    /// A line tagger's endless sway around where it stands, first leg to a random side.
+    void tmove(Node* taggerBody);
+    /// A line tagger's figure facing down the court ("c") or up it ("d").
+    void changeSprite1(Node* taggerFigure);
+    void changeSprite2(Node* taggerFigure);
+    /// The line taggers walk to one of the opening formations, the centre tagger to one of
+    /// its stations; the runners stand and the taggers face down the court.
+    void openingMoves();
+
+    // --- The computer's runners -----------------------------------------------------------
+    /// Draws the runner whose turn it is and lets it take a step.
+    void randomMove(Node* sender);
+    /// Runner K carries on after a clear run.
+    void move1() { stepRunner(1, runnerRules::StepForm::Continued); }
+    void move2() { stepRunner(2, runnerRules::StepForm::Continued); }
+    void move3() { stepRunner(3, runnerRules::StepForm::Continued); }
+    void move4() { stepRunner(4, runnerRules::StepForm::Continued); }
+    void move5() { stepRunner(5, runnerRules::StepForm::Continued); }
+    /// The standing animation of the runner whose body this is.
+    void move(Node* runnerBody);
+    /// The running animation of the runner whose figure this is.
+    void changeSprite3(Node* runnerFigure);
+    /// Runner 3's lane for this run, from a random draw.
+    void drawThirdRunnerLane();
+    /// One step of runner k: a clear run to the next zone, or a turn-back at a guarded line.
+    /// `randomMove` takes the drawn form, `move1` ... `move5` the continued one.
+    void stepRunner(int k, runnerRules::StepForm form);
+    /// The runner in play: `activeRunner`, where 0 (also before the first draw) is runner 5.
+    int activeRunnerNumber() const { return runnerRules::runnerOfActive(activeRunner); }
 
     int currentTagger = 1;   // the tagger that taps move
     // The computer runners' state.
@@ -25,6 +65,16 @@ protected:
     std::span<const court::TileSpot> tileSpots() const override { return court::kTaggerTiles; }
     bool firstGlowShownAtEntry() const override { return true; }
     void resetHalfState(platform::KeyValueStore& store) override;
+    int drawPowerUpKind() override;
+    int drawPowerUpTile() override;
+    platform::Scene* nextRunScene() const override;
+    platform::Scene* otherHalfScene() const override;
+
+private:
+    void faceTagger(Node* taggerFigure, const char* pose);
+    int tileIndexOf(const Node* tile) const;
+    int runnerOfBody(const Node* body) const;
+    PerLine<double> lineTaggersX() const;
 };
 
 }  // namespace lantag

@@ -7,7 +7,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -17,10 +19,14 @@
 #include "hosts/headless/SceneTable.h"
 #include "hosts/headless/Script.h"
 #include "platform/store/KeyValueStore.h"
+#include "shell/StoredState.h"
 
 namespace lantag::headless {
 
 namespace {
+
+using lantag::StoredType;
+using lantag::typeOfKey;
 
 /// --autoplay stops after this much game time unless --seconds says otherwise.
 constexpr double kAutoplaySeconds = 3600;
@@ -74,12 +80,38 @@ bool parseInt32(const std::string& text, int32_t& value) {
     return true;
 }
 
+/// What a value of `type` must look like, for the message about one that does not.
+std::string whatTypeTakes(StoredType type) {
+    switch (type) {
+        case StoredType::Int: return "an int (a whole number from -2147483648 to 2147483647)";
+        case StoredType::Bool: return "a bool (true or false)";
+        case StoredType::String: return "a string";
+    }
+    return "";
+}
+
+/// A key of the game's table takes only its own type; any other key takes what the value
+/// looks like.
 Setting parseSetting(const std::string& text) {
     const auto eq = text.find('=');
     if (eq == std::string::npos || eq == 0) throw BadCommandLine("--set: expected KEY=VALUE, got \"" + text + "\"");
     Setting s;
     s.key = text.substr(0, eq);
     const std::string value = text.substr(eq + 1);
+    if (const StoredType* type = typeOfKey(s.key)) {
+        const bool fits = *type == StoredType::Int    ? parseInt32(value, s.number)
+                          : *type == StoredType::Bool ? value == "true" || value == "false"
+                                                      : true;
+        if (!fits) {
+            throw BadCommandLine("--set: " + s.key + " takes " + whatTypeTakes(*type) + ", not \"" + value + "\"");
+        }
+        s.type = *type == StoredType::Int ? Setting::Type::Int
+                 : *type == StoredType::Bool ? Setting::Type::Bool
+                                             : Setting::Type::String;
+        s.flag = value == "true";
+        s.text = value;
+        return s;
+    }
     if (value == "true" || value == "false") {
         s.type = Setting::Type::Bool;
         s.flag = value == "true";
@@ -119,8 +151,9 @@ Options parseOptions(const std::vector<std::string>& args) {
             const std::string& v = value();
             char* end = nullptr;
             const double s = std::strtod(v.c_str(), &end);
-            if (v.empty() || end != v.c_str() + v.size() || !(s >= 0) || s > 1e7) {
-                throw BadCommandLine("--seconds: \"" + v + "\" is not a number of seconds");
+            if (v.empty() || end != v.c_str() + v.size() || !(s >= 0) || s > kMaxScriptSeconds) {
+                throw BadCommandLine("--seconds: \"" + v + "\" is not a number of seconds from 0 to " +
+                                     json::formatNumber(kMaxScriptSeconds));
             }
             o.seconds = s;
         } else if (a == "--trace") {
@@ -147,18 +180,36 @@ Options parseOptions(const std::vector<std::string>& args) {
     return o;
 }
 
+/// The whole script; false when it cannot be read (a folder, a file without permission).
 bool readScript(const Options& o, std::istream& in, std::string& source) {
     if (o.script.empty()) return true;
-    std::ostringstream text;
     if (o.script == "-") {
-        text << in.rdbuf();
-    } else {
-        std::ifstream file(o.script, std::ios::binary);
-        if (!file) return false;
-        text << file.rdbuf();
+        source.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
     }
-    source = text.str();
-    return true;
+    std::error_code failed;
+    if (std::filesystem::is_directory(o.script, failed)) return false;
+    std::ifstream file(o.script, std::ios::binary);
+    if (!file) return false;
+    source.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+/// Why the asset folder or the store file cannot be used, or "" when they can. A store file
+/// that does not exist yet is made; one that cannot be made leaves the game in memory only.
+std::string checkPaths(const Options& o) {
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    if (!o.runner.assetDir.empty() && !fs::is_directory(o.runner.assetDir, failed)) {
+        return "--assets: \"" + o.runner.assetDir + "\" is not a folder";
+    }
+    if (!o.runner.storeFile.empty()) {
+        const fs::file_status status = fs::status(o.runner.storeFile, failed);
+        if (fs::exists(status) && !fs::is_regular_file(status)) {
+            return "--store: \"" + o.runner.storeFile + "\" is not a file a store can be kept in";
+        }
+    }
+    return "";
 }
 
 void applySettings(const std::vector<Setting>& settings, platform::KeyValueStore& store) {
@@ -173,29 +224,27 @@ void applySettings(const std::vector<Setting>& settings, platform::KeyValueStore
     store.flush();
 }
 
-double percentile(std::vector<double> sorted, double p) {
-    if (sorted.empty()) return 0;
-    std::sort(sorted.begin(), sorted.end());
-    const std::size_t rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size())));
-    return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
-}
-
-bool writeStats(const std::string& path, const GameRunner& runner) {
-    const auto& ms = runner.frameMillis();
+bool writeStats(std::ostream& out, const GameRunner& runner) {
+    const FrameTimes& times = runner.frameTimes();
     json::Value frameMs = json::Value::object();
-    frameMs.set("p50", percentile(ms, 0.50));
-    frameMs.set("p99", percentile(ms, 0.99));
-    const auto slowest = std::max_element(ms.begin(), ms.end());
-    frameMs.set("max", slowest == ms.end() ? 0.0 : *slowest);
+    frameMs.set("p50", times.percentile(0.50));
+    frameMs.set("p99", times.percentile(0.99));
+    frameMs.set("max", times.max());
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     json::Value stats = json::Value::object();
-    stats.set("frames", static_cast<uint64_t>(ms.size()));
+    stats.set("frames", times.count());
     stats.set("frame_ms", std::move(frameMs));
-    stats.set("slowest_frame", slowest == ms.end() ? 0 : static_cast<int64_t>(slowest - ms.begin()));
+    stats.set("slowest_frame", times.slowest());
     stats.set("peak_rss_mb", static_cast<double>(usage.ru_maxrss) / 1024.0);  // ru_maxrss is in KiB
-    std::ofstream out(path, std::ios::binary);
+    // What the slowest frame did, for whoever looks into it.
+    const SlowestFrame& slowest = runner.slowestFrame();
+    stats.set("slowest_scene", slowest.scene);
+    json::Value did = json::Value::array();
+    for (const auto& what : slowest.events) did.push(what);
+    stats.set("slowest_events", std::move(did));
     out << json::write(stats) << '\n';
+    out.flush();
     return static_cast<bool>(out);
 }
 
@@ -274,6 +323,10 @@ int runDriver(const std::vector<std::string>& args, std::istream& in, std::ostre
         err << "lantag-headless: --script: cannot read \"" << options.script << "\"\n";
         return kExitBadCommandLine;
     }
+    if (const std::string why = checkPaths(options); !why.empty()) {
+        err << "lantag-headless: " << why << "\n";
+        return kExitBadCommandLine;
+    }
     std::ofstream traceFile;
     if (!options.trace.empty()) {
         traceFile.open(options.trace, std::ios::binary | std::ios::trunc);
@@ -283,6 +336,21 @@ int runDriver(const std::vector<std::string>& args, std::istream& in, std::ostre
         }
     }
     std::ostream& trace = options.trace.empty() ? out : traceFile;
+    // The stats file is made now, so a run whose figures could go nowhere does not start.
+    std::ofstream statsFile;
+    if (!options.stats.empty()) {
+        statsFile.open(options.stats, std::ios::binary | std::ios::trunc);
+        if (!statsFile) {
+            err << "lantag-headless: --stats: cannot write \"" << options.stats << "\"\n";
+            return kExitBadCommandLine;
+        }
+    }
+    const auto traceWasWritten = [&] {
+        if (trace.flush()) return true;
+        err << "lantag-headless: --trace: could not write the trace to "
+            << (options.trace.empty() ? std::string("standard output") : "\"" + options.trace + "\"") << "\n";
+        return false;
+    };
 
     // No display and no sound card here.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -294,15 +362,17 @@ int runDriver(const std::vector<std::string>& args, std::istream& in, std::ostre
     const bool takesShots = std::any_of(commands.begin(), commands.end(),
                                         [](const Command& c) { return c.kind == Command::Kind::Shot; });
     options.runner.video = options.runner.drawEveryFrame || takesShots || (options.autoplay && !options.shots.empty());
+    options.runner.timeFrames = !options.stats.empty();
 
     GameRunner runner(options.runner);
+    // Events go out as they happen; a long run keeps none of them.
     runner.log().setListener([&trace](const Event& e) { trace << json::write(e.toJson()) << '\n'; });
+    runner.log().setKeeping(false);
 
     if (!scriptIsGood) {
         runner.log().add("error", errorFields(badLine));
         runner.log().add("end", endFields(PlayResult::Reason::Error, runner.frame()));
-        trace.flush();
-        return kExitScriptFailed;
+        return traceWasWritten() ? kExitScriptFailed : kExitBadCommandLine;
     }
 
     const auto applyAll = [&] { applySettings(options.settings, runner.store()); };
@@ -323,10 +393,11 @@ int runDriver(const std::vector<std::string>& args, std::istream& in, std::ostre
     }
     if (result.reason == PlayResult::Reason::Error) runner.log().add("error", errorFields(result.error));
     runner.log().add("end", endFields(result.reason, runner.frame()));
-    trace.flush();
+    if (!traceWasWritten()) return kExitBadCommandLine;
 
-    if (!options.stats.empty() && !writeStats(options.stats, runner)) {
-        err << "lantag-headless: --stats: cannot write \"" << options.stats << "\"\n";
+    if (!options.stats.empty() && !writeStats(statsFile, runner)) {
+        err << "lantag-headless: --stats: could not write \"" << options.stats << "\"\n";
+        return kExitBadCommandLine;
     }
     return result.reason == PlayResult::Reason::Error ? kExitScriptFailed : kExitDone;
 }

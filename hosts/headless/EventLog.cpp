@@ -1,5 +1,7 @@
 #include "hosts/headless/EventLog.h"
 
+#include <algorithm>
+
 namespace lantag::headless {
 
 std::string Event::text(const std::string& field) const {
@@ -23,12 +25,25 @@ void EventLog::setListener(Listener listener) {
 }
 
 void EventLog::add(const std::string& name, json::Value fields) {
-    Event event;
+    Event& event = recent_[added_++ % kRecent];
+    event = Event{};
     if (clock_) clock_(event.frame, event.t);
     event.name = name;
     event.fields = std::move(fields);
-    events_.push_back(std::move(event));
-    if (listener_) listener_(events_.back());
+    if (keeping_) events_.push_back(event);
+    if (listener_) listener_(event);
+}
+
+void EventLog::setKeeping(bool keep) {
+    keeping_ = keep;
+    if (!keep) events_ = {};
+}
+
+std::vector<Event> EventLog::since(uint64_t count) const {
+    std::vector<Event> out;
+    const uint64_t first = std::max(count, added_ > kRecent ? added_ - kRecent : 0);
+    for (uint64_t i = first; i < added_; ++i) out.push_back(recent_[i % kRecent]);
+    return out;
 }
 
 std::vector<Event> EventLog::named(const std::string& name) const {

@@ -156,7 +156,9 @@ GameRunner::~GameRunner() {
 void GameRunner::watchScenes() {
     director().setSceneListener([this](platform::Scene* scene, platform::Director::ScenePhase phase) {
         json::Value fields = json::Value::object();
-        fields.set("name", classNameOf(scene));
+        const std::string name = classNameOf(scene);
+        if (phase == platform::Director::ScenePhase::Enter) ++entries_[name];
+        fields.set("name", name);
         fields.set("phase", phase == platform::Director::ScenePhase::Enter ? "enter" : "exit");
         log_.add("scene", std::move(fields));
     });
@@ -229,13 +231,31 @@ void GameRunner::stepOne() {
     platform::Director& d = director();
     frameStartTime_ = d.time();
     inFrame_ = true;
+    const uint64_t eventsBefore = log_.added();
     const auto started = std::chrono::steady_clock::now();
     d.stepFrame();
     if (options_.drawEveryFrame) drawFrame();
-    const auto took = std::chrono::steady_clock::now() - started;
-    frameMillis_.push_back(std::chrono::duration<double, std::milli>(took).count());
+    if (options_.timeFrames) {
+        const auto took = std::chrono::steady_clock::now() - started;
+        noteFrameTime(std::chrono::duration<double, std::milli>(took).count(), eventsBefore);
+    }
     inFrame_ = false;
     ++frame_;
+}
+
+void GameRunner::noteFrameTime(double millis, uint64_t eventsBefore) {
+    const bool slowest = frameTimes_.count() == 0 || millis > frameTimes_.max();
+    frameTimes_.add(millis);
+    if (!slowest) return;
+    slowestFrame_ = {frame_, sceneName(), {}};
+    for (const Event& e : log_.since(eventsBefore)) {
+        std::string what = e.name;
+        for (const char* field : {"name", "phase", "file", "key"}) {
+            const std::string text = e.text(field);
+            if (!text.empty()) what += " " + text;
+        }
+        slowestFrame_.events.push_back(what);
+    }
 }
 
 void GameRunner::step(int frames) {
@@ -257,19 +277,8 @@ bool GameRunner::stepUntil(const std::function<bool()>& done, double maxSeconds)
 bool GameRunner::stepUntilScene(const std::string& name, double maxSeconds) {
     platform::Scene* now = scene();
     if (now && now->isRunning() && classNameOf(now) == name) return true;
-    const std::size_t from = log_.events().size();
-    return stepUntil(
-        [&] {
-            const auto& events = log_.events();
-            for (std::size_t i = from; i < events.size(); ++i) {
-                if (events[i].name == "scene" && events[i].text("phase") == "enter" &&
-                    events[i].text("name") == name) {
-                    return true;
-                }
-            }
-            return false;
-        },
-        maxSeconds);
+    const uint64_t before = entries_[name];
+    return stepUntil([&] { return entries_[name] > before; }, maxSeconds);
 }
 
 // --- Input ---------------------------------------------------------------------------------

@@ -11,12 +11,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "hosts/headless/EventLog.h"
+#include "hosts/headless/FrameTimes.h"
 #include "platform/core/Geometry.h"
 
 namespace platform {
@@ -43,6 +45,16 @@ struct RunnerOptions {
     bool video = false;
     /// Draw every frame to the offscreen target (not only for screenshots).
     bool drawEveryFrame = false;
+    /// Time every frame on the wall clock (the driver's --stats).
+    bool timeFrames = false;
+};
+
+/// What the slowest frame of a run did: the frame, the scene running at its end, and what
+/// happened in it (event names with their scene or file, at most EventLog::kRecent).
+struct SlowestFrame {
+    uint64_t frame = 0;
+    std::string scene;
+    std::vector<std::string> events;
 };
 
 /// A message box the game showed.
@@ -175,8 +187,10 @@ public:
     // --- Pictures -------------------------------------------------------------------------------
     /// Draws the current frame offscreen and saves it as a 320 x 480 PNG; false with `why`.
     bool saveScreenshot(const std::string& path, std::string& why);
-    /// Wall-clock milliseconds each frame took (update, and drawing where it drew).
-    const std::vector<double>& frameMillis() const { return frameMillis_; }
+    /// Wall-clock milliseconds the frames took (update, and drawing where it drew), when the
+    /// options asked for them.
+    const FrameTimes& frameTimes() const { return frameTimes_; }
+    const SlowestFrame& slowestFrame() const { return slowestFrame_; }
 
 private:
     struct Services;
@@ -188,6 +202,8 @@ private:
     void showMessageBox(const std::string& text, const std::string& title);
     void watchScenes();
     void watchLog();
+    /// Adds a frame's time; the slowest so far keeps what happened since `eventsBefore`.
+    void noteFrameTime(double millis, uint64_t eventsBefore);
 
     RunnerOptions options_;
     EventLog log_;
@@ -201,7 +217,9 @@ private:
     std::vector<MessageBox> boxes_;
     std::optional<platform::Vec2> touch_;  // the script's touch, while it is down
     bool touchReachedGame_ = false;       // its beginning went to the game, not a box
-    std::vector<double> frameMillis_;
+    std::map<std::string, uint64_t> entries_;  // scene entries so far, by class name
+    FrameTimes frameTimes_;
+    SlowestFrame slowestFrame_;
 };
 
 }  // namespace lantag::headless

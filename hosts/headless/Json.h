@@ -58,9 +58,12 @@ private:
 };
 
 /// A number with at most six decimals, trailing zeros trimmed ("0.016667", "1", "-2.5");
-/// values that round to zero are "0", and values that are not finite are "null".
+/// values that round to zero are "0", and values that are not finite are "null". From 1e15
+/// on, where decimals mean nothing, the shortest exponent form that reads back as the same
+/// number ("1e+300").
 std::string formatNumber(double value);
-/// `text` as a quoted JSON string.
+/// `text` as a quoted JSON string. Valid UTF-8 is kept as it is; any other byte is written as
+/// the character of its number ("\u00ff"), so the result is always valid JSON.
 std::string quote(const std::string& text);
 /// The value on one line, without spaces.
 std::string write(const Value& value);

@@ -10,6 +10,8 @@
 #include "frontend/VersusScene.h"
 #include "platform/core/Scene.h"
 #include "platform/store/KeyValueStore.h"
+#include "results/FinalResultScene.h"
+#include "results/ResultScene.h"
 #include "runner/RunnerScene.h"
 #include "shell/Application.h"
 #include "shell/StoredState.h"
@@ -61,6 +63,9 @@ const std::vector<SceneEntry>& sceneTable() {
         {VersusScene::kClassName, make<VersusScene>, matchAtlases},
         {RunnerScene::kClassName, make<RunnerScene>, matchAtlases},
         {TaggerScene::kClassName, make<TaggerScene>, matchAtlases},
+        // A match leads to these two with its atlases still loaded.
+        {ResultScene::kClassName, make<ResultScene>, matchAtlases},
+        {FinalResultScene::kClassName, make<FinalResultScene>, matchAtlases},
     };
     return table;
 }

@@ -1,10 +1,13 @@
 #include "hosts/headless/Script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 namespace lantag::headless {
 
@@ -45,18 +48,16 @@ const std::map<std::string, Grammar>& grammar() {
 }
 
 constexpr double kDefaultUntilSeconds = 60;
-/// The longest time one command may take (as --seconds): more frames than a step counts.
-constexpr double kMaxSeconds = 1e7;
 
 /// A command's seconds: not negative (or positive where zero means nothing) and at most
-/// kMaxSeconds.
+/// kMaxScriptSeconds.
 bool checkSeconds(const std::string& word, double seconds, bool positive, std::string& why) {
     if (positive ? !(seconds > 0) : seconds < 0) {
         why = word + (positive ? ": seconds must be positive" : ": seconds must not be negative");
         return false;
     }
-    if (seconds > kMaxSeconds) {
-        why = word + ": at most " + json::formatNumber(kMaxSeconds) + " seconds";
+    if (seconds > kMaxScriptSeconds) {
+        why = word + ": at most " + json::formatNumber(kMaxScriptSeconds) + " seconds";
         return false;
     }
     return true;
@@ -75,7 +76,10 @@ bool parseNumber(const std::string& word, double& value) {
     errno = 0;
     char* end = nullptr;
     value = std::strtod(word.c_str(), &end);
-    return errno == 0 && end == word.c_str() + word.size() && std::isfinite(value);
+    // One too large to hold (1e400) is no number; one too small (1e-400) is 0.
+    if (end != word.c_str() + word.size() || !std::isfinite(value)) return false;
+    if (errno == ERANGE) value = 0;
+    return true;
 }
 
 std::string trim(const std::string& text) {
@@ -91,9 +95,29 @@ std::string unquote(const std::string& text) {
     return text;
 }
 
-/// Checks what a command's numbers mean (times not negative, frames whole).
+/// Positions further than this from the origin, either way, are refused: no screen is that
+/// large, and the game need not handle touches there.
+constexpr double kMaxCoordinate = 100'000;
+
+/// The coordinates of a touch command, the first `count` numbers, are within reach.
+bool checkCoordinates(const std::string& word, const Command& c, std::size_t count, std::string& why) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::fabs(c.numbers[i]) > kMaxCoordinate) {
+            why = word + ": " + json::formatNumber(c.numbers[i]) + " is beyond the reach of a touch (-" +
+                  json::formatNumber(kMaxCoordinate) + " to " + json::formatNumber(kMaxCoordinate) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Checks what a command's numbers mean (times not negative, frames whole, positions near).
 bool checkValues(const std::string& word, const Command& c, std::string& why) {
     switch (c.kind) {
+        case Kind::Tap:
+        case Kind::Press:
+        case Kind::Move:
+        case Kind::Release: return checkCoordinates(word, c, 2, why);
         case Kind::Wait: return checkSeconds(word, c.numbers[0], false, why);
         case Kind::Frames:
             if (c.numbers[0] < 0 || c.numbers[0] != std::floor(c.numbers[0]) || c.numbers[0] > 1e9) {
@@ -101,7 +125,7 @@ bool checkValues(const std::string& word, const Command& c, std::string& why) {
                 return false;
             }
             break;
-        case Kind::Drag: return checkSeconds(word, c.numbers[4], false, why);
+        case Kind::Drag: return checkCoordinates(word, c, 4, why) && checkSeconds(word, c.numbers[4], false, why);
         case Kind::UntilScene: return c.numbers.empty() || checkSeconds(word, c.numbers[0], true, why);
         case Kind::HostConfirm:
             if (!GameRunner::hasEntryPoint(c.text)) {
@@ -158,7 +182,10 @@ bool parseLine(const std::string& line, Command& command, std::string& why) {
 
 bool parseScript(const std::string& source, std::vector<Command>& commands, ScriptError& error) {
     commands.clear();
-    std::istringstream in(source);
+    // An editor may begin the file with the UTF-8 byte order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const bool marked = source.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
+    std::istringstream in(marked ? source.substr(kByteOrderMark.size()) : source);
     std::string raw;
     int number = 0;
     while (std::getline(in, raw)) {
@@ -187,6 +214,28 @@ const char* reasonName(PlayResult::Reason reason) {
     }
     return "script";
 }
+
+namespace {
+/// `path`, with every symbolic link along it followed (the file's own too, even one that
+/// points at nothing yet), lies inside `folder`. A folder on the way that does not exist
+/// makes no file anywhere, so it passes (the save then fails).
+bool isInside(const std::string& path, const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    const fs::path root = fs::canonical(folder, failed);
+    if (failed) return false;
+    const fs::path given(path);
+    const fs::path parent = fs::canonical(given.parent_path().empty() ? fs::path(".") : given.parent_path(), failed);
+    if (failed) return true;
+    fs::path target = parent / given.filename();
+    if (fs::is_symlink(fs::symlink_status(target, failed))) {
+        target = fs::canonical(target, failed);
+        if (failed) return false;
+    }
+    const auto mismatch = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+    return mismatch.first == root.end() && mismatch.second != target.end();
+}
+}  // namespace
 
 PlayResult ScriptPlayer::play(const std::vector<Command>& commands, std::optional<uint64_t> frameLimit) {
     runner_.setFrameLimit(frameLimit);
@@ -277,6 +326,11 @@ bool ScriptPlayer::shot(const std::string& file, std::string& why) {
         return false;
     }
     const std::string path = shotsDir_.empty() ? file : shotsDir_ + "/" + file;
+    // Where it really goes, through any symbolic links on the way, must be inside too.
+    if (!isInside(path, shotsDir_.empty() ? "." : shotsDir_)) {
+        why = "shot: \"" + file + "\" leads outside the shots folder";
+        return false;
+    }
     if (!runner_.saveScreenshot(path, why)) {
         why = "shot: " + why;
         return false;

@@ -14,6 +14,10 @@
 
 namespace lantag::headless {
 
+/// The longest time one command, or a whole run (--seconds), may take: about 116 days of
+/// game time, fewer frames than a step counts.
+inline constexpr double kMaxScriptSeconds = 1e7;
+
 struct Command {
     enum class Kind {
         Wait, Frames, Tap, Press, Move, Release, Drag, Back, Confirm, Decline, HostConfirm,

@@ -39,7 +39,7 @@ public:
     void flush() override;
 
     /// Every key with its value as the game sees it (pending changes included), by key.
-    std::vector<StoreEntry> entries() const { return values_.entries(); }
+    std::vector<StoreEntry> entries() const override { return values_.entries(); }
     /// Number of keys written since the last successful flush.
     std::size_t pendingCount() const { return pending_.size(); }
     /// Called after every set and every flush; an empty listener removes it.

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/store/StoreValues.h"
 
 namespace platform {
 
@@ -18,6 +21,8 @@ public:
     virtual void setBool(const std::string& key, bool value) = 0;
     virtual void setString(const std::string& key, const std::string& value) = 0;
     virtual void flush() = 0;
+    /// Every key with its value and the type it was written as, by key.
+    virtual std::vector<StoreEntry> entries() const = 0;
 };
 
 }  // namespace platform

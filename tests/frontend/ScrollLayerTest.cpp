@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -20,8 +21,8 @@ namespace {
 class ScrollLayerTest : public test::GameFixture {
 protected:
     /// Six pages of 100 points, as team selection has them, standing at page `start`.
-    VerticalScrollLayer* openList(int start) {
-        setStored(keys::kYAxis, 30);
+    VerticalScrollLayer* openList(int start, int inset = 30) {
+        setStored(keys::kYAxis, inset);
         std::vector<platform::Layer*> pages;
         for (int i = 0; i < 6; ++i) pages.push_back(platform::LayerColor::create({40, 200, 90, 255}, 320, 100));
         list_ = VerticalScrollLayer::layerWithLayers(pages, 380);
@@ -107,6 +108,36 @@ TEST_F(ScrollLayerTest, TheCurrentPageChangesAtOnceAndTheListWithinTheSnap) {
     EXPECT_GT(std::abs(list->position().y - list->stopOf(4)), 5);
     wait(VerticalScrollLayer::kSnapSeconds + 2.0 / 60);
     EXPECT_NEAR(list->position().y, list->stopOf(4), 1e-6);
+}
+
+// Touches far off the screen and stored insets of any size: the list still ends at a stop.
+TEST_F(ScrollLayerTest, AnyTouchHeightAndAnyStoredInsetEndAtAStop) {
+    const struct {
+        int inset;
+        double from, to;  // touch heights
+        int page;
+    } cases[] = {
+        {30, -3e9, 100, 3},             // far below, then back on the screen: a long drag up
+        {30, 3e9, -3e9, 6},
+        {30, 1e308, -1e308, 6},
+        {30, 200, std::nan(""), 6},     // NaN counts as far down
+        {INT_MAX, 200, 300, 4},
+        {INT_MIN, 200, 100, 6},
+        {INT_MIN, -2e9, 2e9, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "inset " << c.inset << " from " << c.from << " to " << c.to);
+        relaunch();
+        VerticalScrollLayer* list = openList(5, c.inset);
+        press(160, c.from);
+        move(160, c.to);
+        EXPECT_TRUE(std::isfinite(list->position().y));
+        release(160, c.to);
+        wait(0.3);
+        EXPECT_EQ(list->getCurrentPage(), c.page);
+        EXPECT_NEAR(list->position().y, list->stopOf(c.page), 1e-6);
+        EXPECT_EQ(list->stopOf(c.page), (1.0 - c.page) * 100 - c.inset);
+    }
 }
 
 TEST_F(ScrollLayerTest, NothingOfThePagesIsDrawnOutsideTheBand) {

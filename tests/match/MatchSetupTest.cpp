@@ -386,13 +386,15 @@ TEST_F(MatchSetupTest, RosterButtonsAreInertBeforeTheRunStarts) {
     RunnerScene* m = enter<RunnerScene>();
     step(2);
     clearEvents();
-    // A tap on runner 3's button and a direct call both do nothing yet.
-    tapNode(m->rosterButtons[3]->items()[0]);
+    // A direct call does nothing yet, and a tap on runner 3's button is only the first tap
+    // on the court: it starts the run with runner 1 current.
     m->player4();
-    step(2);
     EXPECT_TRUE(sounds().empty());
+    tapNode(m->rosterButtons[3]->items()[0]);
+    step(2);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"go_sfx.mp3"});
     EXPECT_EQ(m->currentRunner, 1);
-    for (int k = 1; k <= 5; ++k) EXPECT_EQ(m->selectGlow[k]->opacity(), 0);
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(m->selectGlow[k]->opacity(), k == 1 ? 255 : 0);
 }
 
 TEST_F(MatchSetupTest, ARosterButtonMakesItsMemberCurrentOnceTheRunIsUnderWay) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -36,6 +37,27 @@ TEST(StoredStateTest, KeysReadAndWriteByTheirOwnType) {
     EXPECT_EQ(store.getString("LantagPlayerRole"), "Tagger");
     // A key goes to the store as its name.
     EXPECT_EQ(store.getInt(keys::kTovikCoins), 5000);
+}
+
+}  // namespace
+}  // namespace lantag
+
+namespace lantag {
+namespace {
+
+// The table of key types agrees with the keys themselves and with what start-up writes.
+TEST(StoredStateTest, EveryKeyOfTheGameHasOneTypeInTheTable) {
+    std::set<std::string> names;
+    for (const KeyType& key : kKeyTypes) EXPECT_TRUE(names.insert(key.name).second) << key.name << " twice";
+    for (const LaunchValue& launch : kLaunchValues) {
+        ASSERT_NE(typeOfKey(launch.key), nullptr) << launch.key;
+        EXPECT_EQ(*typeOfKey(launch.key), launch.type) << launch.key;
+    }
+    EXPECT_EQ(*typeOfKey(keys::kTovikCoins), StoredType::Int);
+    EXPECT_EQ(*typeOfKey(keys::teamUnlock(6)), StoredType::Bool);
+    EXPECT_EQ(*typeOfKey(keys::kPlayerRole), StoredType::String);
+    EXPECT_EQ(typeOfKey("lantagtovikcoins"), nullptr);  // keys are case-sensitive
+    EXPECT_EQ(typeOfKey(""), nullptr);
 }
 
 }  // namespace

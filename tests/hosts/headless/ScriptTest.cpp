@@ -78,6 +78,13 @@ TEST(Script, ABadLineIsAnErrorWithItsLineNumber) {
         {"host-confirm Assert error", 1, "no entry point belongs to \"Assert error\""},
         {"shot", 1, "needs a file name"},
         {"dump\nstore\nshot   # no name", 3, "needs a file name"},
+        // Touches beyond any screen are refused where they are written.
+        {"press 160 -3e9", 1, "press: -3000000000 is beyond the reach of a touch (-100000 to 100000)"},
+        {"wait 1\ntap 100000.5 0", 2, "tap: 100000.5 is beyond the reach"},
+        {"move 0 1e300", 1, "move: 1e+300 is beyond the reach"},
+        {"release -100001 0", 1, "release: -100001 is beyond"},
+        {"drag 0 0 0 200000 1", 1, "drag: 200000 is beyond"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFwait 1", 1, "unknown command"},  // only one mark is skipped
     };
     for (const auto& c : cases) {
         std::vector<Command> commands;
@@ -85,6 +92,26 @@ TEST(Script, ABadLineIsAnErrorWithItsLineNumber) {
         EXPECT_FALSE(parseScript(c.source, commands, error)) << c.source;
         EXPECT_EQ(error.line, c.line) << c.source;
         EXPECT_NE(error.message.find(c.says), std::string::npos) << c.source << " -> " << error.message;
+    }
+}
+
+TEST(Script, EdgesOfTheInputThatStillParse) {
+    const struct {
+        const char* source;
+        std::vector<double> numbers;
+    } cases[] = {
+        {"\xEF\xBB\xBFwait 1", {1}},                   // a byte order mark at the start
+        {"wait 1e-400", {0}},                             // too small to hold: 0
+        {"tap -1e-400 4.9e-324", {0, 0}},                 // subnormal: underflowed too
+        {"tap 100000 -100000", {100000, -100000}},        // the edge of reach itself
+        {"drag -100000 0 100000 0 1e-320", {-100000, 0, 100000, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Command> commands;
+        ScriptError error;
+        ASSERT_TRUE(parseScript(c.source, commands, error)) << c.source << ": " << error.message;
+        ASSERT_EQ(commands.size(), 1u) << c.source;
+        EXPECT_EQ(commands[0].numbers, c.numbers) << c.source;
     }
 }
 

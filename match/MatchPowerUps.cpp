@@ -1,0 +1,229 @@
+// Power-ups on the court: the spawn cycle, and what a collected one does.
+
+#include <algorithm>
+
+#include "match/MatchScene.h"
+#include "match/PowerUp.h"
+#include "match/Scoreboard.h"
+#include "platform/actions/Action.h"
+#include "platform/actions/Ease.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Format.h"
+#include "platform/director/Director.h"
+#include "platform/nodes/Label.h"
+#include "platform/nodes/Sprite.h"
+#include "platform/resources/FrameCache.h"
+
+namespace lantag {
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* kAppearSound = "powerup1_sfx.mp3";
+constexpr const char* kCollectSound = "powerup2_sfx.mp3";
+
+// After each appearance the next step comes 5 s (the power-up's life) and 2 to 6 s later.
+constexpr uint32_t kNextSpread = 5;
+constexpr double kNextAfter = 2;
+
+// The square a member's strip must reach around a power-up's centre.
+constexpr double kReachHalf = 15;
+
+// The star burst over a collected power-up.
+constexpr double kStarRise = 40;
+constexpr int kStarFrames = 5;
+constexpr double kStarFrameSeconds = 0.1;
+constexpr double kStarFades = 0.8;
+
+// The rising label of a points or coins power-up.
+constexpr const char* kLabelFont = "Lightsider.ttf";
+constexpr double kLabelSize = 19;
+constexpr Size kLabelBox{100, 19};
+constexpr Color3B kLabelColor{0, 254, 254};
+constexpr double kLabelRise = 15;
+constexpr double kLabelDepthLift = 20;  // drawn over the bodies around it
+constexpr Vec2 kLabelFloats{0, 80};
+constexpr double kLabelSeconds = 1;
+
+// The banner of a timed power-up slides in at the top left, stays 5 s and slides out.
+constexpr const char* kBannerFrame = "powerstat.png";
+constexpr Vec2 kBannerHidden{-61, 462};
+constexpr double kBannerShownX = 13;
+constexpr double kBannerSlide = 0.3;
+constexpr double kBannerStays = 5;
+constexpr double kBannerIconInset = 40;
+constexpr double kBannerIconDelay = 0.2;
+constexpr double kBannerIconGrows = 0.8;
+constexpr double kBannerIconPeriod = 0.3;
+struct BannerIcon {
+    const char* frame;
+    double y;
+    double scale;
+};
+constexpr BannerIcon kSpeedIcon{"p1_1.png", 19.5, 0.7};
+constexpr BannerIcon kClockIcon{"p2_1.png", 17, 0.9};
+
+// Bonus points go into the score one every 0.02 s.
+constexpr double kBonusTick = 0.02;
+
+uint32_t randomNumber() { return Director::get().random().next(); }
+
+template <class T>
+bool eraseFrom(std::vector<RefPtr<T>>& list, const Node* node) {
+    auto at = std::find_if(list.begin(), list.end(), [node](const RefPtr<T>& held) { return held.get() == node; });
+    if (at == list.end()) return false;
+    list.erase(at);
+    return true;
+}
+
+}  // namespace
+
+// --- The spawn cycle ------------------------------------------------------------------------
+
+void MatchScene::addPowerUp(Node* /*sender*/) {
+    if (halfOver || powerActive) return;  // a timed power-up in effect re-arms the cycle itself
+    Director::get().audio().playEffect(kAppearSound);
+    const int kind = drawPowerUpKind();
+    const int tile = drawPowerUpTile();
+    if (PowerUp* powerUp = makePowerUp(kind)) {
+        const Vec2 at = tiles[static_cast<std::size_t>(tile)]->position();
+        powerUp->setPosition(at);
+        addChild(powerUp, court::depthAt(at.y), powerups::kTag);
+        pausables.emplace_back(powerUp->childByTag(powerups::kIconTag));
+        courtPowerUps.emplace_back(powerUp);
+        powerUp->runAction(Sequence::create({DelayTime::create(powerups::kLifeSeconds),
+                                             CallFuncN::create([this](Node* p) { removeSprite(p); })}));
+    }
+    // Without its picture the power-up is not made, and the cycle goes on.
+    if (stopsOwnActions()) stopOwnActions();
+    armNextPowerUp();
+}
+
+void MatchScene::armNextPowerUp() {
+    runAction(Sequence::create({DelayTime::create(powerups::kLifeSeconds),
+                                DelayTime::create(randomNumber() % kNextSpread + kNextAfter),
+                                CallFuncN::create([this](Node* sender) { addPowerUp(sender); })}));
+}
+
+void MatchScene::removeSprite(Node* node) {
+    RefPtr<Node> keep(node);  // the lists may hold its last references
+    if (eraseFrom(pausables, node)) powerActive = false;
+    eraseFrom(courtPowerUps, node);
+    node->removeFromParent(true);
+}
+
+void MatchScene::speedDown(Node* /*sender*/) { speedDivisor = court::kNormalSpeedDivisor; }
+
+void MatchScene::updatePowerScore(double /*dt*/) {
+    if (powerPoints < 1) {
+        unschedule(&MatchScene::updatePowerScore);
+        return;
+    }
+    --powerPoints;
+    ++playerScore;
+    playerScoreLabel->setString(scoreboard::scoreText(playerScore));
+}
+
+// --- Collection -----------------------------------------------------------------------------
+
+void MatchScene::collectPowerUps(const PerMember<Rect>& strips) {
+    std::vector<RefPtr<Sprite>> collected;
+    for (const RefPtr<Sprite>& p : std::vector<RefPtr<Sprite>>(courtPowerUps)) {
+        const Vec2 at = p->position();
+        const Rect square{at.x - kReachHalf, at.y - kReachHalf, 2 * kReachHalf, 2 * kReachHalf};
+        if (std::none_of(strips.begin(), strips.end(), [&](const Rect& s) { return square.intersects(s); }))
+            continue;
+        collectOne(p.get());
+        collected.push_back(p);
+    }
+    for (const RefPtr<Sprite>& p : collected) {
+        p->stopAllActions();
+        eraseFrom(courtPowerUps, p.get());
+        p->removeFromParent(true);
+    }
+}
+
+void MatchScene::collectOne(Sprite* powerUp) {
+    const Vec2 at = powerUp->position();
+    Director::get().audio().playEffect(kCollectSound);
+
+    std::vector<Ref*> frames;
+    for (int f = 1; f <= kStarFrames; ++f)
+        if (SpriteFrame* frame = Director::get().frameCache().spriteFrameByName(format("star%d.png", f)))
+            frames.push_back(frame);
+    Sprite* star = Sprite::createWithSpriteFrameName("star1.png");
+    star->setPosition(at.x, at.y + kStarRise);
+    addChild(star, court::depthAt(star->position().y));
+    if (!frames.empty()) star->runAction(Animate::create(Animation::create(frames, kStarFrameSeconds)));
+    star->runAction(Sequence::create(
+        {FadeOut::create(kStarFades), CallFuncN::create([this](Node* s) { removeSprite(s); })}));
+
+    auto* typed = dynamic_cast<PowerUp*>(powerUp);
+    const int number = typed ? powerups::kindNumber(typed->powerName()) : 0;
+    const powerups::Kind& kind = powerups::kKinds[number == 0 ? powerups::kKinds.count : number];
+    switch (kind.effect) {
+    case powerups::Effect::Speed:
+        powerActive = true;
+        speedDivisor = court::kFastSpeedDivisor;
+        showBanner(kSpeedIcon.frame, kSpeedIcon.y, kSpeedIcon.scale, [this] { speedDown(this); });
+        rearmSpawn();
+        break;
+    case powerups::Effect::Clock:
+        powerActive = true;
+        unschedule(&MatchScene::timer);
+        showBanner(kClockIcon.frame, kClockIcon.y, kClockIcon.scale, [this] { schedTimer(this); });
+        rearmSpawn();
+        break;
+    case powerups::Effect::Points:
+        powerPoints = kind.amount;
+        schedule(&MatchScene::updatePowerScore, kBonusTick);
+        showPickUpLabel(at, kind.label);
+        break;
+    case powerups::Effect::Coins:
+        matchCoins += kind.amount;
+        showPickUpLabel(at, kind.label);
+        break;
+    }
+}
+
+void MatchScene::showBanner(const char* icon, double iconY, double iconScale, std::function<void()> atEnd) {
+    Sprite* banner = Sprite::createWithSpriteFrameName(kBannerFrame);
+    banner->setPosition(kBannerHidden);
+    addChild(banner, court::depth::kPanel, powerups::kTag);
+    pausables.emplace_back(banner);
+
+    Sprite* badge = Sprite::createWithSpriteFrameName(icon);
+    badge->setPosition(banner->contentSize().width - kBannerIconInset, iconY);
+    badge->setScale(0);
+    banner->addChild(badge);
+    badge->runAction(Sequence::create(
+        {DelayTime::create(kBannerIconDelay),
+         EaseElasticOut::create(ScaleTo::create(kBannerIconGrows, iconScale), kBannerIconPeriod)}));
+
+    banner->runAction(Sequence::create({
+        EaseBackOut::create(MoveTo::create(kBannerSlide, {kBannerShownX, kBannerHidden.y})),
+        DelayTime::create(kBannerStays),
+        EaseBackIn::create(MoveTo::create(kBannerSlide, kBannerHidden)),
+        CallFunc::create(std::move(atEnd)),
+        CallFuncN::create([this](Node* b) { removeSprite(b); }),
+    }));
+}
+
+void MatchScene::rearmSpawn() {
+    // The pending spawn step goes; the next one comes after the banner's time.
+    stopOwnActions();
+    armNextPowerUp();
+}
+
+void MatchScene::showPickUpLabel(Vec2 at, const std::string& text) {
+    Label* label = Label::create(text, kLabelFont, kLabelSize, kLabelBox, TextAlignment::Center);
+    label->setPosition(at.x, at.y + kLabelRise);
+    label->setColor(kLabelColor);
+    addChild(label, static_cast<int>(court::depthAt(label->position().y) + kLabelDepthLift));
+    label->runAction(MoveBy::create(kLabelSeconds, kLabelFloats));
+    label->runAction(Sequence::create(
+        {FadeOut::create(kLabelSeconds), CallFuncN::create([this](Node* l) { removeSprite(l); })}));
+}
+
+}  // namespace lantag

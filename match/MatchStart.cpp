@@ -1,0 +1,278 @@
+// The start of a run, its clock, the touches both halves share, and the pause pop-up.
+
+#include <cmath>
+
+#include "frontend/LoadingScene.h"
+#include "frontend/VersusScene.h"
+#include "match/MatchScene.h"
+#include "match/PopupLook.h"
+#include "match/Scoreboard.h"
+#include "platform/actions/Action.h"
+#include "platform/actions/Ease.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Format.h"
+#include "platform/director/Director.h"
+#include "platform/nodes/Label.h"
+#include "platform/nodes/LayerColor.h"
+#include "platform/nodes/Menu.h"
+#include "platform/nodes/Sprite.h"
+#include "platform/resources/FrameCache.h"
+#include "platform/store/KeyValueStore.h"
+#include "shell/GameLayer.h"
+#include "shell/StoredState.h"
+
+namespace lantag {
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* kGoSound = "go_sfx.mp3";
+
+// The start prompt leaves and the clock panel shows.
+constexpr double kPromptLeaves = 0.3;
+constexpr double kInstructionPanelGoneX = 664;
+constexpr double kInstructionPanelPeriod = 0.3;
+
+// The centre tagger runs on the spot through its 20 frames without end.
+constexpr int kCenterRunFrames = 20;
+constexpr double kCenterRunFrameSeconds = 0.1;
+
+// The pause pop-up.
+constexpr Color4B kShadeColor{0, 0, 0, 100};
+constexpr Vec2 kPauseMenuAt{118, 120};
+constexpr double kPauseMenuScale = 0.9;
+constexpr double kPauseMenuGap = 20;
+constexpr const char* kPauseTitle = "Pause!";
+
+// Leaving for the menu: a cover fades in first.
+constexpr const char* kExitCoverPicture = "ui_bg.png";
+constexpr double kExitCoverFade = 0.25;
+constexpr double kRestartCrossFade = 0.3;
+
+// A touch that travels further than this between its start and its end is a swipe.
+constexpr double kSwipeDistance = 70;
+
+// The tap marker's animation.
+constexpr int kTapFrames = 10;
+constexpr double kTapFrameSeconds = 0.09;
+
+// The clock ticks every second; the first power-up comes 2 to 6 s into the run.
+constexpr double kClockTick = 1;
+constexpr double kReachTick = 0.09;
+constexpr uint32_t kFirstPowerUpSpread = 5;
+constexpr double kFirstPowerUpAfter = 2;
+
+uint32_t randomNumber() { return Director::get().random().next(); }
+
+}  // namespace
+
+// --- Start ----------------------------------------------------------------------------------
+
+void MatchScene::startFunc(Node* /*sender*/) {
+    if (!Director::get().store().getBool(keys::kCTap)) revealClockPanel();
+    setRosterEnabled(true);
+    paused = false;
+    setCurrentMember(1);
+    openingMoves();
+    startCenterTaggerLoop();
+    startHalfState();
+    centerReach = 0;
+    reachTick = 0;
+    showFirstMarkers();
+    buildPopup();
+    startComputerPlay();
+
+    scheduleUpdate();
+    callOn(this, [this](Node*) { setTiles(); });
+    callOn(this, [this](Node*) { updateRect(0); });
+    schedule(&MatchScene::updateRect, kReachTick);
+    schedule(&MatchScene::timer, kClockTick);
+    runAction(Sequence::create({DelayTime::create(randomNumber() % kFirstPowerUpSpread + kFirstPowerUpAfter),
+                                CallFuncN::create([this](Node* sender) { addPowerUp(sender); })}));
+}
+
+void MatchScene::revealClockPanel() {
+    Director::get().audio().playEffect(kGoSound);
+    if (goButton) goButton->runAction(EaseBackIn::create(ScaleTo::create(kPromptLeaves, 0)));
+    for (Node* node : std::initializer_list<Node*>{clockPanel, minutesLabel, secondsLabel, playerScoreLabel,
+                                                   computerScoreLabel})
+        node->runAction(FadeIn::create(kPromptLeaves));
+    if (instructionPanel)
+        instructionPanel->runAction(EaseElasticIn::create(
+            MoveTo::create(kPromptLeaves, {kInstructionPanelGoneX, instructionPanel->position().y}),
+            kInstructionPanelPeriod));
+}
+
+void MatchScene::startCenterTaggerLoop() {
+    Sprite* figure = taggerSprites[court::kCenterTagger];
+    figure->stopAllActions();
+    if (Animate* run = teamAnimation(taggersTeam(), court::kCenterTagger, court::pose::kFaceBelow, 1,
+                                     kCenterRunFrames, kCenterRunFrameSeconds))
+        figure->runAction(RepeatForever::create(run));
+    figure->setFlipX(true);
+}
+
+void MatchScene::showFirstMarkers() {
+    for (Sprite* marker : {selectGlow[1], selectRing[1], selectArrow[1]}) marker->setOpacity(255);
+    indicatorFX(selectRing[1]);
+    if (arrowBobsAtStart()) indicatorFX2(selectArrow[1]);
+}
+
+void MatchScene::buildPopup() {
+    pauseShade = LayerColor::create(kShadeColor, Director::kDesignSize.width, Director::kDesignSize.height);
+    pauseShade->setPosition(0, 0);
+    pauseShade->setVisible(false);
+    addChild(pauseShade, court::depth::kPauseShade);
+
+    popup = Sprite::create("popup.png");
+    popup->setPosition(popup::kWaiting);
+    addChild(popup, court::depth::kPopup);
+
+    popupTitle = Label::create("", popup::kFont, popup::kTitleSize, popup::kTitleBox, TextAlignment::Center);
+    popupTitle->setPosition(popup::kTitleAt);
+    popupTitle->setColor(popup::kTitleColor);
+    popup->addChild(popupTitle, 1);
+
+    auto button = [this](const char* normal, const char* selected, void (MatchScene::*press)(Node*)) {
+        return MenuItemSprite::create(normal, selected, [this, press](MenuItemSprite* item) { (this->*press)(item); });
+    };
+    pauseMenu = Menu::create({button("resume.png", "resume_sel.png", &MatchScene::resume),
+                              button("restart.png", "restart_sel.png", &MatchScene::restart),
+                              button("mainmenu.png", "mainmenu_sel.png", &MatchScene::exit)});
+    pauseMenu->setPosition(kPauseMenuAt);
+    pauseMenu->setScale(kPauseMenuScale);
+    pauseMenu->alignItemsVerticallyWithPadding(kPauseMenuGap);
+    popup->addChild(pauseMenu, 1);
+}
+
+// --- Clock ----------------------------------------------------------------------------------
+
+void MatchScene::timer(double /*dt*/) {
+    // The seconds wrap from 0 to 59, so a minute's last second shows as the next minute's 59:
+    // after 01:01 comes 00:59, and a half that starts at 1:60 runs out on its 119th tick.
+    --seconds;
+    if (seconds == 0) {
+        seconds = 59;
+        --minutes;
+    }
+    std::string minutesText = scoreboard::minutesText(minutes);
+    std::string secondsText = scoreboard::secondsText(seconds);
+    if (minutes < 0) {
+        minutesText = "00:";
+        secondsText = "00";
+        halfOver = true;
+        halfMessage = "Time is Up!";
+        onTimeUp();
+        requestScore();
+    }
+    minutesLabel->setString(minutesText);
+    secondsLabel->setString(secondsText);
+}
+
+void MatchScene::schedTimer(Node* /*sender*/) { schedule(&MatchScene::timer, kClockTick); }
+
+void MatchScene::tapperFunc(Node* /*sender*/) {
+    std::vector<Ref*> frames;
+    for (int f = 1; f <= kTapFrames; ++f)
+        if (SpriteFrame* frame = Director::get().frameCache().spriteFrameByName(format("tap%d.png", f)))
+            frames.push_back(frame);
+    tapMarker->stopAllActions();
+    if (!frames.empty()) tapMarker->runAction(Animate::create(Animation::create(frames, kTapFrameSeconds)));
+}
+
+// --- Touches --------------------------------------------------------------------------------
+
+bool MatchScene::onTouchBegan(const Touch& touch) {
+    touchStart = touch.location;
+    return true;
+}
+
+void MatchScene::onTouchEnded(const Touch& touch) {
+    touchEnd = touch.location;
+    if (touchStart.distanceTo(touchEnd) > kSwipeDistance) {
+        if (started) callOn(this, [this](Node* sender) { pause(sender); });
+        return;
+    }
+    if (!started) {
+        callOn(this, [this](Node* sender) { startFunc(sender); });
+        started = true;
+    }
+    if (awaitingTap) {
+        callOn(this, [this](Node* sender) { reset(sender); });
+        awaitingTap = false;
+    }
+    // The run makes its tiles one action step after it starts; the first tap needs them now
+    // (to send the current member to the tile it lands on), so it makes them itself.
+    setTiles();
+    const int tile = court::tileAt(hitRects.tileRects, touchEnd);
+    if (tile < 0) return;
+    Sprite* target = tiles[static_cast<std::size_t>(tile)];
+    callOn(target, [this](Node* t) { startMove(t); });
+    tapMarker->setPosition(target->position());
+    tapMarker->setOpacity(255);
+    callOn(tapMarker, [this](Node* sender) { tapperFunc(sender); });
+}
+
+void MatchScene::onBackKey() {
+    if (started && !paused) callOn(this, [this](Node* sender) { pause(sender); });
+}
+
+// --- Pause ----------------------------------------------------------------------------------
+
+void MatchScene::pause(Node* /*sender*/) {
+    if (halfOver) return;
+    Director::get().audio().playEffect(kButtonSound);
+    setTouchEnabled(false);
+    setRosterEnabled(false);
+    Node::pause();
+    paused = true;
+    for (auto& node : pausables) node->pause();
+
+    popupTitle->setString(kPauseTitle);
+    addStroke(popupTitle, popup::kTitleSize, popup::kTitleBox, TextAlignment::Center);
+    popup->setPosition(popup::kWaiting);
+    pauseShade->setVisible(true);
+    popup->runAction(EaseBackOut::create(MoveTo::create(popup::kSlideSeconds, popup::kShown)));
+}
+
+void MatchScene::resume(Node* /*sender*/) {
+    Director::get().audio().playEffect(kButtonSound);
+    setTouchPriority(0);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+    setRosterEnabled(true);
+    Node::resume();
+    paused = false;
+    for (auto& node : pausables) node->resume();
+
+    pauseShade->setVisible(false);
+    popup->runAction(EaseBackOut::create(MoveTo::create(popup::kSlideSeconds, popup::kGone)));
+}
+
+void MatchScene::exit(Node* /*sender*/) {
+    Director::get().audio().playEffect(kButtonSound);
+    exitCover = Sprite::create(kExitCoverPicture);
+    exitCover->setPosition(160, 240);
+    exitCover->setOpacity(0);
+    addChild(exitCover, court::depth::kExitCover);
+    exitCover->runAction(Sequence::create(
+        {FadeIn::create(kExitCoverFade), CallFuncN::create([this](Node* sender) { mainMenu(sender); })}));
+}
+
+void MatchScene::mainMenu(Node* /*sender*/) {
+    KeyValueStore& store = Director::get().store();
+    store.setInt(keys::kGameTovikcoins, 0);  // the coins of an abandoned match are lost
+    store.flush();
+    Director::get().replaceScene(LoadingScene::scene());
+}
+
+void MatchScene::restart(Node* /*sender*/) {
+    Director::get().audio().playEffect(kButtonSound);
+    KeyValueStore& store = Director::get().store();
+    store.setInt(keys::kGameTovikcoins, 0);
+    store.flush();
+    Director::get().replaceScene(VersusScene::scene(), Transition::crossFade(kRestartCrossFade));
+}
+
+}  // namespace lantag

@@ -1,0 +1,38 @@
+#pragma once
+// The pop-up of the match scenes, shared by the pause and the end of a run: where it waits,
+// where it shows, and its texts.
+
+#include "platform/core/Geometry.h"
+
+namespace lantag::popup {
+
+using platform::Color3B;
+using platform::Size;
+using platform::Vec2;
+
+/// Off screen to the left, where it waits and slides in from.
+inline constexpr Vec2 kWaiting{-320, 240};
+/// On screen.
+inline constexpr Vec2 kShown{165, 240};
+/// Off screen to the right, where the resumed pause sends it.
+inline constexpr Vec2 kGone{485, 240};
+inline constexpr double kSlideSeconds = 0.5;
+
+inline constexpr const char* kFont = "Lightsider.ttf";
+/// The title line ("Pause!", "Tagged!", ...).
+inline constexpr double kTitleSize = 31;
+inline constexpr Size kTitleBox{300, 40};
+inline constexpr Vec2 kTitleAt{130, 240};
+inline constexpr Color3B kTitleColor{61, 1, 238};
+/// The end-of-run lines "Score: %d" and "Total: %d".
+inline constexpr double kScoreSize = 25;
+inline constexpr Size kScoreBox{300, 40};
+inline constexpr Vec2 kHalfScoreAt{130, 170};
+inline constexpr Vec2 kTotalScoreAt{130, 130};
+inline constexpr Color3B kScoreColor{0, 254, 254};
+/// "Tap to Continue..." once the count is over.
+inline constexpr double kContinueSize = 20;
+inline constexpr Size kContinueBox{300, 40};
+inline constexpr Vec2 kContinueAt{133, 60};
+
+}  // namespace lantag::popup
