@@ -172,7 +172,8 @@ void Autoplay::noteScreen(const std::string& name) {
         ++framesOnScreen_;
         return;
     }
-    const std::string previous = lastScreen_;
+    if (lastScreen_ == kResult && nextMatch_) ++matchNumber_;
+    nextMatch_ = false;
     lastScreen_ = name;
     framesOnScreen_ = 0;
     settledFrames_ = 0;
@@ -358,7 +359,7 @@ void Autoplay::actOnResult() {
         if (quit) tapButton(*quit); else seat_.idle();
         return;
     }
-    if (won) ++matchNumber_;
+    nextMatch_ = won;
     // A continue that is declined, or that the game refuses, ends in quitting.
     if (lost) quitting_ = true;
     tapButton(*next);

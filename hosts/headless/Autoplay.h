@@ -156,6 +156,7 @@ private:
     int matchNumber_ = 1;
     bool resultNoted_ = false;
     bool quitting_ = false;
+    bool nextMatch_ = false;  // the result screen was left for the next opponent
 };
 
 /// The trace's end reason and exit for --autoplay: plays a tournament on `runner` and fills

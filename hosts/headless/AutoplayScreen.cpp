@@ -10,6 +10,11 @@
 
 namespace lantag::headless::screen {
 
+namespace {
+// A finger reaches only what is on the screen.
+constexpr Rect kScreen{0, 0, 320, 480};
+}  // namespace
+
 Vec2 worldPosition(const Node& node) {
     return node.parent() ? node.parent()->convertToWorldSpace(node.position()) : node.position();
 }
@@ -95,7 +100,8 @@ std::optional<Vec2> buttonCentre(Node* root, const std::string& frame) {
         const auto* item = static_cast<const platform::MenuItemSprite*>(n);
         if (!isShown(*item) || !item->normalImage() || pictureOf(*item->normalImage()) != frame) continue;
         const Rect r = worldRect(*item);
-        return Vec2{r.x + r.width / 2, r.y + r.height / 2};
+        const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+        if (kScreen.containsPoint(centre)) return centre;
     }
     return std::nullopt;
 }

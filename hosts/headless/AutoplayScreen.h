@@ -38,8 +38,8 @@ Node* findText(Node* root, const std::string& text);
 std::vector<std::string> texts(Node* root);
 /// The first shown label whose text starts with `prefix`, and the number after it.
 std::optional<int> numberAfter(Node* root, const std::string& prefix);
-/// A menu button showing `frame` (its normal picture) where a finger can reach it: its
-/// centre, or nothing when there is no such button.
+/// A menu button showing `frame` (its normal picture) where a finger can reach it (its
+/// centre on the screen), or nothing when there is no such button.
 std::optional<Vec2> buttonCentre(Node* root, const std::string& frame);
 /// The rectangles of every menu button on the screen (the places a tap goes to a menu).
 std::vector<Rect> buttonRects(Node* root);

@@ -264,7 +264,7 @@ json::Value errorFields(const ScriptError& error) {
 
 /// --autoplay: the bot plays until the tournament is over, the game ends or time is up.
 int runAutoplay(const Options& options, GameRunner& runner, std::optional<uint64_t> limit, std::ostream& trace,
-                std::ostream& err) {
+                std::ostream& statsFile, std::ostream& err) {
     runner.setFrameLimit(limit.value_or(static_cast<uint64_t>(GameRunner::framesFor(kAutoplaySeconds))));
     AutoplayReport report;
     const bool finished = autoplayTournament(runner, options.runner.seed, options.shots, report);
@@ -281,8 +281,8 @@ int runAutoplay(const Options& options, GameRunner& runner, std::optional<uint64
             return kExitBadCommandLine;
         }
     }
-    if (!options.stats.empty() && !writeStats(options.stats, runner)) {
-        err << "lantag-headless: --stats: cannot write \"" << options.stats << "\"\n";
+    if (!options.stats.empty() && !writeStats(statsFile, runner)) {
+        err << "lantag-headless: --stats: could not write \"" << options.stats << "\"\n";
     }
     return kExitDone;
 }
@@ -384,7 +384,7 @@ int runDriver(const std::vector<std::string>& args, std::istream& in, std::ostre
 
     std::optional<uint64_t> limit;
     if (options.seconds) limit = static_cast<uint64_t>(GameRunner::framesFor(*options.seconds));
-    if (options.autoplay) return runAutoplay(options, runner, limit, trace, err);
+    if (options.autoplay) return runAutoplay(options, runner, limit, trace, statsFile, err);
     ScriptPlayer player(runner, options.shots);
     PlayResult result = player.play(commands, limit);
     if (result.reason == PlayResult::Reason::Script && limit) {

@@ -66,6 +66,27 @@ std::string joined(const std::vector<std::string>& lines) {
     return out;
 }
 
+class WholeTournament : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(WholeTournament, KeepsWhatMustHoldInEveryFrame) {
+    const Played p = play(GetParam());
+    EXPECT_TRUE(p.report.finished) << "stopped after " << p.report.matches.size() << " matches";
+    EXPECT_TRUE(p.faults.empty()) << joined(p.faults);
+    ASSERT_FALSE(p.report.matches.empty());
+    // Matches follow the tournament: a win leads on to the next match, the trophy ends it.
+    int expected = 1;
+    for (const auto& m : p.report.matches) {
+        EXPECT_EQ(m.number, expected);
+        EXPECT_EQ(m.playerTeam, 1);
+        if (m.outcome == "won") ++expected;
+    }
+    EXPECT_EQ(p.report.champion, p.report.wins() == 5);
+    EXPECT_EQ(p.balance, p.report.coinsEarned - p.report.coinsSpent);
+}
+
+// Each seed is a test of its own, so the tournaments are played side by side.
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeTournament, ::testing::Values(1u, 2u, 3u));
+
 TEST(Autoplay, BuysATeamOnlyWithCoinsThatCoverItsPrice) {
     // 5000 coins buy team 2: a bot that taps its card confirms the offer and pays.
     int bought = 0;
