@@ -2,7 +2,9 @@
 // its own rotation, opacity and tint, on the offscreen GL target, drawn twice: through the
 // engine, and as the same vertices handed to SDL in one hand-written SDL_RenderGeometry call
 // (the most this renderer can do). The run ends with the engine's time as a multiple of the
-// direct call's for each count. Then one frame of a real match scene, with its draw calls.
+// direct call's for each count. The same frames through the GL ES 2 renderer (the phone's
+// and the browser's) on an EGL context of its own. Then one frame of a real match scene,
+// with its draw calls.
 //
 // Pin it to one core (`taskset -c 0 bench_render`): Mesa's software GL otherwise spreads
 // the work over threads the timer does not see.
@@ -13,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +26,8 @@
 #include "platform/director/Director.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/gles2/EglOffscreenContext.h"
+#include "platform/render/gles2/Gles2Renderer.h"
 #include "platform/resources/FrameCache.h"
 #include "platform/resources/TextureCache.h"
 
@@ -117,7 +122,10 @@ struct DirectTarget {
         if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer) return;
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        texture = SDL_CreateTextureFromSurface(renderer, atlas->surface());
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlas->width(),
+                                    atlas->height());
+        if (!texture) return;
+        SDL_UpdateTexture(texture, nullptr, atlas->pixels(), atlas->pitch());
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
@@ -187,6 +195,27 @@ void BM_EngineDrawSoftware(benchmark::State& state) {
     state.counters["draw_calls"] = renderer->lastFrameStats().drawCalls;
 }
 
+// The GL ES 2 renderer, in an EGL context of its own on Mesa, as a phone's GL view gives it.
+void BM_EngineDrawGles2(benchmark::State& state) {
+    SpriteField field(static_cast<int>(state.range(0)));
+    std::unique_ptr<gles2::EglOffscreenContext> context;
+    try {
+        context = std::make_unique<gles2::EglOffscreenContext>(320, 480);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    gles2::Gles2Renderer renderer({320, 480});
+    renderer.drawFrame();  // uploads the atlas once
+    renderer.present();
+    for (auto _ : state) {
+        renderer.drawFrame();
+        renderer.present();
+    }
+    state.counters["draw_calls"] = renderer.lastFrameStats().drawCalls;
+    state.SetLabel(renderer.backendName());
+}
+
 // A frame of the runner scene in play, drawn by the headless driver's software target.
 void BM_MatchSceneFrame(benchmark::State& state) {
     lantag::headless::RunnerOptions options;
@@ -212,6 +241,7 @@ void BM_MatchSceneFrame(benchmark::State& state) {
 BENCHMARK(BM_EngineDraw)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectGeometryCall)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineDrawSoftware)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineDrawGles2)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MatchSceneFrame)->Unit(benchmark::kMicrosecond);
 
 // The console report, and at its end the engine's time over the direct call's per count.
@@ -226,8 +256,8 @@ public:
             const auto slash = name.find('/');
             if (slash == std::string::npos) continue;
             const std::string kind = name.substr(0, slash), count = name.substr(slash + 1);
-            if (kind == "BM_EngineDraw") engine_[count] = perFrame;
-            if (kind == "BM_DirectGeometryCall") direct_[count] = perFrame;
+            if (kind == "BM_EngineDraw") engine_[std::stoi(count)] = perFrame;
+            if (kind == "BM_DirectGeometryCall") direct_[std::stoi(count)] = perFrame;
         }
     }
     void Finalize() override {
@@ -235,12 +265,12 @@ public:
         for (const auto& [count, engine] : engine_) {
             const auto direct = direct_.find(count);
             if (direct == direct_.end() || direct->second <= 0) continue;
-            std::printf("engine / direct SDL_RenderGeometry, %s sprites: %.2fx\n", count.c_str(), engine / direct->second);
+            std::printf("engine / direct SDL_RenderGeometry, %d sprites: %.2fx\n", count, engine / direct->second);
         }
     }
 
 private:
-    std::map<std::string, double> engine_, direct_;
+    std::map<int, double> engine_, direct_;  // by sprite count
 };
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <utility>
 
-#include <SDL.h>
 
 #include "platform/core/Log.h"
 #include "platform/resources/AtlasFile.h"
 #include "platform/resources/FileUtils.h"
+#include "platform/resources/PictureFile.h"
 #include "platform/resources/Texture.h"
 #include "platform/resources/TextureCache.h"
 
@@ -50,10 +50,7 @@ struct FrameCache::ReadAhead {
     bool parsed = false;
     std::string error;
     atlas::AtlasData data;
-    SDL_Surface* surface = nullptr;
-    ~ReadAhead() {
-        if (surface) SDL_FreeSurface(surface);
-    }
+    Picture picture;  // empty when the texture could not be decoded
 };
 
 FrameCache::FrameCache(TextureCache& textures) : textures_(textures) {}
@@ -70,7 +67,7 @@ void FrameCache::prefetchSpriteFramesWithFile(const std::string& plist) {
         std::string xml;
         ahead->parsed = FileUtils::readFile(key, xml) && atlas::parse(xml, ahead->data, ahead->error);
         if (!ahead->parsed) return;
-        ahead->surface = Texture::decodeFile(FileUtils::fullPathFromRelativeFile(textureNameFor(ahead->data, key), key));
+        decodePictureFile(FileUtils::fullPathFromRelativeFile(textureNameFor(ahead->data, key), key), ahead->picture);
     });
     readAhead_.emplace(key, std::move(ahead));
 }
@@ -117,7 +114,7 @@ bool FrameCache::addSpriteFramesWithFile(const std::string& plist) {
     const std::string texturePath = FileUtils::fullPathFromRelativeFile(textureNameFor(data, key), key);
     // Pixels decoded ahead become the texture; without them it is read now (and whatever is
     // wrong with the picture is said as usual).
-    Texture* texture = ahead ? textures_.adopt(texturePath, std::exchange(ahead->surface, nullptr)) : nullptr;
+    Texture* texture = ahead ? textures_.adopt(texturePath, std::move(ahead->picture)) : nullptr;
     if (!texture) texture = textures_.addImage(texturePath);
     if (!texture) {
         log::warnOnce(plist, "atlas texture missing for " + plist + ": " + texturePath);

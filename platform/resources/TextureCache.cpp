@@ -1,10 +1,10 @@
 #include "platform/resources/TextureCache.h"
 
-#include <SDL.h>
 
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/resources/PictureFile.h"
 #include "platform/resources/FileUtils.h"
 
 namespace platform {
@@ -12,10 +12,7 @@ namespace platform {
 /// A picture decoded on the worker: its pixels until a texture takes them.
 struct TextureCache::Decoded {
     Preloader::JobPtr job;
-    SDL_Surface* surface = nullptr;
-    ~Decoded() {
-        if (surface) SDL_FreeSurface(surface);
-    }
+    Picture picture;  // empty when the file could not be decoded
 };
 
 TextureCache::TextureCache() = default;
@@ -28,7 +25,7 @@ void TextureCache::prefetch(const std::string& file) {
     const std::string fullPath = keyFor(file);
     if (fullPath.empty() || textures_.count(fullPath) || decoding_.count(fullPath)) return;
     auto decoded = std::make_shared<Decoded>();
-    decoded->job = preloader_.submit([decoded, fullPath] { decoded->surface = Texture::decodeFile(fullPath); });
+    decoded->job = preloader_.submit([decoded, fullPath] { decodePictureFile(fullPath, decoded->picture); });
     decoding_.emplace(fullPath, std::move(decoded));
 }
 
@@ -41,19 +38,16 @@ std::shared_ptr<TextureCache::Decoded> TextureCache::takeDecoded(const std::stri
     return decoded;
 }
 
-Texture* TextureCache::adopt(const std::string& fullPath, SDL_Surface* surface) {
-    if (!surface) return nullptr;
+Texture* TextureCache::adopt(const std::string& fullPath, Picture&& picture) {
+    if (picture.argb.empty()) return nullptr;
     // The same picture asked for twice ahead: the second copy is not needed any more.
     if (auto pending = decoding_.find(fullPath); pending != decoding_.end()) {
         preloader_.discard(pending->second->job);
         decoding_.erase(pending);
     }
     auto found = textures_.find(fullPath);
-    if (found != textures_.end()) {
-        SDL_FreeSurface(surface);
-        return found->second.get();
-    }
-    Texture* texture = Texture::createFromDecoded(surface, fullPath);
+    if (found != textures_.end()) return found->second.get();
+    Texture* texture = Texture::createFromPicture(std::move(picture), fullPath);
     if (texture) textures_.emplace(fullPath, texture);
     return texture;
 }
@@ -72,7 +66,7 @@ Texture* TextureCache::addImage(const std::string& file) {
     if (found != textures_.end()) return found->second.get();
     Texture* texture = nullptr;
     if (std::shared_ptr<Decoded> decoded = takeDecoded(fullPath)) {
-        texture = adopt(fullPath, std::exchange(decoded->surface, nullptr));
+        texture = adopt(fullPath, std::move(decoded->picture));
     } else {
         texture = Texture::createFromFile(fullPath);
     }

@@ -14,7 +14,6 @@
 #include "platform/resources/Preloader.h"
 #include "platform/resources/Texture.h"
 
-struct SDL_Surface;
 
 namespace platform {
 
@@ -33,9 +32,9 @@ public:
     /// ready. Silent (and nothing) for a file already loaded or asked for, or not found:
     /// what is wrong with a file is said when it is really asked for.
     void prefetch(const std::string& file);
-    /// The texture of `fullPath` made from pixels decoded elsewhere (ownership of `surface`
-    /// passes here; null: nothing). An existing texture of that path wins.
-    Texture* adopt(const std::string& fullPath, SDL_Surface* surface);
+    /// The texture of `fullPath` made from pixels decoded elsewhere (an empty picture: null).
+    /// An existing texture of that path wins.
+    Texture* adopt(const std::string& fullPath, Picture&& picture);
     /// The worker, for other caches' work ahead of need (the frame cache's atlases).
     Preloader& preloader() { return preloader_; }
     /// The texture already loaded for `file`, or null (never loads).
