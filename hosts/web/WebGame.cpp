@@ -1,13 +1,16 @@
 #include "hosts/web/WebGame.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "hosts/web/WebPage.h"
 #include "platform/audio/web/WebAudio.h"
 #include "platform/core/Scene.h"
 #include "platform/director/Director.h"
 #include "platform/host/web/WebHostServices.h"
+#include "platform/nodes/Label.h"
 #include "platform/render/gles2/Gles2Renderer.h"
 #include "platform/resources/FileUtils.h"
 #include "platform/resources/FrameCache.h"
@@ -32,6 +35,14 @@ std::string sceneClassName(const platform::Scene* scene) {
     const std::string own = scene->kindName();
     if (own != "Scene" || scene->children().empty()) return own;
     return scene->children().front()->kindName();
+}
+
+void collectVisibleTexts(const platform::Node* node, std::string& out) {
+    if (!node->isVisible()) return;
+    if (const auto* label = dynamic_cast<const platform::Label*>(node)) {
+        if (!label->getString().empty()) out += label->getString() + "\n";
+    }
+    for (const platform::Node* child : node->children()) collectVisibleTexts(child, out);
 }
 
 }  // namespace
@@ -104,6 +115,28 @@ void WebGame::draw() {
         firstFrameShown_ = true;
         page::firstFrameShown();
     }
+}
+
+std::string WebGame::visibleTexts() const {
+    std::string texts;
+    if (const platform::Scene* scene = director_->runningScene()) collectVisibleTexts(scene, texts);
+    return texts;
+}
+
+int WebGame::distinctColoursDrawn() {
+    if (!renderer_) return 0;
+    renderer_->drawFrame();
+    std::vector<platform::Color4B> pixels;
+    int width = 0, height = 0;
+    if (!renderer_->readPixels(pixels, width, height) || pixels.empty()) return 0;
+    constexpr int kSampleStep = 7;  // every 7th pixel is plenty to tell a picture from a blank
+    std::set<uint32_t> colours;
+    for (std::size_t i = 0; i < pixels.size(); i += kSampleStep) {
+        const platform::Color4B c = pixels[i];
+        colours.insert((uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b);
+    }
+    renderer_->present();
+    return static_cast<int>(colours.size());
 }
 
 void WebGame::touch(TouchPhase phase, int id, platform::Vec2 at, platform::Size canvasSize) {

@@ -61,6 +61,14 @@ public:
     /// The WebGL context was lost and is back: pictures go up again from their CPU copies.
     void contextRestored();
 
+    // --- For the page's scripts (its tests) ---------------------------------------------------
+    /// The texts of the labels shown now (visible, with every parent visible), in drawing
+    /// order of the tree, one a line.
+    std::string visibleTexts() const;
+    /// Draws the frame as it stands and reads it back: how many different colours a sample of
+    /// its pixels has (1 for a blank picture, 0 when nothing can be read).
+    int distinctColoursDrawn();
+
     bool hasStarted() const { return app_ != nullptr; }
     platform::Director& director() { return *director_; }
 

@@ -92,7 +92,13 @@ EM_JS(void, lantag_page_listen, (), {
         Module._lantag_web_hidden(document.hidden ? 1 : 0);
     });
     window.addEventListener('resize', function() { _lantag_page_fit_again(); });
-    Module.lantagFit = _lantag_page_fit_again;
+    // For the page's scripts: what the game shows.
+    var state = window.lantag || (window.lantag = {});
+    state.visibleTexts = function() {
+        var lines = UTF8ToString(_lantag_web_visible_texts()).split(String.fromCharCode(10));
+        return lines.filter(function(line) { return line.length > 0; });
+    };
+    state.distinctColoursDrawn = function() { return _lantag_web_distinct_colours(); };
 });
 
 EM_JS(double, lantag_page_now, (), { return performance.now(); });
@@ -204,6 +210,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lantag_web_touch(int phase, int id, double 
 extern "C" EMSCRIPTEN_KEEPALIVE void lantag_web_back() {
     using lantag::web::page::connectedGame;
     if (connectedGame) connectedGame->backKey();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lantag_web_visible_texts() {
+    using lantag::web::page::connectedGame;
+    static std::string texts;
+    texts = connectedGame ? connectedGame->visibleTexts() : std::string();
+    return texts.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int lantag_web_distinct_colours() {
+    using lantag::web::page::connectedGame;
+    return connectedGame ? connectedGame->distinctColoursDrawn() : 0;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void lantag_web_hidden(int hidden) {

@@ -1,7 +1,5 @@
-// A whole match through the headless driver (scripts/whole_match.script): the versus intro
-// sends the player's team to tag first, the computer's runners score run after run until the
-// clock runs out, the roles swap, the player's runners score in the second half, and the
-// match ends in the result scene. The trace must tell that story.
+// The tagger half and a whole match through the headless driver (scripts/): the traces must
+// tell their stories.
 
 #include <gtest/gtest.h>
 
@@ -70,18 +68,52 @@ struct Trace {
     }
 };
 
-TEST(WholeMatchScript, BothHalvesScoreAndTheMatchEndsInTheResultScene) {
+/// Runs the driver with `args` and the script `name`; fails the test unless it ends well.
+Trace play(std::vector<std::string> args, const std::string& name) {
+    args.push_back("--script");
+    args.push_back(std::string(LANTAG_TAGGER_SCRIPTS) + "/" + name);
     std::istringstream in;
     std::ostringstream out, err;
-    const int status = headless::runDriver({"--scene", "VersusScene", "--set", "LantagComputerSelect=2", "--script",
-                                            std::string(LANTAG_TAGGER_SCRIPTS) + "/whole_match.script"},
-                                           in, out, err);
-    ASSERT_EQ(status, headless::kExitDone) << err.str();
+    const int status = headless::runDriver(args, in, out, err);
+    EXPECT_EQ(status, headless::kExitDone) << err.str();
     Trace trace;
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) trace.lines.push_back(line);
     EXPECT_EQ(trace.count("error"), 0);
     EXPECT_EQ(trace.count("warning"), 0);  // every picture, frame and sound of the match exists
+    return trace;
+}
+
+// The player's taggers against the computer's runners, from the start prompt until the roles
+// swap: a change of tagger and a pause on the way, runs ended by tags and home runs.
+TEST(TaggerHalfScript, RunsFollowOneAnotherUntilTheClockEndsTheHalf) {
+    const Trace trace = play({"--scene", "TaggerScene", "--set", "LantagPlayerRole=Tagger", "--set",
+                              "LantagPlayerSelect=3", "--set", "LantagComputerSelect=5", "--set", "LantagMin=1",
+                              "--set", "LantagSec=60"},
+                             "tagger_half.script");
+    const auto stretches = trace.sceneStretches();
+    ASSERT_EQ(stretches.size(), 2u);
+    EXPECT_EQ(stretches[0].scene, "TaggerScene");
+    EXPECT_GT(stretches[0].entries, 3);
+    EXPECT_EQ(stretches[1].scene, "RunnerScene");
+
+    EXPECT_EQ(trace.soundsIn("TaggerScene", "go_sfx.mp3"), 1);  // continuations start at once
+    EXPECT_EQ(trace.soundsIn("TaggerScene", "t1p2a.mp3") + trace.soundsIn("TaggerScene", "t1p2b.mp3"), 1);
+    EXPECT_EQ(trace.soundsIn("TaggerScene", "button.mp3"), 2);  // pause and resume
+    EXPECT_GT(trace.soundsIn("TaggerScene", "tag_sfx.mp3"), 0);
+    EXPECT_EQ(trace.soundsIn("TaggerScene", "timesup_sfx.mp3"), 1);
+
+    EXPECT_GT(std::stoi(trace.storedBefore("LantagComputerScore", "RunnerScene")), 0);
+    EXPECT_EQ(trace.storedBefore("LantagPlayerScore", "RunnerScene"), "0");
+    EXPECT_EQ(trace.storedBefore("LantagCTap", "RunnerScene"), "false");
+    EXPECT_EQ(trace.storedBefore("LantagSec", "RunnerScene"), "60");
+}
+
+// A whole match: the versus intro sends the player's team to tag first, the computer's
+// runners score run after run until the clock runs out, the roles swap, the player's runners
+// score in the second half, and the match ends in the result scene.
+TEST(WholeMatchScript, BothHalvesScoreAndTheMatchEndsInTheResultScene) {
+    const Trace trace = play({"--scene", "VersusScene", "--set", "LantagComputerSelect=2"}, "whole_match.script");
 
     // Versus intro, the tagger half run after run, the runner half run after run, the result.
     const auto stretches = trace.sceneStretches();
