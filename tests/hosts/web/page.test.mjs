@@ -211,6 +211,8 @@ test('the page loads with WebGL, draws the splash, and the splash leads to the m
 
 test('taps reach team selection, coins unlock a team through the page dialog, and a match starts', async () => {
   await touchTap(160, 182);  // play, with a finger
+  // The first touch lets the page make sound.
+  assert.equal(await page.evaluate(() => Boolean(Module.lantagAudio.context)), true);
   await waitForScene('SelectionScene', 10e3);
   await page.waitForTimeout(2000);  // the list comes in
   await click(160, 190);  // team 2's card, locked
@@ -233,9 +235,51 @@ test('taps reach team selection, coins unlock a team through the page dialog, an
   expectNoConsoleError();
 });
 
-test('the back key opens the pause pop-up of a run under way', async () => {
+// The match clock's seconds as shown ("59", "58", ...).
+async function clockSeconds() {
+  return (await visibleTexts()).find((t) => /^\d\d$/.test(t));
+}
+
+async function setPageHidden(hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+test('a hidden page is the game in the background: the clock stands still until it shows again', async () => {
   await click(160, 240);  // a tap starts the run
+  await page.waitForTimeout(2500);
+  const before = await clockSeconds();
+  assert.ok(before, 'no clock on the screen');
+  await setPageHidden(true);
+  const atHide = await clockSeconds();
+  await page.waitForTimeout(2500);
+  assert.equal(await clockSeconds(), atHide, 'the clock ran while the page was hidden');
+  assert.equal(await page.evaluate(() => Module.lantagAudio.music && Module.lantagAudio.music.paused), true,
+               'the music went on in the background');
+  await setPageHidden(false);
+  await page.waitForTimeout(2500);
+  assert.notEqual(await clockSeconds(), atHide, 'the clock did not run again');
+  expectNoConsoleError();
+});
+
+test('a lost WebGL context comes back with every picture', async () => {
+  await page.evaluate(() => {
+    const gl = document.getElementById('canvas').getContext('webgl');
+    window.lantagLoseContext = gl.getExtension('WEBGL_lose_context');
+    window.lantagLoseContext.loseContext();
+  });
+  await page.waitForTimeout(500);
+  await page.evaluate(() => window.lantagLoseContext.restoreContext());
   await page.waitForTimeout(1000);
+  const restored = await shot('web_match_after_context_loss.png');
+  assert.ok(restored.colours > 50, `the match looks blank after the context came back (${restored.colours} colours)`);
+  expectNoConsoleError();
+});
+
+test('the back key opens the pause pop-up of a run under way', async () => {
   assert.ok(!(await visibleTexts()).includes('Pause!'));
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => window.lantag.visibleTexts().includes('Pause!'), null, { timeout: 5e3 });
@@ -279,4 +323,30 @@ test('the page dialog takes the back key: Escape declines an offer and the game 
   assert.notEqual(values.LantagTeam3Unlock, true);
   assert.equal(await page.evaluate(() => window.lantag.scene), 'SelectionScene');
   expectNoConsoleError();
+});
+
+test('a saved game the page cannot read is kept aside and the game starts afresh', async () => {
+  const fresh = await browser.newContext({ viewport: { width: 360, height: 640 } });
+  const other = await fresh.newPage();
+  const errors = [];
+  other.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await other.addInitScript((item) => {
+    if (!sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      localStorage.setItem(item, '{"LantagTovikCoins": {"t": "i", "v": 5000}, "broken');
+    }
+  }, kStoreItem);
+  await other.goto(`${origin}/index.html`);
+  await other.waitForFunction(() => window.lantag && window.lantag.firstFrameMs, null, { timeout: 20e3 });
+  const storage = await other.evaluate((item) => {
+    const aside = Object.keys(localStorage).filter((k) => k.startsWith(item + '.unreadable-'));
+    return { aside, kept: aside.length ? localStorage.getItem(aside[0]) : null,
+             now: JSON.parse(localStorage.getItem(item)) };
+  }, kStoreItem);
+  assert.equal(storage.aside.length, 1);
+  assert.match(storage.kept, /broken$/);
+  assert.equal(storage.now.LantagTovikCoins, undefined);  // the defaults: no coins
+  assert.equal(storage.now.LantagTeam1Unlock.v, true);     // and the launch values written
+  assert.deepEqual(errors, []);
+  await fresh.close();
 });
