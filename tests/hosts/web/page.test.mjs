@@ -19,8 +19,8 @@ const pageDir = process.env.LANTAG_WEB_PAGE;
 const shotsDir = process.env.LANTAG_WEB_SHOTS || path.join(process.cwd(), 'shots');
 const kStoreItem = 'lantag.store';
 const kDesign = { width: 320, height: 480 };
-// Seconds of real time: the splash alone plays 16 s before the main menu.
-const kToMenu = 45e3;
+// Milliseconds of real time: the splash alone plays 16 s of game time before the main menu.
+const kToMenu = 90e3;
 
 function chromiumPath() {
   if (process.env.LANTAG_CHROMIUM) return process.env.LANTAG_CHROMIUM;
@@ -127,6 +127,12 @@ async function waitForStored(key, value, timeout = 5e3) {
   }, [kStoreItem, key, value], { timeout });
 }
 
+// Waits for `seconds` of game time (the page may step slower than real time on a busy machine).
+async function waitGame(seconds) {
+  const until = (await page.evaluate(() => window.lantag.gameTime())) + seconds;
+  await page.waitForFunction((t) => window.lantag.gameTime() >= t, until, { timeout: seconds * 1e3 * 8 + 5e3 });
+}
+
 async function visibleTexts() {
   return page.evaluate(() => window.lantag.visibleTexts());
 }
@@ -188,12 +194,12 @@ test('the page loads with WebGL, draws the splash, and the splash leads to the m
   const viewport = await page.getAttribute('meta[name=viewport]', 'content');
   assert.match(viewport, /user-scalable=no/);
 
-  await page.waitForTimeout(3000);
+  await waitGame(3);
   const splash = await shot('web_splash.png');
   assert.ok(splash.colours > 8, `the splash looks blank (${splash.colours} colours)`);
 
   await waitForScene('MainMenu', kToMenu);
-  await page.waitForTimeout(2500);  // the menu's intro
+  await waitGame(2.5);  // the menu's intro
   const menu = await shot('web_main_menu.png');
   assert.ok(menu.colours > 50, `the main menu looks blank (${menu.colours} colours)`);
   const texts = await visibleTexts();
@@ -214,7 +220,7 @@ test('taps reach team selection, coins unlock a team through the page dialog, an
   // The first touch lets the page make sound.
   assert.equal(await page.evaluate(() => Boolean(Module.lantagAudio.context)), true);
   await waitForScene('SelectionScene', 10e3);
-  await page.waitForTimeout(2000);  // the list comes in
+  await waitGame(2);  // the list comes in
   await click(160, 190);  // team 2's card, locked
   const box = page.locator('#lantag-box[open]');
   await box.waitFor({ timeout: 5e3 });
@@ -223,13 +229,13 @@ test('taps reach team selection, coins unlock a team through the page dialog, an
   await box.locator('.lantag-box-confirm').click();
   await waitForStored('LantagTeam2Unlock', true);
   await waitForStored('LantagTovikCoins', 15000);
-  await page.waitForTimeout(1000);
+  await waitGame(1);
 
   await click(160, 190);  // team 2, now unlocked: the tournament starts with it
   await waitForScene('LoadingScene', 10e3);
   assert.equal((await storedValues()).LantagPlayerSelect, 2);
-  const match = await waitForScene(['RunnerScene', 'TaggerScene'], 60e3);
-  await page.waitForTimeout(4000);  // the opening sequence
+  const match = await waitForScene(['RunnerScene', 'TaggerScene'], 90e3);
+  await waitGame(4);  // the opening sequence
   const shotOfMatch = await shot('web_match.png');
   assert.ok(shotOfMatch.colours > 50, `the ${match} looks blank (${shotOfMatch.colours} colours)`);
   expectNoConsoleError();
@@ -250,7 +256,7 @@ async function setPageHidden(hidden) {
 
 test('a hidden page is the game in the background: the clock stands still until it shows again', async () => {
   await click(160, 240);  // a tap starts the run
-  await page.waitForTimeout(2500);
+  await waitGame(2.5);
   const before = await clockSeconds();
   assert.ok(before, 'no clock on the screen');
   await setPageHidden(true);
@@ -260,7 +266,7 @@ test('a hidden page is the game in the background: the clock stands still until 
   assert.equal(await page.evaluate(() => Module.lantagAudio.music && Module.lantagAudio.music.paused), true,
                'the music went on in the background');
   await setPageHidden(false);
-  await page.waitForTimeout(2500);
+  await waitGame(2.5);
   assert.notEqual(await clockSeconds(), atHide, 'the clock did not run again');
   expectNoConsoleError();
 });
@@ -273,7 +279,7 @@ test('a lost WebGL context comes back with every picture', async () => {
   });
   await page.waitForTimeout(500);
   await page.evaluate(() => window.lantagLoseContext.restoreContext());
-  await page.waitForTimeout(1000);
+  await waitGame(1);
   const restored = await shot('web_match_after_context_loss.png');
   assert.ok(restored.colours > 50, `the match looks blank after the context came back (${restored.colours} colours)`);
   expectNoConsoleError();
@@ -283,7 +289,7 @@ test('the back key opens the pause pop-up of a run under way', async () => {
   assert.ok(!(await visibleTexts()).includes('Pause!'));
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => window.lantag.visibleTexts().includes('Pause!'), null, { timeout: 5e3 });
-  await page.waitForTimeout(600);  // the pop-up slides in
+  await waitGame(0.6);  // the pop-up slides in
   const paused = await shot('web_match_paused.png');
   assert.ok(paused.colours > 50);
   expectNoConsoleError();
@@ -298,10 +304,10 @@ test('the coin balance and the unlocked team survive a reload', async () => {
   // Start-up wrote the launch values again: the tournament starts afresh.
   assert.equal(values.LantagPlayerSelect, 1);
   assert.equal(values.LantagGamePlayed, 1);
-  await page.waitForTimeout(2500);
+  await waitGame(2.5);
   await click(160, 182);
   await waitForScene('SelectionScene', 10e3);
-  await page.waitForTimeout(2000);
+  await waitGame(2);
   // Team 2's card shows its name, no longer its price; the balance reads 15000.
   const texts = await visibleTexts();
   assert.ok(texts.includes('Team Sagabal '), `team 2 still looks locked: ${JSON.stringify(texts)}`);
