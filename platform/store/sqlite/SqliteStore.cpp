@@ -1,7 +1,11 @@
 #include "platform/store/sqlite/SqliteStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -24,6 +28,7 @@ constexpr const char* kSelectAll = "SELECT key, type, value FROM store_values";
 // The journal files SQLite may keep beside the store; they move aside with it.
 constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
 constexpr int kBusyTimeoutMs = 2000;
+constexpr const char* kLockSuffix = "-lock";
 
 const char* typeName(StoredValue::Type type) {
     switch (type) {
@@ -116,6 +121,8 @@ public:
         sqlite3_close(db_);
     }
     bool isRunning() const { return db_ != nullptr; }
+    /// The last checkpoint found the file damaged.
+    bool foundDamage() const { return foundDamage_; }
     void requestCheckpoint() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -137,7 +144,8 @@ private:
             const uint64_t target = requested_;
             lock.unlock();
             // Syncs the journal, copies it into the file and syncs the file.
-            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            const int result = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (isContentFailure(result)) foundDamage_ = true;
             lock.lock();
             completed_ = target;
             done_.notify_all();
@@ -153,9 +161,14 @@ private:
     uint64_t requested_ = 0;
     uint64_t completed_ = 0;
     bool stopping_ = false;
+    std::atomic<bool> foundDamage_{false};
 };
 
 SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
+    if (!takeLock()) {
+        log::error("store: " + path_ + " is held by another running game; this one keeps its state in memory only");
+        return;
+    }
     open();
     startSyncer();
 }
@@ -163,6 +176,23 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
 SqliteStore::~SqliteStore() {
     stopSyncer();
     close();
+    if (lockFile_ >= 0) ::close(lockFile_);  // after the file is closed: the next process may have it
+}
+
+bool SqliteStore::takeLock() {
+    lockFile_ = ::open((path_ + kLockSuffix).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // No lock file can be made where the store cannot be made either: open() says so.
+    if (lockFile_ < 0) return true;
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (fcntl(lockFile_, F_SETLK, &whole) == 0) return true;
+    const bool held = errno == EACCES || errno == EAGAIN;
+    if (!held) return true;  // a file system without locks: go on unguarded
+    ::close(lockFile_);
+    lockFile_ = -1;
+    heldElsewhere_ = true;
+    return false;
 }
 
 void SqliteStore::startSyncer() {
@@ -307,6 +337,23 @@ bool SqliteStore::readValues(StoreValues& values, std::string& why) {
 
 bool SqliteStore::commit(const std::vector<StoreEntry>& changes) {
     if (!db_) return false;
+    if (syncer_ && syncer_->foundDamage()) return replaceDamagedFile("damage found while syncing it");
+    int failure = SQLITE_OK;
+    std::string why;
+    if (!write(changes, failure, why)) {
+        if (isContentFailure(failure)) return replaceDamagedFile(why);
+        if (!failing_) {
+            log::error("store: flushing " + path_ + " failed (" + why + "); the changes are kept for the next flush");
+        }
+        failing_ = true;
+        return false;
+    }
+    failing_ = false;
+    if (syncer_) syncer_->requestCheckpoint();
+    return true;
+}
+
+bool SqliteStore::write(const std::vector<StoreEntry>& changes, int& failure, std::string& why) {
     bool ok = execute("BEGIN IMMEDIATE");
     for (std::size_t i = 0; ok && i < changes.size(); ++i) {
         const StoreEntry& change = changes[i];
@@ -324,13 +371,37 @@ bool SqliteStore::commit(const std::vector<StoreEntry>& changes) {
     }
     sqlite3_reset(upsert_);
     if (ok) ok = execute("COMMIT");
-    if (ok && syncer_) syncer_->requestCheckpoint();
     if (!ok) {
-        log::error("store: flushing " + path_ + " failed (" + sqlite3_errmsg(db_) +
-                   "); the changes are kept for the next flush");
+        failure = sqlite3_extended_errcode(db_);
+        why = sqlite3_errmsg(db_);
         if (!sqlite3_get_autocommit(db_)) execute("ROLLBACK");
     }
     return ok;
+}
+
+bool SqliteStore::replaceDamagedFile(const std::string& why) {
+    stopSyncer();
+    close();
+    if (!moveAside()) {
+        log::error("store: " + path_ + " is damaged (" + why +
+                   ") and could not be moved aside; the game's state will not be kept after it ends");
+        return false;
+    }
+    StoreValues ignored;
+    std::string failed;
+    if (tryOpen(ignored, failed) != Opened::Ok) {
+        close();
+        log::error("store: " + path_ + " is damaged (" + why + "); it was moved to " + movedAside_ +
+                   " but no new store could be made (" + failed + "); the game's state will not be kept");
+        return false;
+    }
+    startSyncer();
+    int failure = SQLITE_OK;
+    const bool written = write(entries(), failure, failed);
+    log::warning("store: " + path_ + " was found damaged (" + why + "); it was moved to " + movedAside_ +
+                 " and a new store was written with the game's values");
+    if (written && syncer_) syncer_->requestCheckpoint();
+    return written;
 }
 
 bool SqliteStore::execute(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
