@@ -7,6 +7,7 @@
 #include "platform/core/Layer.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Timing.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace platform {
 
@@ -159,6 +160,8 @@ void Director::stepFrame() {
         return;
     }
     ++steppedFrames_;
+    // However many times the frame's scenes flush the store, it commits once, at the end.
+    if (store_) store_->holdFlushes();
     scheduler_.beginFrame();
     dispatchInput();
     actions_.update(kFrameInterval);
@@ -166,6 +169,7 @@ void Director::stepFrame() {
     advanceTransition(kFrameInterval);
     if (!inTransition_) applySceneRequest();
     ReleasePool::instance().drain();
+    if (store_) store_->commitHeldFlushes();
 }
 
 void Director::pause() { paused_ = true; }

@@ -1,13 +1,17 @@
 #pragma once
 // The store kept in an SQLite file: one table of (key, type, value). All values are read into
 // memory when the store opens; writes are buffered until `flush`, which commits them in one
-// transaction. The file uses the write-ahead journal. The commit itself only writes the journal
-// (synchronous=NORMAL), so a flush that has returned survives the process being killed without
-// the main thread ever waiting for the disk (a scene change flushes several times in one
-// frame). A second connection on a thread of the store's own then checkpoints with
-// synchronous=FULL after every flush, which puts the flushed state on the disk itself, safe
-// from power loss, a moment later. That thread touches only the file, never game code. A power
-// loss inside that moment can cost the last flushes, never the file's consistency.
+// transaction (inside a frame, all the frame's flushes in one, at its end). The file uses the
+// write-ahead journal. The commit itself only writes the journal (synchronous=NORMAL), so a
+// committed flush survives the process being killed without the main thread waiting for the
+// disk. A second connection on a thread of the store's own then checkpoints after every
+// commit, which syncs the journal, copies it into the file and syncs the file: the flushed
+// state is on the disk itself, safe from power loss, a moment later. The same thread restarts
+// the journal once all of it is copied, since the first write into a fresh journal syncs the
+// journal's header; a commit that comes meanwhile is handed to that thread, which writes it as
+// soon as the journal is fresh, so the game's thread never waits for the disk. That thread
+// touches only the file, never game code. A power loss
+// inside that moment can cost the last flushes, never the file's consistency.
 //
 // A file that cannot be opened as the store (not a database, damaged, or a database with
 // other tables) is renamed "<file>.corrupt-<YYYYmmdd-HHMMSS>" (its journal files beside it
@@ -62,9 +66,6 @@ private:
     enum class Opened { Ok, NotAStore, Unavailable };
     bool takeLock();
     void open();
-    /// Writes `changes` in one transaction; false (rolled back) with SQLite's code and message
-    /// when it failed.
-    bool write(const std::vector<StoreEntry>& changes, int& failure, std::string& why);
     /// The file was found damaged (`why`): moves it aside and writes a new one with every value
     /// the game holds. False when no new file could be made.
     bool replaceDamagedFile(const std::string& why);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/director/Director.h"
 #include "platform/store/memory/MemoryStore.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "tests/support/StoreHeldElsewhere.h"
@@ -435,4 +436,79 @@ TEST(MemoryStore, KeepsFlushedAndPendingApartAndTellsItsListener) {
     EXPECT_EQ(store.flushedEntries()[1].value, StoredValue::ofInt(1));
     EXPECT_EQ(store.commitCount(), 1);
     EXPECT_EQ(heard, (std::vector<std::string>{"set LantagWin", "set LantagUnlockTap", "flush", "flush"}));
+}
+
+// A scene change flushes several times in one frame (the outgoing scene, the incoming one):
+// the store commits once, at the frame's end, and a write after the last flush stays pending.
+TEST(StoreFrames, TheFlushesOfOneFrameMakeOneCommitAtItsEnd) {
+    MemoryStore store;
+    platform::Director director;
+    director.attach(&store);
+    int commitsInside = -1;
+    director.post([&] {
+        store.setInt("LantagGamePlayed", 1);
+        store.flush();
+        store.setBool("LantagBGMusic", true);
+        store.flush();
+        store.flush();
+        store.setInt("LantagTovikCoins", 5);  // no flush of its own
+        commitsInside = store.commitCount();
+    });
+    director.stepFrame();
+    EXPECT_EQ(commitsInside, 0);
+    EXPECT_EQ(store.commitCount(), 1);
+    ASSERT_EQ(store.flushedEntries().size(), 2u);
+    EXPECT_EQ(store.flushedEntries()[0].key, "LantagBGMusic");
+    EXPECT_EQ(store.flushedEntries()[1].key, "LantagGamePlayed");
+    EXPECT_EQ(store.pendingCount(), 1u);
+
+    director.stepFrame();  // a frame without a flush commits nothing
+    EXPECT_EQ(store.commitCount(), 1);
+    store.flush();  // outside a frame: at once
+    EXPECT_EQ(store.commitCount(), 2);
+    EXPECT_EQ(store.flushedEntries().size(), 3u);
+}
+
+// What a frame flushed is committed at the frame's end (or, when the store's thread is just
+// restarting the journal, by that thread a few milliseconds later): it survives the process
+// being killed while the game goes on.
+TEST_F(StoreFile, AFrameFlushSurvivesTheProcessBeingKilledAfterTheFrame) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        SqliteStore store(path_.string());
+        platform::Director director;
+        director.attach(&store);
+        for (int frame = 0; frame < 30; ++frame) {
+            director.post([&store, frame] {
+                store.setInt("LantagTovikCoins", 1000 * frame);
+                store.flush();
+                store.setInt("LantagGamePlayed", frame);
+                store.flush();
+            });
+            director.stepFrame();
+        }
+        // The game goes on at 60 frames a second for a tenth of a second.
+        for (int frame = 0; frame < 6; ++frame) {
+            director.stepFrame();
+            usleep(16667);
+        }
+        const char byte = 1;
+        if (write(ready[1], &byte, 1) != 1) _exit(2);
+        pause();
+        _exit(3);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    auto reopened = open();
+    EXPECT_EQ(reopened->getInt("LantagTovikCoins"), 29000);
+    EXPECT_EQ(reopened->getInt("LantagGamePlayed"), 29);
 }
