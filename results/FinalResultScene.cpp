@@ -1,5 +1,6 @@
 #include "results/FinalResultScene.h"
 
+#include <utility>
 #include <vector>
 
 #include "frontend/LoadingScene.h"

@@ -1,5 +1,7 @@
 #include "results/ResultScene.h"
 
+#include <utility>
+
 #include "frontend/LoadingScene.h"
 #include "frontend/VersusScene.h"
 #include "platform/actions/Action.h"

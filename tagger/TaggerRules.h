@@ -1,7 +1,7 @@
 #pragma once
-// The player's taggers in the tagger half: which tiles each may be sent to, how fast they
-// walk, how a line tagger sways on its tile, where they stand when the run opens, and the
-// hit strips of the tag test.
+// The player's taggers in the tagger half: which tiles each may be sent to, how a line
+// tagger sways on its tile, where they stand when the run opens, and the hit strips of the
+// tag test.
 
 #include <array>
 #include <cstdint>
@@ -15,20 +15,13 @@ namespace lantag::taggerRules {
 using platform::Rect;
 using platform::Vec2;
 
-// --- Walking --------------------------------------------------------------------------------
+// --- Tiles ----------------------------------------------------------------------------------
 
 /// Line taggers keep to the four tiles of their line, the centre tagger to the three tiles of
 /// the centre line.
 constexpr bool ownsTile(int tagger, int tile) {
     return tile >= 0 && tile < static_cast<int>(court::kTaggerTileGuard.size()) &&
            court::kTaggerTileGuard[static_cast<std::size_t>(tile)] == tagger;
-}
-
-/// The player's members cover the court's height in `speedDivisor` seconds.
-inline constexpr double kCourtHeight = 480;
-/// Seconds for the player's tagger to walk between two points.
-inline double walkSeconds(Vec2 from, Vec2 to, float speedDivisor) {
-    return from.distanceTo(to) / (kCourtHeight / speedDivisor);
 }
 
 // --- The guard sway -------------------------------------------------------------------------
@@ -55,9 +48,12 @@ inline constexpr std::array<PerLine<Vec2>, 4> kOpeningFormations{{
 }};
 constexpr const PerLine<Vec2>& openingFormation(uint32_t draw) { return kOpeningFormations[draw & 3u]; }
 
-/// Where the centre tagger opens, by a random draw % 3: high, low or in the middle.
-inline constexpr std::array<Vec2, 3> kCenterStations{{Vec2{160, 335}, Vec2{160, 94}, Vec2{160, 214}}};
-constexpr Vec2 centerStation(uint32_t draw) { return kCenterStations[draw % 3u]; }
+/// Where the centre tagger opens, by a random draw % 3: at the station of zone 1, 2 or (for
+/// 0) zone 3.
+constexpr Vec2 centerStation(uint32_t draw) {
+    const int zone = static_cast<int>(draw % 3u);
+    return court::kCenterStations[zone == 0 ? 3 : zone];
+}
 
 /// Runner 3 opens in lane 1 on an odd draw, in lane 2 on an even one.
 constexpr int thirdRunnerLane(uint32_t draw) { return (draw & 1u) != 0 ? 1 : 2; }

@@ -10,7 +10,16 @@
 
 namespace platform {
 
+namespace {
+std::size_t liveNodes = 0;  // one thread: no lock
+}  // namespace
+
+Node::Node() { ++liveNodes; }
+
+std::size_t Node::liveCount() { return liveNodes; }
+
 Node::~Node() {
+    --liveNodes;
     // Children of a node that goes away are no longer in any tree.
     for (Node* child : children_) {
         child->parent_ = nullptr;
@@ -202,6 +211,8 @@ void Node::setZOrder(int z) {
 
 void Node::onEnter() {
     running_ = true;
+    // A node enters the running tree unpaused, whatever happened to it outside.
+    resume();
     sortChildren();
     const std::vector<Node*> entering = children_;
     for (Node* child : entering) {
@@ -276,6 +287,7 @@ void Node::unscheduleAllCallbacks() {
 }
 
 void Node::pause() {
+    if (!running_) return;  // a detached node waits anyway, and its entry resumes it
     Director& director = Director::get();
     director.actions().pauseTarget(this);
     director.scheduler().pauseTarget(this);

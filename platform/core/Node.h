@@ -128,7 +128,8 @@ public:
     void unscheduleAllCallbacks();
 
     /// Pauses this node's actions and timers (not its children's); the director's own
-    /// pause leaves this state as it was.
+    /// pause leaves this state as it was. Entering the running tree resumes the node, so
+    /// pausing a node outside it does nothing.
     void pause();
     void resume();
 
@@ -153,8 +154,11 @@ public:
     virtual void setDisplayFrame(Ref* /*frame*/) {}
     virtual Ref* displayFrame() const { return nullptr; }
 
+    /// Nodes that exist now, in or out of a tree (a leak shows as a count that keeps growing).
+    static std::size_t liveCount();
+
 protected:
-    Node() = default;
+    Node();
     ~Node() override;
     template <class T, class... Args>
     friend T* make(Args&&...);

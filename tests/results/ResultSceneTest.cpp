@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -133,6 +134,17 @@ TEST_F(ResultTest, TheMatchCoinsAreShownAndAlreadyInTheBalanceWhenTheButtonsArri
     const Node* menu = result()->actionItem()->parent();
     EXPECT_NEAR(menu->position().y, 130, 1e-6);
     EXPECT_EQ(hostCalls(), std::vector<std::string>{"displayAds"});
+
+    // The cues: the banner at once, the ring at 0.5 s, the buttons at 1 s, both labels at 1.5 s.
+    std::vector<std::pair<std::string, double>> cues;
+    for (const auto& e : events("sound")) cues.emplace_back(e.text("file"), e.t);
+    const std::vector<std::pair<std::string, double>> expected = {
+        {"vs_sfx1.mp3", 0}, {"vs_sfx1.mp3", 0.5}, {"ui_sfx2.mp3", 1}, {"ui_sfx2.mp3", 1.5}, {"ui_sfx2.mp3", 1.5}};
+    ASSERT_EQ(cues.size(), expected.size());
+    for (std::size_t i = 0; i < cues.size(); ++i) {
+        EXPECT_EQ(cues[i].first, expected[i].first);
+        EXPECT_NEAR(cues[i].second, expected[i].second, 2 * kFrame) << cues[i].first;
+    }
 }
 
 TEST_F(ResultTest, TheHighScoreKeepsTheBestScore) {

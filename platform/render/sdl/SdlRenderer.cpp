@@ -117,7 +117,12 @@ void SdlRenderer::clearOutput(Color4B c) {
 
 SDL_Texture* SdlRenderer::gpuTexture(Texture* texture) {
     if (void* handle = texture->gpuHandle(this)) return static_cast<SDL_Texture*>(handle);
-    SDL_Texture* gpu = SDL_CreateTextureFromSurface(renderer_, texture->surface());
+    SDL_Texture* gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                         texture->width(), texture->height());
+    if (gpu && SDL_UpdateTexture(gpu, nullptr, texture->pixels(), texture->width() * 4) != 0) {
+        SDL_DestroyTexture(gpu);
+        gpu = nullptr;
+    }
     if (!gpu) {
         log::warnOnce("gpu:" + texture->fullPath(), std::string("texture cannot be uploaded: ") + SDL_GetError());
         return nullptr;
@@ -135,8 +140,13 @@ void SdlRenderer::submitGeometry(Texture* texture, const std::vector<RenderVerte
         gpu = gpuTexture(texture);
         if (!gpu) return;
     }
-    SDL_RenderGeometry(renderer_, gpu, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
-                       static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
+    if (SDL_RenderGeometry(renderer_, gpu, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+                           static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size())) != 0) {
+        // The whole batch is lost: say so once per picture rather than vanish in silence.
+        const std::string picture = texture ? texture->fullPath() : std::string("(untextured)");
+        log::warnOnce("geometry:" + picture, "drawing refused for " + (picture.empty() ? "a picture made in memory" : picture) +
+                                                 ": " + SDL_GetError());
+    }
 }
 
 void SdlRenderer::applyClip(const int* r) {
