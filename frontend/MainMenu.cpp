@@ -110,12 +110,16 @@ void MainMenu::action2() {
     addChild(logo_, 1);
     logo_->runAction(EaseBackOut::create(MoveTo::create(0.3, {160, 345})));
 
-    playItem_->runAction(Sequence::create({DelayTime::create(0.7), CallFunc::create([this] { sfx1(); }),
-                                           EaseBackOut::create(ScaleTo::create(0.3, 1))}));
-    infoItem_->runAction(Sequence::create({DelayTime::create(0.3), CallFunc::create([this] { sfx2(); }),
-                                           EaseBackOut::create(MoveTo::create(0.3, {120, kButtonY}))}));
-    creditsItem_->runAction(Sequence::create({DelayTime::create(0.5), CallFunc::create([this] { sfx2(); }),
-                                              EaseBackOut::create(MoveTo::create(0.3, {200, kButtonY}))}));
+    // The cues belong to the layer: a press during the intro stops the buttons, not the cues.
+    runAfter(0.3, [this] { sfx2(); });
+    runAfter(0.5, [this] { sfx2(); });
+    runAfter(0.7, [this] { sfx1(); });
+    playItem_->runAction(
+        Sequence::create({DelayTime::create(0.7), EaseBackOut::create(ScaleTo::create(0.3, 1))}));
+    infoItem_->runAction(
+        Sequence::create({DelayTime::create(0.3), EaseBackOut::create(MoveTo::create(0.3, {120, kButtonY}))}));
+    creditsItem_->runAction(
+        Sequence::create({DelayTime::create(0.5), EaseBackOut::create(MoveTo::create(0.3, {200, kButtonY}))}));
     runAfter(1.1, [this] { action3(); });
 }
 

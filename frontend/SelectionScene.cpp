@@ -113,8 +113,9 @@ platform::Layer* SelectionScene::buildCard(int team) {
 
 void SelectionScene::action1() {
     DecoratedLayer::action1();
+    runAfter(0.7, [this] { sfx2(); });  // on the layer: leaving early stops only the list
     pageList_->runAction(Sequence::create(
-        {DelayTime::create(0.7), CallFunc::create([this] { sfx2(); }),
+        {DelayTime::create(0.7),
          EaseExponentialOut::create(MoveTo::create(0.3, {pageList_->position().x, pageList_->stopOf(kFirstShownPage)}))}));
 }
 

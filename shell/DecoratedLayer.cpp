@@ -80,8 +80,10 @@ void DecoratedLayer::action1() {
         {DelayTime::create(1.0), slideTo(kSlide, {kBackShownX, backItem_->position().y})}));
     title_->runAction(Sequence::create(
         {DelayTime::create(1.0), slideTo(kSlide, {kTitleShownX, title_->position().y})}));
-    panel_->runAction(Sequence::create({DelayTime::create(0.7), CallFunc::create([this] { sfx2(); }),
-                                        slideTo(kSlide, {panel_->position().x, 230.0 - topInset_})}));
+    // The cue belongs to the layer, so that leaving early stops the panel but not the cue.
+    runAfter(0.7, [this] { sfx2(); });
+    panel_->runAction(
+        Sequence::create({DelayTime::create(0.7), slideTo(kSlide, {panel_->position().x, 230.0 - topInset_})}));
     runAfter(1.0, [this] { action2(); });
 }
 

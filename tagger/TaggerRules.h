@@ -55,9 +55,12 @@ inline constexpr std::array<PerLine<Vec2>, 4> kOpeningFormations{{
 }};
 constexpr const PerLine<Vec2>& openingFormation(uint32_t draw) { return kOpeningFormations[draw & 3u]; }
 
-/// Where the centre tagger opens, by a random draw % 3: high, low or in the middle.
-inline constexpr std::array<Vec2, 3> kCenterStations{{Vec2{160, 335}, Vec2{160, 94}, Vec2{160, 214}}};
-constexpr Vec2 centerStation(uint32_t draw) { return kCenterStations[draw % 3u]; }
+/// Where the centre tagger opens, by a random draw % 3: at the station of zone 1, 2 or (for
+/// 0) zone 3.
+constexpr Vec2 centerStation(uint32_t draw) {
+    const int zone = static_cast<int>(draw % 3u);
+    return court::kCenterStations[zone == 0 ? 3 : zone];
+}
 
 /// Runner 3 opens in lane 1 on an odd draw, in lane 2 on an even one.
 constexpr int thirdRunnerLane(uint32_t draw) { return (draw & 1u) != 0 ? 1 : 2; }

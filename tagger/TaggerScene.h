@@ -22,7 +22,7 @@ public:
     // --- The player's taggers -------------------------------------------------------------
     /// Walks the current tagger to `tile` when the tile is one of its own; a line tagger then
     /// sways there. Any other tile changes nothing.
-    void startMove(Node* tile);
+    void startMove(Node* tile) override;
     /// A line tagger's endless sway around where it stands, first leg to a random side.
     void tmove(Node* taggerBody);
     /// A line tagger's figure facing down the court ("c") or up it ("d").
@@ -30,7 +30,12 @@ public:
     void changeSprite2(Node* taggerFigure);
     /// The line taggers walk to one of the opening formations, the centre tagger to one of
     /// its stations; the runners stand and the taggers face down the court.
-    void openingMoves();
+    void openingMoves() override;
+
+    // --- The frame --------------------------------------------------------------------------
+    /// Pick-ups, the strips of the runner in play and of the taggers, the tag test, the
+    /// drawing order, the line taggers' facing with the runner's progress, and the home run.
+    void update(double dt) override;
 
     // --- The computer's runners -----------------------------------------------------------
     /// Draws the runner whose turn it is and lets it take a step.
@@ -69,8 +74,16 @@ protected:
     int drawPowerUpTile() override;
     platform::Scene* nextRunScene() const override;
     platform::Scene* otherHalfScene() const override;
+    void startHalfState() override { drawThirdRunnerLane(); }
+    void startComputerPlay() override;
 
 private:
+    void refreshStrips(int k, Vec2 at, bool outbound);
+    void testTags();
+    void keepDepths();
+    void faceAndAdvance(int k, Vec2 at);
+    void switchFacing(int line, int facing);
+    void testHomeRun(Vec2 at);
     void faceTagger(Node* taggerFigure, const char* pose);
     int tileIndexOf(const Node* tile) const;
     int runnerOfBody(const Node* body) const;

@@ -12,6 +12,7 @@ struct ActionManager::TargetEntry {
     struct Slot {
         Action* action;  // retained; null once removed while stepping
         bool started;    // the action binds to its node at its first step
+        bool fresh;      // run during the current step: waits for the next one
     };
     Node* target;  // retained while the entry exists
     std::vector<Slot> slots;
@@ -57,7 +58,7 @@ void ActionManager::addAction(Action* action, Node* target) {
     }
     action->retain();
     action->target_ = target;
-    entry->slots.push_back({action, false});
+    entry->slots.push_back({action, false, stepping_});
 }
 
 void ActionManager::detachSlot(TargetEntry* entry, std::size_t slot) {
@@ -135,21 +136,20 @@ void ActionManager::update(double dt) {
         explicit SteppingScope(ActionManager& m) : manager(m) { manager.stepping_ = true; }
         ~SteppingScope() {
             manager.stepping_ = false;
-            manager.compact();
+            manager.endStep();
         }
     } scope(*this);
 
-    // What is run during this step (new nodes, new actions) lies past these counts and takes
-    // its first step next frame.
+    // What is run during this step (new nodes past this count, new actions marked fresh on
+    // any node, whether stepped already or not) takes its first step next frame.
     const std::size_t targetCount = targets_.size();
     for (std::size_t i = 0; i < targetCount; ++i) {
         TargetEntry* entry = targets_[i];
         Node* target = entry->target;  // the entry keeps it alive until the step ends
         if (!target->isRunning() || isTargetPaused(target)) continue;
-        const std::size_t slotCount = entry->slots.size();
-        for (std::size_t j = 0; j < slotCount; ++j) {
+        for (std::size_t j = 0; j < entry->slots.size(); ++j) {
             Action* action = entry->slots[j].action;
-            if (!action) continue;
+            if (!action || entry->slots[j].fresh) continue;
             action->retain();  // the step may stop it
             if (!entry->slots[j].started) {
                 entry->slots[j].started = true;
@@ -163,6 +163,37 @@ void ActionManager::update(double dt) {
             action->release();
         }
     }
+}
+
+void ActionManager::releaseUnreachableTargets() {
+    if (stepping_) return;
+    // A node outside the running tree that nothing but this manager holds can never run its
+    // actions again; dropping one may free its children, hence the rounds.
+    while (true) {
+        std::vector<TargetEntry*> dropped;
+        for (TargetEntry*& entry : targets_) {
+            if (entry->target->isRunning() || entry->target->referenceCount() != 1) continue;
+            dropped.push_back(entry);
+            index_.erase(entry->target);
+            entry = nullptr;
+        }
+        if (dropped.empty()) return;
+        targets_.erase(std::remove(targets_.begin(), targets_.end(), nullptr), targets_.end());
+        for (TargetEntry* entry : dropped) {
+            for (const auto& slot : entry->slots) {
+                if (slot.action) discard(slot.action);
+            }
+            entry->target->release();
+            delete entry;
+        }
+    }
+}
+
+void ActionManager::endStep() {
+    for (TargetEntry* entry : targets_) {
+        for (auto& slot : entry->slots) slot.fresh = false;
+    }
+    compact();
 }
 
 void ActionManager::compact() {

@@ -30,12 +30,17 @@ public:
 
     /// The action step of one frame.
     void update(double dt);
+    /// Stops the actions of nodes outside the running tree that only this manager keeps
+    /// alive (they can never be added again), and lets those nodes go.
+    void releaseUnreachableTargets();
 
 private:
     struct TargetEntry;
     TargetEntry* entryOf(const Node* target) const;
     void detachSlot(TargetEntry* entry, std::size_t slot);
     void compact();
+    /// Actions run during the step become due, holes left by the step close.
+    void endStep();
 
     std::vector<TargetEntry*> targets_;  // in the order their first action was run
     std::unordered_map<const Node*, TargetEntry*> index_;

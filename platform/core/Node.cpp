@@ -202,6 +202,8 @@ void Node::setZOrder(int z) {
 
 void Node::onEnter() {
     running_ = true;
+    // A node enters the running tree unpaused, whatever happened to it outside.
+    resume();
     sortChildren();
     const std::vector<Node*> entering = children_;
     for (Node* child : entering) {
@@ -276,6 +278,7 @@ void Node::unscheduleAllCallbacks() {
 }
 
 void Node::pause() {
+    if (!running_) return;  // a detached node waits anyway, and its entry resumes it
     Director& director = Director::get();
     director.actions().pauseTarget(this);
     director.scheduler().pauseTarget(this);

@@ -128,7 +128,8 @@ public:
     void unscheduleAllCallbacks();
 
     /// Pauses this node's actions and timers (not its children's); the director's own
-    /// pause leaves this state as it was.
+    /// pause leaves this state as it was. Entering the running tree resumes the node, so
+    /// pausing a node outside it does nothing.
     void pause();
     void resume();
 

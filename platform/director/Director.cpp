@@ -61,7 +61,7 @@ Director::~Director() {
         retire(outgoing);
     }
     if (Scene* scene = std::exchange(running_, nullptr)) retire(scene);
-    if (Scene* unshown = std::exchange(requested_, nullptr)) unshown->release();
+    if (Scene* unshown = std::exchange(requested_, nullptr)) discardUnshown(unshown);
     ReleasePool::instance().drain();
     actions_.removeAllActions();
     ReleasePool::instance().drain();
@@ -87,8 +87,9 @@ void Director::replaceScene(Scene* scene, const Transition& transition) {
         throw std::invalid_argument("Director::replaceScene: the transition's duration must not be negative");
     }
     scene->retain();
-    // A later request in the same frame wins; the scene it displaces was never shown.
-    if (requested_) requested_->release();
+    // A later request in the same frame wins; the scene it displaces was never shown, and
+    // whatever it started while it was built stops with it.
+    if (requested_) discardUnshown(requested_);
     requested_ = scene;
     requestedTransition_ = transition;
 }
@@ -108,6 +109,10 @@ void Director::retire(Scene* scene) {
     scene->autorelease();  // goes with this frame's drain
 }
 
+void Director::discardUnshown(Scene* scene) {
+    scene->cleanup();
+    scene->release();
+}
 void Director::enter(Scene* scene) {
     if (sceneListener_) sceneListener_(scene, ScenePhase::Enter);
     scene->onEnter();
@@ -155,7 +160,7 @@ void Director::finishTransition() {
 void Director::stepFrame() {
     ++frames_;
     if (paused_) {
-        ReleasePool::instance().drain();
+        releaseGarbage();
         return;
     }
     ++steppedFrames_;
@@ -165,7 +170,11 @@ void Director::stepFrame() {
     scheduler_.update(kFrameInterval);
     advanceTransition(kFrameInterval);
     if (!inTransition_) applySceneRequest();
+    releaseGarbage();
+}
+void Director::releaseGarbage() {
     ReleasePool::instance().drain();
+    actions_.releaseUnreachableTargets();
 }
 
 void Director::pause() { paused_ = true; }

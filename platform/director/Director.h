@@ -14,7 +14,8 @@
 //      exit when the transition ends, in the frame that reaches its duration. A second request
 //      in the same frame replaces the first; the scene never shown is released unused. A
 //      request made during a transition takes effect in the frame the transition ends.
-//   6. The release pool is drained (the scene that was replaced goes here).
+//   6. The release pool is drained (the scene that was replaced goes here), and nodes that
+//      nothing but their pending actions holds go too (they can never run again).
 // During a transition touches and the back key reach nobody; posted calls (the host's
 // answers) are kept and run at the first input step after it.
 // Drawing is the host's, after the step, through the renderer.
@@ -162,6 +163,10 @@ private:
     void deliverBackKey();
     /// The scene's last moment as the shown one: its exit, its clean-up, its reference.
     void retire(Scene* scene);
+    /// A requested scene displaced before it was shown: its actions and timers stop.
+    void discardUnshown(Scene* scene);
+    /// Drains the release pool, then lets go of nodes only their pending actions held.
+    void releaseGarbage();
     /// Runs the scene's entry, telling the scene listener first.
     void enter(Scene* scene);
 

@@ -94,6 +94,13 @@ void TouchDispatcher::touchMoved(int id, Vec2 location) {
     }
 }
 
+void TouchDispatcher::setEnabled(bool enabled) {
+    if (enabled_ && !enabled) {
+        const auto open = active_;
+        for (const auto& active : open) finish(active->touch.id, active->touch.location, true);
+    }
+    enabled_ = enabled;
+}
 void TouchDispatcher::touchEnded(int id, Vec2 location) { finish(id, location, false); }
 void TouchDispatcher::touchCancelled(int id, Vec2 location) { finish(id, location, true); }
 

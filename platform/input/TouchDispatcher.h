@@ -30,8 +30,9 @@ public:
     void remove(Node* owner);
     bool isRegistered(const Node* owner) const;
 
-    /// Off during scene transitions: touches that begin then reach nobody.
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    /// Off during scene transitions: touches that begin then reach nobody. Switching off
+    /// cancels the touches in progress, so whoever claimed one hears of its end.
+    void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
 
     // Dispatch, called by the director's input step with design coordinates.

@@ -26,6 +26,27 @@ public:
             log::warnOnce(file, "font file not found: " + file);
             return nullptr;
         }
+        TTF_Font* font = face(path, pointSize);
+        if (font) return font;
+        // A damaged file: every label still reads, in the fallback face.
+        TTF_Font* stand_in = fallback(pointSize);
+        log::warnOnce(file, "font file cannot be read: " + file +
+                                (stand_in ? ", its texts are drawn in a fallback face" : ""));
+        return stand_in;
+    }
+
+    TTF_Font* fallback(int pointSize) {
+#ifdef LANTAG_FALLBACK_FONT
+        return face(LANTAG_FALLBACK_FONT, pointSize);
+#else
+        (void)pointSize;
+        return nullptr;
+#endif
+    }
+
+private:
+    /// The face of a file at a size, opened once (a failure is remembered too).
+    TTF_Font* face(const std::string& path, int pointSize) {
         auto key = std::make_pair(path, pointSize);
         auto found = fonts_.find(key);
         if (found != fonts_.end()) return found->second;
@@ -37,21 +58,25 @@ public:
             initialised_ = true;
         }
         TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
-        if (!font) log::warnOnce(file, "font file cannot be read: " + file);
-        fonts_[key] = font;  // a failure is remembered too, so it is reported once
+        fonts_[key] = font;
         return font;
     }
 
-private:
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     bool initialised_ = false;
 };
 
+OpenFonts& openFonts() {
+    static OpenFonts fonts;
+    return fonts;
+}
+
+int sane(int pointSize) { return pointSize < 1 ? 1 : pointSize; }
+
 }  // namespace
 
-_TTF_Font* open(const std::string& file, int pointSize) {
-    static OpenFonts fonts;
-    return fonts.open(file, pointSize < 1 ? 1 : pointSize);
-}
+_TTF_Font* open(const std::string& file, int pointSize) { return openFonts().open(file, sane(pointSize)); }
+
+_TTF_Font* fallback(int pointSize) { return openFonts().fallback(sane(pointSize)); }
 
 }  // namespace platform::fonts

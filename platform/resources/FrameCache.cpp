@@ -1,5 +1,6 @@
 #include "platform/resources/FrameCache.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/Log.h"
@@ -14,6 +15,27 @@ namespace {
 std::string textureNameFor(const atlas::AtlasData& data, const std::string& plistPath) {
     if (!data.textureFile.empty()) return data.textureFile;
     return std::filesystem::path(plistPath).filename().replace_extension(".png").string();
+}
+
+// The part of a frame that lies inside its texture (a damaged atlas may point past it); false
+// when nothing of it does. Rotated frames cover rect.height x rect.width texture pixels.
+bool clampToTexture(atlas::FrameEntry& entry, Size texture) {
+    const double coverW = entry.rotated ? entry.rect.height : entry.rect.width;
+    const double coverH = entry.rotated ? entry.rect.width : entry.rect.height;
+    const double left = std::max(0.0, entry.rect.x), top = std::max(0.0, entry.rect.y);
+    const double right = std::min(texture.width, entry.rect.x + coverW);
+    const double bottom = std::min(texture.height, entry.rect.y + coverH);
+    if (right <= left || bottom <= top) return false;
+    const double w = right - left, h = bottom - top;
+    entry.rect = {left, top, entry.rotated ? h : w, entry.rotated ? w : h};
+    return true;
+}
+
+bool liesInside(const atlas::FrameEntry& entry, Size texture) {
+    const double coverW = entry.rotated ? entry.rect.height : entry.rect.width;
+    const double coverH = entry.rotated ? entry.rect.width : entry.rect.height;
+    return entry.rect.x >= 0 && entry.rect.y >= 0 && entry.rect.x + coverW <= texture.width &&
+           entry.rect.y + coverH <= texture.height;
 }
 
 }  // namespace
@@ -56,6 +78,7 @@ bool FrameCache::addSpriteFramesWithFile(const std::string& plist) {
         return false;
     }
 
+    keepInsideTexture(plist, data, texture->size());
     Atlas& record = atlases_[key];
     record.texturePath = texturePath;
     record.names.clear();
@@ -69,6 +92,30 @@ bool FrameCache::addSpriteFramesWithFile(const std::string& plist) {
     return true;
 }
 
+void FrameCache::keepInsideTexture(const std::string& plist, atlas::AtlasData& data, Size texture) {
+    // A frame reaching outside the texture would make the renderer refuse the whole batch,
+    // so every sprite of the atlas would vanish: cut it to the texture, or drop it.
+    std::vector<std::string> cut, dropped;
+    std::vector<atlas::FrameEntry> kept;
+    for (atlas::FrameEntry& e : data.frames) {
+        if (liesInside(e, texture)) {
+            kept.push_back(std::move(e));
+        } else if (clampToTexture(e, texture)) {
+            cut.push_back(e.name);
+            kept.push_back(std::move(e));
+        } else {
+            dropped.push_back(e.name);
+        }
+    }
+    data.frames = std::move(kept);
+    auto list = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+        return text;
+    };
+    if (!cut.empty()) log::warnOnce("cut:" + plist, "atlas " + plist + ": frames reach outside the texture, cut to it: " + list(cut));
+    if (!dropped.empty()) log::warnOnce("dropped:" + plist, "atlas " + plist + ": frames outside the texture, left out: " + list(dropped));
+}
 void FrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     const std::string key = atlasKey(plist);
     auto atlas = atlases_.find(key);

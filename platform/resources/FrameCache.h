@@ -17,6 +17,9 @@
 namespace platform {
 
 class TextureCache;
+namespace atlas {
+struct AtlasData;
+}
 
 class FrameCache {
 public:
@@ -27,7 +30,8 @@ public:
 
     /// Loads the frames of an atlas file. An atlas already loaded changes nothing (frames
     /// purged since are put back). A missing or malformed file, or a missing texture: one
-    /// warning naming it, and no frames; returns false then.
+    /// warning naming it, and no frames; returns false then. Frames that reach outside the
+    /// texture are cut to it (or left out when nothing of them is inside), with one warning.
     bool addSpriteFramesWithFile(const std::string& plist);
     /// Unloads the frames the atlas brought (and its texture from the texture cache); silent
     /// when the atlas is not loaded.
@@ -63,6 +67,7 @@ private:
     std::string atlasKey(const std::string& plist) const;
     bool isComplete(const std::string& key) const;
     void forgetEmptyAtlases();
+    void keepInsideTexture(const std::string& plist, atlas::AtlasData& data, Size texture);
 
     TextureCache& textures_;
     std::map<std::string, Entry> frames_;

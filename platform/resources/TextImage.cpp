@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/resources/FontCache.h"
 #include "platform/resources/Texture.h"
 
@@ -74,6 +75,15 @@ Texture* renderText(const std::string& text, const TextStyle& style, Size& size)
     size = style.box;
     TTF_Font* font = text.empty() ? nullptr : fonts::open(style.fontFile, toPixels(style.fontSize));
     if (!font) return nullptr;
+    int probeW = 0, probeH = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &probeW, &probeH) != 0) {
+        // A face that opened but cannot lay out text is damaged inside.
+        TTF_Font* standIn = fonts::fallback(toPixels(style.fontSize));
+        if (standIn && standIn != font) {
+            log::warnOnce(style.fontFile, "font file cannot be used: " + style.fontFile + ", its texts are drawn in a fallback face");
+            font = standIn;
+        }
+    }
     const std::vector<std::string> lines = layOut(font, text, toPixels(style.box.width));
     const int lineSkip = TTF_FontLineSkip(font);
     int widest = 0;

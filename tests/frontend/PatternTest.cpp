@@ -97,6 +97,27 @@ TEST_F(PatternTest, BackDuringTheIntroStillPlaysTheOutroAndLeavesAbout1_4Seconds
     EXPECT_NEAR(seconds, 1.4, 4 * kFrame);
 }
 
+struct PageCase {
+    const char* name;
+    platform::Scene* (*scene)();
+};
+class PageCues : public PatternTest, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(PageCues, LeavingDuringTheIntroKeepsTheCuesAlreadyScheduled) {
+    loadAtlases({"MenuElems.plist", "GameUIElems.plist"});
+    setStored(keys::kYAxis, 30);
+    runScene(GetParam().scene());
+    wait(0.2);  // the panel's cue comes at 0.7 s
+    back();
+    wait(0.8);
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"ui_sfx1.mp3", std::string(kButtonSound), "ui_sfx3.mp3"}));
+    ASSERT_TRUE(waitForScene("MainMenu", 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageCues,
+                         ::testing::Values(PageCase{"credits", &CreditsScene::scene}, PageCase{"info", &InfoScene::scene}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PatternTest, AfterLeavingNoNodeAndNoCallbackOfTheOldSceneRemains) {
     openCredits();
     wait(2.0);  // intro done, drift running

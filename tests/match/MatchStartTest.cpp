@@ -92,8 +92,9 @@ TEST_F(MatchStartTest, StartingTheRunMarksMemberOneBuildsTheHiddenPopupAndSchedu
     EXPECT_EQ(m->pauseMenu->items().size(), 3u);
     EXPECT_TRUE(m->isScheduled(&MatchScene::timer));
     EXPECT_TRUE(m->isScheduled(&MatchScene::updateRect));
-    // The centre tagger runs on the spot, flipped.
-    EXPECT_TRUE(m->taggerSprites[5]->isFlipX());
+    // The centre tagger runs on the spot, turned by the first frame towards the runner in
+    // play (runner 5, on the right).
+    EXPECT_FALSE(m->taggerSprites[5]->isFlipX());
     EXPECT_GT(m->taggerSprites[5]->numberOfRunningActions(), 0u);
     step(1);
     EXPECT_EQ(m->tiles.size(), 19u);

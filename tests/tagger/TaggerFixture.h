@@ -1,40 +1,29 @@
 #pragma once
-// A tagger half on the headless director: the stored state a versus intro leaves, the match
-// atlases in the frame cache, and the scene entered.
+// A tagger half on the headless director, entered from what the versus intro leaves.
 
 #include <string>
-#include <vector>
 
 #include "platform/core/Node.h"
 #include "platform/nodes/Sprite.h"
 #include "shell/StoredState.h"
-#include "shell/Teams.h"
 #include "tagger/TaggerScene.h"
-#include "tests/support/GameFixture.h"
+#include "tests/match/MatchFixture.h"
 
 namespace lantag::test {
 
-class TaggerFixture : public GameFixture {
+class TaggerFixture : public MatchFixture {
 protected:
-    static constexpr int kPlayerTeam = 3;
-    static constexpr int kComputerTeam = 5;
     static constexpr double kFrame = 1.0 / 60;
 
-    /// Stores what the versus intro leaves for a fresh half (or a continuation) and enters
-    /// the tagger half.
-    TaggerScene* enterTaggerHalf(bool continuation = false) {
-        setStored(keys::kPlayerSelect, kPlayerTeam);
-        setStored(keys::kComputerSelect, kComputerTeam);
-        setStoredBool(keys::kCTap, continuation);
-        setStored(keys::kMin, 1);
-        setStored(keys::kSec, 60);
-        std::vector<std::string> atlases{"GameUIElems.plist", "Tapper.plist", "VSElems.plist"};
-        for (int team : {kPlayerTeam, kComputerTeam})
-            for (const std::string& atlas : teams::atlases(team)) atlases.push_back(atlas);
-        loadAtlases(atlases);
-        runScene(TaggerScene::scene());
-        return layer<TaggerScene>();
+    /// The player (team 3) tags first against team 5: a fresh half, or a continuation.
+    static MatchStart taggerHalf(bool continuation = false) {
+        MatchStart s;
+        s.role = roles::kTagger;
+        s.continuation = continuation;
+        return s;
     }
+    /// Enters a fresh tagger half without starting it.
+    TaggerScene* enterTaggerHalf() { return enter<TaggerScene>(taggerHalf()); }
 
     /// Steps until `node` stands at `at`; false after `maxSeconds`.
     bool waitUntilAt(const platform::Node* node, platform::Vec2 at, double maxSeconds) {

@@ -135,8 +135,13 @@ void SdlRenderer::submitGeometry(Texture* texture, const std::vector<RenderVerte
         gpu = gpuTexture(texture);
         if (!gpu) return;
     }
-    SDL_RenderGeometry(renderer_, gpu, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
-                       static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
+    if (SDL_RenderGeometry(renderer_, gpu, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+                           static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size())) != 0) {
+        // The whole batch is lost: say so once per picture rather than vanish in silence.
+        const std::string picture = texture ? texture->fullPath() : std::string("(untextured)");
+        log::warnOnce("geometry:" + picture, "drawing refused for " + (picture.empty() ? "a picture made in memory" : picture) +
+                                                 ": " + SDL_GetError());
+    }
 }
 
 void SdlRenderer::applyClip(const int* r) {

@@ -1,6 +1,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "EngineFixture.h"
 #include "platform/actions/Action.h"
@@ -175,13 +176,54 @@ TEST_F(Actions, PausingOneNodeLeavesTheOthersRunning) {
 }
 
 TEST_F(Actions, AnActionOnANodeOutsideTheRunningTreeWaits) {
-    Node* node = Node::create();
+    const RefPtr<Node> node(Node::create());  // kept, as a scene keeps its lists
     node->runAction(MoveBy::create(1, {60, 0}));
     step(10);
     EXPECT_EQ(node->position().x, 0);
-    scene->addChild(node);
+    scene->addChild(node.get());
     step(11);  // its first step comes once it is in the tree
     EXPECT_NEAR(node->position().x, 10, kEps);
+}
+
+TEST_F(Actions, AnActionRunDuringTheStepStartsNextFrameWhicheverNodeItRunsOn) {
+    // The caller is stepped after one node and before another; a fourth has no action yet.
+    Node* before = addNode();
+    Node* caller = addNode();
+    Node* after = addNode();
+    Node* idle = addNode();
+    before->runAction(DelayTime::create(10));
+    caller->runAction(CallFunc::create([&] {
+        for (Node* n : {before, caller, after, idle}) n->runAction(MoveBy::create(1, {60, 0}));
+    }));
+    after->runAction(DelayTime::create(10));
+    step(3);  // the call runs in frame 1; each move's first step is in frame 2
+    const std::pair<const char*, Node*> nodes[] = {{"before", before}, {"caller", caller}, {"after", after}, {"idle", idle}};
+    for (const auto& [name, node] : nodes) EXPECT_NEAR(node->position().x, 1, kEps) << name;
+}
+
+TEST_F(Actions, APauseOutsideTheRunningTreeHasNoLastingEffect) {
+    struct Case {
+        const char* name;
+        bool pauseWhileRunning;  // paused in the tree, then taken out
+        bool pauseWhileOut;
+    };
+    for (const Case& c : {Case{"paused while out", false, true}, Case{"paused, then taken out", true, false},
+                          Case{"paused in and out", true, true}}) {
+        const RefPtr<Node> node(addNode());
+        int ticks = 0;
+        node->schedule("tick", [&](double) { ++ticks; });
+        step();
+        if (c.pauseWhileRunning) node->pause();
+        node->removeFromParent(false);
+        if (c.pauseWhileOut) node->pause();
+        step();
+        scene->addChild(node.get());  // entering the tree resumes it
+        node->runAction(MoveBy::create(1, {60, 0}));
+        step(3);
+        EXPECT_NEAR(node->position().x, 2, kEps) << c.name;
+        EXPECT_EQ(ticks, 4) << c.name;
+        node->removeFromParent();
+    }
 }
 
 TEST_F(Actions, BadInputIsAClearErrorAndRoutineStopsAreSilent) {

@@ -143,6 +143,51 @@ TEST_F(Scenes, ASecondRequestInOneFrameWinsAndTheUnshownSceneIsReleasedUnused) {
     EXPECT_EQ(director.activeTransition(), nullptr);
 }
 
+/// A node that counts the instances alive.
+class Counted : public Node {
+public:
+    static Counted* create() { return make<Counted>(); }
+    static int alive;
+    Counted() { ++alive; }
+
+protected:
+    ~Counted() override { --alive; }
+};
+int Counted::alive = 0;
+
+TEST_F(Scenes, NothingIsKeptAliveByActionsThatCanNeverRun) {
+    const int before = Counted::alive;
+    // A scene displaced in the frame it was asked for, whose nodes ran actions as it was built.
+    director.post([&] {
+        Scene* unshown = Scene::create();
+        Counted* body = Counted::create();
+        unshown->addChild(body);
+        body->runAction(MoveBy::create(1, {60, 0}));
+        unshown->runAction(DelayTime::create(5));
+        director.replaceScene(unshown);
+        director.replaceScene(LogScene::create("second", &log));
+    });
+    step(2);
+    EXPECT_EQ(Counted::alive, before) << "the unshown scene's nodes";
+
+    // A node removed with clean-up that runs an action afterwards, and a removed subtree
+    // whose child does.
+    Scene* shown = director.runningScene();
+    Counted* lone = Counted::create();
+    Counted* parent = Counted::create();
+    Counted* child = Counted::create();
+    shown->addChild(lone);
+    shown->addChild(parent);
+    parent->addChild(child);
+    step();
+    lone->removeFromParent();
+    lone->runAction(MoveBy::create(1, {60, 0}));
+    parent->removeFromParent();
+    child->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+    step(2);
+    EXPECT_EQ(Counted::alive, before) << "removed nodes";
+}
+
 TEST_F(Scenes, TheSceneListenerHearsEachEntryAndExitJustBeforeTheScene) {
     director.setSceneListener([&](Scene*, Director::ScenePhase phase) {
         log.push_back(phase == Director::ScenePhase::Enter ? "told enter" : "told exit");

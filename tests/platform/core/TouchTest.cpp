@@ -32,6 +32,10 @@ public:
         log_->push_back(name_ + " ended");
         last = t;
     }
+    void onTouchCancelled(const Touch& t) override {
+        log_->push_back(name_ + " cancelled");
+        last = t;
+    }
     void onBackKey() override { log_->push_back(name_ + " back"); }
 
     std::function<void()> onBegan;
@@ -155,6 +159,18 @@ TEST_F(Touches, TheBackKeyReachesTheRunningScenesLayersThatEnabledItInTreeOrder)
     director->queueBackKey();
     step();
     EXPECT_EQ(log, (Log{"behind back", "top back", "nested back"}));
+}
+
+TEST_F(Touches, ATransitionCancelsTheTouchesInProgressForTheirClaimers) {
+    layer("menu", 0, true);
+    director->queueTouchBegan(1, {10, 10});
+    step();
+    director->replaceScene(Scene::create(), Transition::crossFade(0.5));
+    step();  // the transition starts: touches are off from here on
+    director->queueTouchMoved(1, {20, 20});
+    director->queueTouchEnded(1, {20, 20});
+    step(40);
+    EXPECT_EQ(log, (Log{"menu began", "menu cancelled"}));
 }
 
 TEST(Coordinates, WindowPixelsMapToDesignPointsWithExactFit) {

@@ -228,5 +228,58 @@ TEST_F(AtlasTest, BrokenAtlasFilesWarnOnceAndLoadNothing) {
     }
 }
 
+TEST_F(AtlasTest, FramesOutsideTheirTextureAreCutOrLeftOutSoTheRestStillDraw) {
+    // A damaged atlas over the 64 x 16 fixture texture.
+    auto frame = [](const char* name, const char* rect, bool rotated) {
+        return std::string("<key>") + name + "</key><dict><key>frame</key><string>" + rect +
+               "</string><key>rotated</key>" + (rotated ? "<true/>" : "<false/>") + "</dict>";
+    };
+    writeFile("damaged.plist",
+              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" +
+                  frame("whole.png", "{{0,0},{8,8}}", false) + frame("past-right.png", "{{60,0},{8,8}}", false) +
+                  frame("turned-past-bottom.png", "{{16,10},{8,4}}", true) +
+                  frame("beyond.png", "{{100,0},{8,8}}", false) + frame("above.png", "{{0,-20},{8,8}}", false) +
+                  "</dict><key>metadata</key><dict><key>textureFileName</key><string>fixture.png</string>"
+                  "</dict></dict></plist>");
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("damaged.plist"));
+    struct Case {
+        const char* name;
+        bool kept;
+        Rect rect;  // as kept, the picture's own (unturned) width and height
+    };
+    const Case cases[] = {
+        {"whole.png", true, {0, 0, 8, 8}},
+        {"past-right.png", true, {60, 0, 4, 8}},
+        {"turned-past-bottom.png", true, {16, 10, 6, 4}},  // covers 4 x 6 texture pixels
+        {"beyond.png", false, {}},
+        {"above.png", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(frames->hasSpriteFrame(c.name), c.kept);
+        if (c.kept) EXPECT_EQ(frames->spriteFrameByName(c.name)->rect(), c.rect);
+    }
+    EXPECT_EQ(warningsMentioning("damaged.plist"), 2);  // one for the cut frames, one for the left out
+    EXPECT_EQ(warningsMentioning("past-right.png"), 1);
+    EXPECT_EQ(warningsMentioning("beyond.png"), 1);
+
+    // Drawn in one batch with a cut frame, the whole one still shows.
+    place("whole.png", {50, 50});
+    place("past-right.png", {100, 50});
+    draw();
+    EXPECT_EQ(at(50, 50), kWhite);
+    EXPECT_TRUE(warnings.size() == 2u) << "no drawing was refused";
+}
+
+TEST_F(AtlasTest, ADrawingTheRendererRefusesWarnsOnce) {
+    // A frame added by hand is not checked against its texture.
+    Texture* texture = textures->addImage("fixture.png");
+    frames->addSpriteFrame(SpriteFrame::create(texture, {60, 0, 8, 8}, false, {}, {8, 8}, "hand.png"), "hand.png");
+    place("hand.png", {50, 50});
+    draw();
+    draw();
+    EXPECT_EQ(warningsMentioning("drawing refused"), 1);
+}
+
 }  // namespace
 }  // namespace platform::testing

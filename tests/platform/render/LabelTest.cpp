@@ -121,6 +121,37 @@ TEST_F(LabelTest, MissingFontWarnsOnceAndShowsNothing) {
     EXPECT_EQ(warningsMentioning("NoSuchFont.ttf"), 1);
 }
 
+TEST_F(LabelTest, ADamagedFontWarnsOnceAndItsTextsStillReadInTheFallbackFace) {
+    std::string head;
+    ASSERT_TRUE(FileUtils::readFile(kFont, head));
+    struct Case {
+        const char* file;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"Garbage.ttf", "this is not a font at all"},
+        {"Truncated.ttf", head.substr(0, 2000)},
+        {"Empty.ttf", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeFile(c.file, c.content);
+        Label* a = Label::create("text", c.file, 20);
+        Label* b = Label::create("more text", c.file, 24, {200, 40}, TextAlignment::Center);
+        a->setPosition(160, 100);
+        b->setPosition(160, 300);
+        scene->addChild(a);
+        scene->addChild(b);
+        EXPECT_GT(a->contentSize().width, 0);
+        draw();
+        EXPECT_TRUE(inkIn({100, 80, 120, 40}).any());
+        EXPECT_TRUE(inkIn({60, 270, 200, 60}).any());
+        EXPECT_EQ(warningsMentioning(c.file), 1);
+        a->removeFromParent();
+        b->removeFromParent();
+    }
+}
+
 TEST_F(LabelTest, FontsAreFoundInAFontsFolderOfTheSearchPath) {
     std::filesystem::create_directories(folder / "fonts");
     std::filesystem::copy_file(kFont, folder / "fonts" / "Lightsider.ttf");

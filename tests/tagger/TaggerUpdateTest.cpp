@@ -1,0 +1,259 @@
+// The tagger half's frame on a started run: taps on the taggers' tiles, the tag test over
+// all strips, the centre tagger's reach, facing and progress, the home run, the pick-ups.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "match/PowerUp.h"
+#include "platform/director/Director.h"
+#include "platform/nodes/Label.h"
+#include "tagger/TaggerRules.h"
+#include "tests/tagger/TaggerFixture.h"
+
+namespace lantag {
+namespace {
+
+using platform::Rect;
+using platform::Sprite;
+using platform::Vec2;
+
+class TaggerUpdateTest : public test::TaggerFixture {
+protected:
+    /// A started run in which nothing moves by itself: no runner is drawn, no power-up comes,
+    /// the opening walks are cut short and every member stands where the test puts it.
+    TaggerScene* startStill() {
+        TaggerScene* m = enterAndStart<TaggerScene>(taggerHalf());
+        m->stopAllActions();  // the first draw of a runner and the first power-up
+        for (int k = 1; k <= 5; ++k) {
+            m->taggers[k]->stopAllActions();
+            m->taggers[k]->setPosition(court::kTaggerStart[k]);
+            m->runners[k]->stopAllActions();
+        }
+        return m;
+    }
+    /// Puts runner k in play at `at`, in stage `progress`.
+    static void inPlay(TaggerScene* m, int k, Vec2 at, int progress = 1) {
+        m->activeRunner = k == 5 ? 0 : k;
+        m->runners[k]->setPosition(at);
+        m->progress[k] = progress;
+    }
+    int endSounds() const {
+        return count(sounds(), "tag_sfx.mp3") + count(sounds(), "homerun_sfx.mp3") +
+               count(sounds(), "timesup_sfx.mp3");
+    }
+};
+
+// --- Taps ------------------------------------------------------------------------------------
+
+TEST_F(TaggerUpdateTest, AFirstTapOnTaggerOnesTileStartsTheRunAndSendsItThere) {
+    TaggerScene* m = enterTaggerHalf();
+    tap(280, 35);  // tile 3
+    EXPECT_TRUE(m->started);
+    EXPECT_EQ(m->tapMarker->position(), (Vec2{280, 35}));
+    EXPECT_TRUE(waitUntilAt(m->taggers[1], {280, 35}, 1));
+}
+
+TEST_F(TaggerUpdateTest, ATapOnAnotherTaggersTileShowsTheMarkerAndMovesNobody) {
+    TaggerScene* m = startStill();
+    m->player2();
+    clearEvents();
+    tap(40, 35);  // tile 0, tagger 1's
+    EXPECT_EQ(m->tapMarker->position(), (Vec2{40, 35}));
+    EXPECT_EQ(m->tapMarker->opacity(), 255);
+    step(60);
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(m->taggers[k]->position(), court::kTaggerStart[k]) << "tagger " << k;
+}
+
+TEST_F(TaggerUpdateTest, ATapOnTheSharedEdgeOfTwoTilesPicksTheLowerOne) {
+    TaggerScene* m = startStill();
+    m->taggers[1]->setPosition(280, 35);  // its roster button would take a tap near the centre
+    tap(146, 60);  // the edge of tile 1 (tagger 1) and of tile 4 (the centre tagger)
+    EXPECT_EQ(m->tapMarker->position(), (Vec2{116, 35}));
+    EXPECT_TRUE(waitUntilAt(m->taggers[1], {116, 35}, 1.5));
+}
+
+// --- Tags ------------------------------------------------------------------------------------
+
+TEST_F(TaggerUpdateTest, TheRunnerInPlayIsTaggedFromTheSideItComesFrom) {
+    struct Case {
+        const char* what;
+        Vec2 runner;
+        int progress;
+        bool tagged;
+    };
+    const Case cases[] = {
+        {"outbound, 8 below line 2 and 38 aside", {154, 145}, 1, true},
+        {"outbound at the approach point 15 short", {116, 138}, 1, false},
+        {"outbound just past the line", {116, 153.5}, 1, false},
+        {"returning, 9 above line 2", {100, 162}, 2, true},
+        {"returning just below the line", {116, 152.5}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TaggerScene* m = startStill();
+        m->taggers[2]->setPosition(116, 153);
+        inPlay(m, 1, c.runner, c.progress);
+        clearEvents();
+        step(2);
+        EXPECT_EQ(m->halfOver, c.tagged);
+        EXPECT_EQ(m->halfMessage, c.tagged ? "Tagged!" : "");
+        EXPECT_EQ(count(sounds(), "tag_sfx.mp3"), c.tagged ? 1 : 0);
+    }
+}
+
+TEST_F(TaggerUpdateTest, AReturningRunnerAtTheApproachPointAboveLineFourTouchesTaggerFour) {
+    struct Case {
+        double taggerX;
+        bool tagged;
+    };
+    for (const Case c : {Case{264, true}, Case{310, true}, Case{310.01, false}}) {
+        SCOPED_TRACE("tagger 4 at " + std::to_string(c.taggerX));
+        TaggerScene* m = startStill();
+        m->taggers[4]->setPosition(c.taggerX, 395);
+        inPlay(m, 5, {270, 405}, 2);  // its strip from y = 400, tagger 4's up to 400
+        step(1);
+        EXPECT_EQ(m->halfOver, c.tagged);
+    }
+}
+
+TEST_F(TaggerUpdateTest, AStaleStripIsReachedByTheCentreTaggerAt16And24Only) {
+    TaggerScene* m = startStill();
+    // Runner 2 ran last to (110, 214) and stopped: its strip stays there.
+    inPlay(m, 2, {110, 214});
+    step(1);
+    ASSERT_EQ(m->hitRects.runnerRects[2], (Rect{90, 214, 40, 5}));
+    ASSERT_FALSE(m->halfOver);
+    // Now runner 1 is in play on the left half: the centre tagger reaches left.
+    inPlay(m, 1, {32, 8});
+    bool passedEight = false;
+    for (int f = 0; f < 200 && !m->halfOver; ++f) {
+        const int reach = m->centerReach;  // what the next frame's tag test uses
+        step(1);
+        if (reach == 8) passedEight = true;
+        if (m->halfOver) EXPECT_GE(reach, 16);
+        else EXPECT_LT(reach, 16);
+    }
+    EXPECT_TRUE(passedEight);
+    EXPECT_TRUE(m->halfOver);
+    EXPECT_EQ(m->halfMessage, "Tagged!");
+    EXPECT_TRUE(m->taggerSprites[5]->isFlipX());  // facing the left half
+}
+
+TEST_F(TaggerUpdateTest, BeforeTheFirstDrawRunnerFiveIsInPlay) {
+    TaggerScene* m = enterAndStart<TaggerScene>(taggerHalf());
+    step(10);  // under 0.5 s: nobody drawn yet
+    EXPECT_EQ(m->activeRunner, 0);
+    EXPECT_EQ(m->hitRects.runnerRects[5], taggerRules::runnerStrip({288, 8}, true));
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(m->hitRects.runnerRects[k], Rect{}) << "runner " << k;
+    EXPECT_FALSE(m->taggerSprites[5]->isFlipX());  // runner 5 is on the right
+    wait(0.5);
+    const int drawn = m->activeRunnerNumber();
+    EXPECT_EQ(m->hitRects.runnerRects[drawn], taggerRules::runnerStrip(m->runners[drawn]->position(), true));
+}
+
+// --- Facing, progress and the home run --------------------------------------------------------
+
+TEST_F(TaggerUpdateTest, LineTaggersTurnAsTheRunnerPassesAndLineFourTurnsItForHome) {
+    TaggerScene* m = startStill();
+    inPlay(m, 1, {50, 160});
+    step(3);  // the update turns it, the next action step starts the animation
+    EXPECT_EQ(m->taggerFacing[1], 2);
+    EXPECT_EQ(m->taggerFacing[2], 2);
+    EXPECT_EQ(m->taggerFacing[3], 1);
+    EXPECT_EQ(frameName(m->taggerSprites[2]).substr(0, 8), "team3-2d");
+    inPlay(m, 1, {50, 150});
+    step(3);
+    EXPECT_EQ(m->taggerFacing[2], 1);
+    EXPECT_EQ(frameName(m->taggerSprites[2]).substr(0, 8), "team3-2c");
+
+    inPlay(m, 1, {50, 405});  // not yet 10 beyond line 4
+    step(1);
+    EXPECT_EQ(m->taggerFacing[4], 1);
+    EXPECT_EQ(m->progress[1], 1);
+    inPlay(m, 1, {50, 405.5});
+    step(1);
+    EXPECT_EQ(m->taggerFacing[4], 2);
+    EXPECT_EQ(m->progress[1], 2);
+
+    // With tagger 4 already turned, the runner turns for home in its own step instead.
+    inPlay(m, 2, {110, 406});
+    step(1);
+    EXPECT_EQ(m->progress[2], 1);
+}
+
+TEST_F(TaggerUpdateTest, AReturningRunnerIsBackPastLineOneBelow35AndHomeAt10) {
+    TaggerScene* m = startStill();
+    inPlay(m, 1, {50, 94}, 2);
+    m->move1();  // tagger 1 on the centre line: clear home
+    double previous = 94;
+    bool sawBack = false;
+    while (!m->halfOver && time() < 5) {
+        step(1);
+        const double y = m->runners[1]->position().y;
+        if (!sawBack && m->progress[1] == 3) {
+            sawBack = true;
+            EXPECT_LT(y, 35);
+            EXPECT_GE(previous, 35);
+        }
+        if (m->halfMessage == "Home Run!") {
+            EXPECT_LE(y, 10);
+            EXPECT_GT(previous, 10);
+            break;
+        }
+        EXPECT_EQ(m->progress[1], y < 35 ? 3 : 2);
+        previous = y;
+    }
+    EXPECT_TRUE(sawBack);
+    EXPECT_EQ(m->halfMessage, "Home Run!");
+    step(1);
+    EXPECT_TRUE(m->halfOver);  // set by the end of the run
+    EXPECT_EQ(count(sounds(), "homerun_sfx.mp3"), 1);
+}
+
+TEST_F(TaggerUpdateTest, ATagAndAHomeRunInOneFrameEndTheRunOnceAsAHomeRun) {
+    TaggerScene* m = startStill();
+    inPlay(m, 3, {110, 8}, 3);  // home with the trip done
+    m->hitRects.runnerRects[2] = taggerRules::lineTaggerStrip(m->taggers[2]->position(), true);  // and a tag
+    clearEvents();
+    step(1);
+    EXPECT_EQ(m->halfMessage, "Home Run!");
+    wait(3);
+    EXPECT_EQ(endSounds(), 1);
+    EXPECT_EQ(count(sounds(), "homerun_sfx.mp3"), 1);
+    EXPECT_EQ(m->popupTitle->getString(), "Home Run!");
+    EXPECT_EQ(m->computerScore, 20);  // the runners' side
+}
+
+// --- Pick-ups ----------------------------------------------------------------------------------
+
+TEST_F(TaggerUpdateTest, ATaggersStripPicksUpAPowerUpAndARunnerNever) {
+    TaggerScene* m = startStill();
+    auto place = [&](int kind, Vec2 at) {
+        PowerUp* p = makePowerUp(kind);
+        p->setPosition(at);
+        m->addChild(p, court::depthAt(at.y));
+        m->courtPowerUps.emplace_back(p);
+        return p;
+    };
+    place(5, {160, 275});  // under tagger 3
+    place(6, {32, 8});     // under runner 1, far from every tagger
+    const int coins = m->matchCoins;
+    step(3);
+    EXPECT_EQ(m->matchCoins, coins + 10);
+    EXPECT_EQ(m->courtPowerUps.size(), 1u);
+    EXPECT_NE(findByText("+10coins"), nullptr);
+    EXPECT_EQ(count(sounds(), "powerup2_sfx.mp3"), 1);
+
+    place(1, {160, 153});  // speed, under tagger 2
+    step(2);
+    EXPECT_TRUE(m->powerActive);
+    EXPECT_EQ(m->speedDivisor, court::kFastSpeedDivisor);
+    m->startMove(m->tiles[0]);  // tagger 1: 120 units at 320 a second
+    const double start = time();
+    ASSERT_TRUE(waitUntilAt(m->taggers[1], {40, 35}, 1));
+    EXPECT_NEAR(time() - start, 120.0 / 320, 2 * kFrame);
+}
+
+}  // namespace
+}  // namespace lantag
