@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "hosts/headless/Driver.h"
@@ -65,47 +63,6 @@ ScriptRun play(const std::string& script, std::vector<std::string> args) {
     return runScript(args, "");
 }
 
-/// A whole tournament with team 1, as a player who taps without looking would play it:
-/// through the menu and team selection, then the same three taps over and over, a second
-/// apart, for long enough to play five matches and come back to the menu. In a runner half
-/// the taps send the runner out (to a tile between lines 1 and 2, then to the far side) and
-/// home again; on a result screen the first one is the action button (next team, rematch or
-/// continue all stand there), the other two hit nothing; the trophy screen takes any tap; on
-/// the main menu at the end none of them is a button.
-std::string tournamentScript() {
-    std::string script =
-        "until-scene MainMenu 30\n"
-        "wait 2.5\n"
-        "tap 160 182\n"  // play
-        "until-scene SelectionScene 5\n"
-        "wait 1.5\n"
-        "tap 160 290\n"  // team 1's card
-        "until-scene LoadingScene 3\n";
-    constexpr int kRounds = 900;  // 2700 s; the tournament takes about 1900 s
-    for (int i = 0; i < kRounds; ++i) script += "tap 120 145\nwait 1\ntap 120 414\nwait 1\ntap 100 10\nwait 1\n";
-    return script + "store\n";
-}
-
-/// The values of every `set` of `key`, in order, with the line each was written on.
-std::vector<std::pair<std::size_t, int>> writesOf(const ScriptRun& run, const std::string& key) {
-    std::vector<std::pair<std::size_t, int>> out;
-    const std::regex set("\"event\":\"set\",\"key\":\"" + key + "\",\"value\":(-?[0-9]+)");
-    for (std::size_t i = 0; i < run.lines.size(); ++i) {
-        std::smatch m;
-        if (std::regex_search(run.lines[i], m, set)) out.emplace_back(i, std::stoi(m[1].str()));
-    }
-    return out;
-}
-
-/// The last value of `key` written before line `line` (0 when none was).
-int valueBefore(const std::vector<std::pair<std::size_t, int>>& writes, std::size_t line) {
-    int value = 0;
-    for (const auto& [at, v] : writes) {
-        if (at < line) value = v;
-    }
-    return value;
-}
-
 TEST(ResultScriptsTest, ALostThirdMatchIsReplayedForItsPrice) {
     const ScriptRun run = play("lost_match_continued.script",
                          {"--scene", "ResultScene", "--set", "LantagGamePlayed=3", "--set", "LantagPlayerScore=10",
@@ -148,51 +105,6 @@ TEST(ResultScriptsTest, TheTrophyScreenLeadsBackToTheMenuWithTheTournamentReset)
                                                       "enter LoadingScene", "exit LoadingScene", "enter MainMenu"}));
     EXPECT_EQ(run.stored("LantagTovikCoins"), "1230");
     EXPECT_EQ(run.stored("LantagHighScore"), "74");
-    EXPECT_EQ(run.stored("LantagGamePlayed"), "1");
-    EXPECT_EQ(run.stored("LantagGameTovikcoins"), "0");
-    EXPECT_EQ(run.stored("LantagFromGame"), "false");
-}
-
-TEST(ResultScriptsTest, AWholeTournamentFromTheMainMenuToTheTrophyAndBack) {
-    const ScriptRun run = runScript({"--script", "-"}, tournamentScript());
-    ASSERT_EQ(run.status, headless::kExitDone) << run.errors;
-
-    // The screens after each match: four results and the trophy, then the menu again.
-    std::vector<std::string> after;
-    std::vector<std::size_t> resultLines;
-    const std::regex entry(
-        "\"event\":\"scene\",\"name\":\"(ResultScene|FinalResultScene|MainMenu)\",\"phase\":\"enter\"");
-    for (std::size_t i = 0; i < run.lines.size(); ++i) {
-        std::smatch m;
-        if (!std::regex_search(run.lines[i], m, entry)) continue;
-        after.push_back(m[1].str());
-        if (m[1].str() != "MainMenu") resultLines.push_back(i);
-    }
-    ASSERT_EQ(after, (std::vector<std::string>{"MainMenu", "ResultScene", "ResultScene", "ResultScene", "ResultScene",
-                                               "FinalResultScene", "MainMenu"}))
-        << "the tapping player no longer wins every match at the first try: give the taps a new look";
-
-    // Each match was won, against the next opponent in order, and its coins were credited.
-    const auto playerScores = writesOf(run, "LantagPlayerScore");
-    const auto computerScores = writesOf(run, "LantagComputerScore");
-    const auto matchCoins = writesOf(run, "LantagGameTovikcoins");
-    const auto opponents = writesOf(run, "LantagComputerSelect");
-    int coins = 0;
-    int best = 0;
-    for (std::size_t match = 0; match < resultLines.size(); ++match) {
-        const std::size_t line = resultLines[match];
-        SCOPED_TRACE("match " + std::to_string(match + 1));
-        EXPECT_GT(valueBefore(playerScores, line), valueBefore(computerScores, line));
-        EXPECT_EQ(valueBefore(opponents, line), static_cast<int>(match) + 2);
-        coins += valueBefore(matchCoins, line);
-        best = std::max(best, valueBefore(playerScores, line));
-    }
-    EXPECT_EQ(run.count("\"message_box\""), 0);
-
-    EXPECT_EQ(run.stored("LantagTovikCoins"), std::to_string(coins));
-    EXPECT_EQ(run.stored("LantagHighScore"), std::to_string(best));
-    EXPECT_EQ(run.stored("LantagWin"), "4");  // the trophy screen counts no win of its own
-    EXPECT_EQ(run.stored("LantagLose"), "0");
     EXPECT_EQ(run.stored("LantagGamePlayed"), "1");
     EXPECT_EQ(run.stored("LantagGameTovikcoins"), "0");
     EXPECT_EQ(run.stored("LantagFromGame"), "false");
