@@ -196,5 +196,11 @@ float walkTime(Vec2 from, Vec2 to);
 /// power-up.
 inline constexpr float kNormalSpeedDivisor = 3.5f;
 inline constexpr float kFastSpeedDivisor = 1.5f;
+/// They cover the court's height in `speedDivisor` seconds.
+inline constexpr double kPlayerWalkScale = 480;
+/// Seconds for a walk of one of the player's members between two points.
+inline double playerWalkTime(Vec2 from, Vec2 to, float speedDivisor) {
+    return from.distanceTo(to) / (kPlayerWalkScale / speedDivisor);
+}
 
 }  // namespace lantag::court

@@ -1,7 +1,7 @@
 #pragma once
-// The player's taggers in the tagger half: which tiles each may be sent to, how fast they
-// walk, how a line tagger sways on its tile, where they stand when the run opens, and the
-// hit strips of the tag test.
+// The player's taggers in the tagger half: which tiles each may be sent to, how a line
+// tagger sways on its tile, where they stand when the run opens, and the hit strips of the
+// tag test.
 
 #include <array>
 #include <cstdint>
@@ -15,20 +15,13 @@ namespace lantag::taggerRules {
 using platform::Rect;
 using platform::Vec2;
 
-// --- Walking --------------------------------------------------------------------------------
+// --- Tiles ----------------------------------------------------------------------------------
 
 /// Line taggers keep to the four tiles of their line, the centre tagger to the three tiles of
 /// the centre line.
 constexpr bool ownsTile(int tagger, int tile) {
     return tile >= 0 && tile < static_cast<int>(court::kTaggerTileGuard.size()) &&
            court::kTaggerTileGuard[static_cast<std::size_t>(tile)] == tagger;
-}
-
-/// The player's members cover the court's height in `speedDivisor` seconds.
-inline constexpr double kCourtHeight = 480;
-/// Seconds for the player's tagger to walk between two points.
-inline double walkSeconds(Vec2 from, Vec2 to, float speedDivisor) {
-    return from.distanceTo(to) / (kCourtHeight / speedDivisor);
 }
 
 // --- The guard sway -------------------------------------------------------------------------

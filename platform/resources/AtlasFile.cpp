@@ -1,41 +1,45 @@
 #include "platform/resources/AtlasFile.h"
 
-#include <pugixml.hpp>
-
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
+#include <initializer_list>
+
+#include "platform/resources/XmlTree.h"
 
 namespace platform::atlas {
 namespace {
 
-// The value element after <key>name</key> in a property-list dictionary, or an empty node.
-pugi::xml_node dictValue(pugi::xml_node dict, const char* key) {
-    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
-        if (std::strcmp(k.child_value(), key) == 0) return k.next_sibling();
+using xml::Element;
+
+// The value element after <key>name</key> in a property-list dictionary, or null.
+const Element* dictValue(const Element* dict, const char* key) {
+    if (!dict) return nullptr;
+    const std::vector<Element>& items = dict->children;
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        if (items[i].name == "key" && items[i].text == key) return &items[i + 1];
     }
-    return {};
+    return nullptr;
 }
 
 // The first of several spellings of a key that the dictionary has.
-pugi::xml_node dictValueAny(pugi::xml_node dict, std::initializer_list<const char*> keys) {
+const Element* dictValueAny(const Element* dict, std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
-        if (pugi::xml_node value = dictValue(dict, key)) return value;
+        if (const Element* value = dictValue(dict, key)) return value;
     }
-    return {};
+    return nullptr;
 }
 
-bool readBool(pugi::xml_node value) {
+bool readBool(const Element* value) {
     if (!value) return false;
-    if (std::strcmp(value.name(), "true") == 0) return true;
-    if (std::strcmp(value.name(), "integer") == 0) return std::atoi(value.child_value()) != 0;
+    if (value->name == "true") return true;
+    if (value->name == "integer") return std::atoi(value->text.c_str()) != 0;
     return false;
 }
 
-bool parseFrame(pugi::xml_node dict, FrameEntry& entry, std::string& error) {
+bool parseFrame(const Element* dict, FrameEntry& entry, std::string& error) {
     double r[4];
-    pugi::xml_node frame = dictValueAny(dict, {"frame", "textureRect"});
-    if (!frame || !parseNumbers(frame.child_value(), r, 4) || r[2] < 0 || r[3] < 0) {
+    const Element* frame = dictValueAny(dict, {"frame", "textureRect"});
+    if (!frame || !parseNumbers(frame->text, r, 4) || r[2] < 0 || r[3] < 0) {
         error = "frame \"" + entry.name + "\" has no readable rectangle";
         return false;
     }
@@ -43,8 +47,8 @@ bool parseFrame(pugi::xml_node dict, FrameEntry& entry, std::string& error) {
     entry.rotated = readBool(dictValueAny(dict, {"rotated", "textureRotated"}));
 
     double s[2] = {r[2], r[3]};
-    if (pugi::xml_node source = dictValueAny(dict, {"sourceSize", "spriteSourceSize"})) {
-        if (!parseNumbers(source.child_value(), s, 2)) {
+    if (const Element* source = dictValueAny(dict, {"sourceSize", "spriteSourceSize"})) {
+        if (!parseNumbers(source->text, s, 2)) {
             error = "frame \"" + entry.name + "\" has no readable source size";
             return false;
         }
@@ -52,15 +56,15 @@ bool parseFrame(pugi::xml_node dict, FrameEntry& entry, std::string& error) {
     entry.originalSize = {s[0], s[1]};
 
     double o[2] = {0, 0};
-    if (pugi::xml_node offset = dictValueAny(dict, {"offset", "spriteOffset"})) {
-        if (!parseNumbers(offset.child_value(), o, 2)) {
+    if (const Element* offset = dictValueAny(dict, {"offset", "spriteOffset"})) {
+        if (!parseNumbers(offset->text, o, 2)) {
             error = "frame \"" + entry.name + "\" has no readable offset";
             return false;
         }
-    } else if (pugi::xml_node colorRect = dictValue(dict, "sourceColorRect")) {
+    } else if (const Element* colorRect = dictValue(dict, "sourceColorRect")) {
         // The trimmed part's place in the original, from its top-left.
         double c[4];
-        if (parseNumbers(colorRect.child_value(), c, 4)) {
+        if (parseNumbers(colorRect->text, c, 4)) {
             o[0] = c[0] + c[2] / 2 - s[0] / 2;
             o[1] = s[1] / 2 - (c[1] + c[3] / 2);
         }
@@ -88,34 +92,36 @@ bool parseNumbers(const std::string& text, double* numbers, int count) {
     return found == count;
 }
 
-bool parse(const std::string& xml, AtlasData& out, std::string& error) {
-    pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size());
-    if (!result) {
-        error = std::string("not XML (") + result.description() + ")";
+bool parse(const std::string& xmlText, AtlasData& out, std::string& error) {
+    Element document;
+    std::string why;
+    if (!xml::parse(xmlText, document, why)) {
+        error = "not XML (" + why + ")";
         return false;
     }
-    pugi::xml_node root = doc.child("plist").child("dict");
-    pugi::xml_node frames = dictValue(root, "frames");
-    if (!root || !frames || std::strcmp(frames.name(), "dict") != 0) {
+    const Element* root = document.name == "plist" ? document.child("dict") : nullptr;
+    const Element* frames = dictValue(root, "frames");
+    if (!root || !frames || frames->name != "dict") {
         error = "no frames dictionary";
         return false;
     }
     out = {};
-    for (pugi::xml_node key = frames.child("key"); key; key = key.next_sibling("key")) {
-        pugi::xml_node dict = key.next_sibling();
+    const std::vector<Element>& items = frames->children;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].name != "key") continue;
+        const Element* dict = i + 1 < items.size() ? &items[i + 1] : nullptr;
         FrameEntry entry;
-        entry.name = key.child_value();
-        if (std::strcmp(dict.name(), "dict") != 0) {
+        entry.name = items[i].text;
+        if (!dict || dict->name != "dict") {
             error = "frame \"" + entry.name + "\" is not a dictionary";
             return false;
         }
         if (!parseFrame(dict, entry, error)) return false;
         out.frames.push_back(std::move(entry));
     }
-    if (pugi::xml_node metadata = dictValue(root, "metadata")) {
-        if (pugi::xml_node texture = dictValueAny(metadata, {"textureFileName", "realTextureFileName"})) {
-            out.textureFile = texture.child_value();
+    if (const Element* metadata = dictValue(root, "metadata")) {
+        if (const Element* texture = dictValueAny(metadata, {"textureFileName", "realTextureFileName"})) {
+            out.textureFile = texture->text;
         }
     }
     return true;

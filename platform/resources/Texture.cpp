@@ -1,14 +1,12 @@
 #include "platform/resources/Texture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <unordered_set>
+#include <utility>
+
+#include "platform/resources/PictureFile.h"
 
 namespace platform {
 namespace {
-
-constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 // Every live texture, so that a lost surface can drop all GPU copies at once.
 // Never destroyed, so textures released during the program's exit still find it.
@@ -22,58 +20,32 @@ uint64_t& generationCounter() {
     return generation;
 }
 
-// The surface in the texture format (the given one is consumed).
-SDL_Surface* toTextureFormat(SDL_Surface* surface) {
-    if (!surface) return nullptr;
-    if (surface->format->format == kTextureFormat) return surface;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, kTextureFormat, 0);
-    SDL_FreeSurface(surface);
-    return converted;
-}
-
-SDL_Surface* loadPicture(const std::string& fullPath) {
-    if (fullPath.empty()) return nullptr;
-    return toTextureFormat(IMG_Load(fullPath.c_str()));
-}
-
 }  // namespace
 
-Texture::Texture(SDL_Surface* surface, std::string fullPath)
-    : surface_(surface), fullPath_(std::move(fullPath)) {
-    if (surface_) {
-        width_ = surface_->w;
-        height_ = surface_->h;
-    }
+Texture::Texture(int width, int height, std::vector<uint32_t> argb, std::string fullPath)
+    : pixels_(std::move(argb)), fullPath_(std::move(fullPath)), width_(width), height_(height) {
     liveTextures().insert(this);
 }
 
 Texture::~Texture() {
     dropGpuHandle();
     liveTextures().erase(this);
-    if (surface_) SDL_FreeSurface(surface_);
 }
 
 Texture* Texture::createFromFile(const std::string& fullPath) {
-    SDL_Surface* surface = loadPicture(fullPath);
-    if (!surface) return nullptr;
-    return make<Texture>(surface, fullPath);
-}
-
-Texture* Texture::createFromSurface(SDL_Surface* surface) {
-    SDL_Surface* converted = toTextureFormat(surface);
-    if (!converted) return nullptr;
-    return make<Texture>(converted, std::string());
+    Picture picture;
+    if (!decodePictureFile(fullPath, picture)) return nullptr;
+    return make<Texture>(picture.width, picture.height, std::move(picture.argb), fullPath);
 }
 
 Texture* Texture::createFromPixels(int width, int height, const uint32_t* argb) {
     if (width <= 0 || height <= 0 || !argb) return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kTextureFormat);
-    if (!surface) return nullptr;
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < width; ++x) row[x] = argb[y * width + x];
-    }
-    return make<Texture>(surface, std::string());
+    return createFromPixels(width, height, std::vector<uint32_t>(argb, argb + static_cast<std::size_t>(width) * height));
+}
+
+Texture* Texture::createFromPixels(int width, int height, std::vector<uint32_t> argb) {
+    if (width <= 0 || height <= 0 || argb.size() != static_cast<std::size_t>(width) * height) return nullptr;
+    return make<Texture>(width, height, std::move(argb), std::string());
 }
 
 Texture* Texture::createPlaceholder() {
@@ -87,22 +59,23 @@ Texture* Texture::createPlaceholder() {
 }
 
 Color4B Texture::pixelAt(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch);
-    const uint32_t p = row[x];
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    const uint32_t p = pixels_[static_cast<std::size_t>(y) * width_ + x];
     return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
             static_cast<uint8_t>(p >> 24)};
 }
 
+const void* Texture::pixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
+int Texture::pitch() const { return width_ * static_cast<int>(sizeof(uint32_t)); }
+
 bool Texture::reloadFromFile() {
     if (fullPath_.empty()) return true;
-    SDL_Surface* fresh = loadPicture(fullPath_);
-    if (!fresh) return false;
+    Picture fresh;
+    if (!decodePictureFile(fullPath_, fresh)) return false;
     dropGpuHandle();
-    SDL_FreeSurface(surface_);
-    surface_ = fresh;
-    width_ = fresh->w;
-    height_ = fresh->h;
+    pixels_ = std::move(fresh.argb);
+    width_ = fresh.width;
+    height_ = fresh.height;
     return true;
 }
 

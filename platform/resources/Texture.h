@@ -1,15 +1,14 @@
 #pragma once
-// A picture in memory. The pixels stay on the CPU (in the renderer's pixel format), so sizes,
+// A picture in memory. The pixels stay on the CPU (32-bit ARGB, straight alpha), so sizes,
 // frames and labels work without any renderer; a renderer keeps its own GPU copy, made when
 // the texture is first drawn and dropped when the drawing surface is lost.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Ref.h"
-
-struct SDL_Surface;
 
 namespace platform {
 
@@ -17,10 +16,10 @@ class Texture : public Ref {
 public:
     /// Loads a picture file (a full path); null when it is missing or not a picture.
     static Texture* createFromFile(const std::string& fullPath);
-    /// Takes ownership of a surface (converted to the texture format); null for a null surface.
-    static Texture* createFromSurface(SDL_Surface* surface);
     /// A picture from 32-bit pixels 0xAARRGGBB, row by row from the top.
     static Texture* createFromPixels(int width, int height, const uint32_t* argb);
+    /// The same, taking the pixels over (width x height of them); null when they do not fit.
+    static Texture* createFromPixels(int width, int height, std::vector<uint32_t> argb);
     /// The 16 x 16 magenta and black checker shown in place of a picture or frame that is missing.
     static Texture* createPlaceholder();
 
@@ -29,8 +28,11 @@ public:
     Size size() const { return {static_cast<double>(width_), static_cast<double>(height_)}; }
     /// The file the pixels came from ("" for pictures made in memory, such as labels).
     const std::string& fullPath() const { return fullPath_; }
-    /// The pixels, for renderers (format SDL_PIXELFORMAT_ARGB8888, straight alpha).
-    SDL_Surface* surface() const { return surface_; }
+    /// The pixels, for renderers that upload them themselves: rows from the top, `pitch()`
+    /// bytes apart, each pixel a 32-bit 0xAARRGGBB value, straight alpha (null when there are
+    /// none).
+    const void* pixels() const;
+    int pitch() const;
     /// The colour of one pixel (x from the left, y from the top); transparent black outside.
     Color4B pixelAt(int x, int y) const;
     /// Reads the pixels again from the file (nothing for pictures made in memory); false
@@ -54,14 +56,14 @@ public:
     static void bumpSurfaceGeneration();
 
 protected:
-    Texture(SDL_Surface* surface, std::string fullPath);
+    Texture(int width, int height, std::vector<uint32_t> argb, std::string fullPath);
     ~Texture() override;
-    bool init() { return surface_ != nullptr; }
+    bool init() { return width_ > 0 && height_ > 0; }
     template <class T, class... A>
     friend T* make(A&&...);
 
 private:
-    SDL_Surface* surface_ = nullptr;
+    std::vector<uint32_t> pixels_;
     std::string fullPath_;
     int width_ = 0;
     int height_ = 0;

@@ -25,8 +25,8 @@ TEST(TaggerRules, EachTaggerOwnsOnlyTheTilesOfItsLine) {
 
 TEST(TaggerRules, WalkTimeDependsOnTheSpeedDivisor) {
     // From tile 0 to tile 3: 240 units.
-    EXPECT_NEAR(walkSeconds({40, 35}, {280, 35}, court::kNormalSpeedDivisor), 1.75, 1e-6);
-    EXPECT_NEAR(walkSeconds({40, 35}, {280, 35}, court::kFastSpeedDivisor), 0.75, 1e-6);
+    EXPECT_NEAR(court::playerWalkTime({40, 35}, {280, 35}, court::kNormalSpeedDivisor), 1.75, 1e-6);
+    EXPECT_NEAR(court::playerWalkTime({40, 35}, {280, 35}, court::kFastSpeedDivisor), 0.75, 1e-6);
 }
 
 TEST(TaggerRules, SwayPerLine) {

@@ -117,7 +117,12 @@ void SdlRenderer::clearOutput(Color4B c) {
 
 SDL_Texture* SdlRenderer::gpuTexture(Texture* texture) {
     if (void* handle = texture->gpuHandle(this)) return static_cast<SDL_Texture*>(handle);
-    SDL_Texture* gpu = SDL_CreateTextureFromSurface(renderer_, texture->surface());
+    SDL_Texture* gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                         texture->width(), texture->height());
+    if (gpu && SDL_UpdateTexture(gpu, nullptr, texture->pixels(), texture->width() * 4) != 0) {
+        SDL_DestroyTexture(gpu);
+        gpu = nullptr;
+    }
     if (!gpu) {
         log::warnOnce("gpu:" + texture->fullPath(), std::string("texture cannot be uploaded: ") + SDL_GetError());
         return nullptr;

@@ -1,0 +1,188 @@
+#include "hosts/web/WebGame.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "hosts/web/WebPage.h"
+#include "platform/audio/web/WebAudio.h"
+#include "platform/core/Scene.h"
+#include "platform/director/Director.h"
+#include "platform/host/web/WebHostServices.h"
+#include "platform/nodes/Label.h"
+#include "platform/render/gles2/Gles2Renderer.h"
+#include "platform/resources/FileUtils.h"
+#include "platform/resources/FrameCache.h"
+#include "platform/resources/TextureCache.h"
+#include "platform/resources/web/WebFontFace.h"
+#include "platform/store/web/WebStorageStore.h"
+#include "shell/Application.h"
+
+namespace lantag::web {
+namespace {
+
+constexpr double kFrameMs = platform::Director::kFrameInterval * 1000.0;
+// A frame of the page a little early still counts as one frame of game time, so a 60 Hz
+// display steps exactly one frame each time despite the clock's jitter.
+constexpr double kEarlyMs = 1.0;
+// A longer gap (the tab throttled, a breakpoint) is not game time.
+constexpr double kLongestGapMs = 250.0;
+
+// A game scene is a plain scene holding one layer of the game's own class.
+std::string sceneClassName(const platform::Scene* scene) {
+    if (!scene) return "";
+    const std::string own = scene->kindName();
+    if (own != "Scene" || scene->children().empty()) return own;
+    return scene->children().front()->kindName();
+}
+
+void collectVisibleTexts(const platform::Node* node, std::string& out) {
+    if (!node->isVisible()) return;
+    if (const auto* label = dynamic_cast<const platform::Label*>(node)) {
+        if (!label->getString().empty()) out += label->getString() + "\n";
+    }
+    for (const platform::Node* child : node->children()) collectVisibleTexts(child, out);
+}
+
+}  // namespace
+
+WebGame::WebGame(std::unique_ptr<platform::gles2::Gles2Renderer> renderer) : renderer_(std::move(renderer)) {
+    platform::FileUtils::get().setSearchPaths({kPackFolder});
+    textures_ = std::make_unique<platform::TextureCache>();
+    frames_ = std::make_unique<platform::FrameCache>(*textures_);
+    audio_ = std::make_unique<platform::WebAudio>(
+        [](const std::string& name) { return platform::FileUtils::get().fullPathForFilename(name); });
+    store_ = std::make_unique<platform::WebStorageStore>();
+    host_ = std::make_unique<platform::WebHostServices>();
+    director_ = std::make_unique<platform::Director>();
+    if (renderer_) director_->attach(renderer_.get());
+    director_->attach(textures_.get());
+    director_->attach(frames_.get());
+    director_->attach(audio_.get());
+    director_->attach(store_.get());
+    director_->attach(host_.get());
+    director_->setSceneListener([](platform::Scene* scene, platform::Director::ScenePhase phase) {
+        if (phase == platform::Director::ScenePhase::Enter) page::sceneEntered(sceneClassName(scene));
+    });
+    platform::fonts::preloadWebFonts(page::packFonts(kPackFolder));
+}
+
+WebGame::~WebGame() {
+    app_.reset();
+    director_.reset();  // scenes leave while every service still works
+}
+
+bool WebGame::pageFrame(double nowMs) {
+    if (!app_) {
+        // Labels need the pack's fonts; the browser loads them while the first frames pass.
+        if (!platform::fonts::webFontsReady()) return true;
+        start();
+    }
+    if (director_->hasEnded() || host_->hasEndedApplication()) return false;
+    if (!hidden_) stepDueFrames(nowMs);
+    draw();
+    return !(director_->hasEnded() || host_->hasEndedApplication());
+}
+
+void WebGame::start() {
+    app_ = std::make_unique<lantag::Application>(lantag::splashScene);
+    app_->startUp();
+    lastMs_ = -1;
+}
+
+void WebGame::stepDueFrames(double nowMs) {
+    if (lastMs_ < 0) {
+        // The first frame after start-up or after coming back steps one frame at once.
+        lastMs_ = nowMs - kFrameMs;
+    }
+    owedMs_ += std::clamp(nowMs - lastMs_, 0.0, kLongestGapMs);
+    lastMs_ = nowMs;
+    int steps = 0;
+    while (owedMs_ + kEarlyMs >= kFrameMs && steps < kMaxStepsPerPageFrame) {
+        director_->stepFrame();
+        owedMs_ -= kFrameMs;
+        ++steps;
+    }
+    if (steps == kMaxStepsPerPageFrame) owedMs_ = std::min(owedMs_, kFrameMs);
+}
+
+void WebGame::draw() {
+    if (!renderer_) return;
+    renderer_->drawFrame();
+    renderer_->present();
+    if (!firstFrameShown_ && director_->runningScene()) {
+        firstFrameShown_ = true;
+        page::firstFrameShown();
+    }
+}
+
+std::string WebGame::visibleTexts() const {
+    std::string texts;
+    if (const platform::Scene* scene = director_->runningScene()) collectVisibleTexts(scene, texts);
+    return texts;
+}
+
+int WebGame::distinctColoursDrawn() {
+    if (!renderer_) return 0;
+    renderer_->drawFrame();
+    std::vector<platform::Color4B> pixels;
+    int width = 0, height = 0;
+    if (!renderer_->readPixels(pixels, width, height) || pixels.empty()) return 0;
+    constexpr int kSampleStep = 7;  // every 7th pixel is plenty to tell a picture from a blank
+    std::set<uint32_t> colours;
+    for (std::size_t i = 0; i < pixels.size(); i += kSampleStep) {
+        const platform::Color4B c = pixels[i];
+        colours.insert((uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b);
+    }
+    renderer_->present();
+    return static_cast<int>(colours.size());
+}
+
+void WebGame::touch(TouchPhase phase, int id, platform::Vec2 at, platform::Size canvasSize) {
+    if (!app_ || host_->isBoxOpen()) return;
+    const platform::Vec2 design = platform::Director::windowToDesign(at, canvasSize);
+    switch (phase) {
+        case TouchPhase::Began: director_->queueTouchBegan(id, design); break;
+        case TouchPhase::Moved: director_->queueTouchMoved(id, design); break;
+        case TouchPhase::Ended: director_->queueTouchEnded(id, design); break;
+        case TouchPhase::Cancelled: director_->queueTouchCancelled(id, design); break;
+    }
+}
+
+void WebGame::backKey() {
+    if (!app_) return;
+    if (host_->isBoxOpen()) {
+        host_->answerOpenBox(false);
+        return;
+    }
+    director_->queueBackKey();
+}
+
+void WebGame::setHidden(bool hidden) {
+    if (hidden == hidden_) return;
+    hidden_ = hidden;
+    if (!app_) return;
+    if (hidden) {
+        app_->enterBackground();
+    } else {
+        app_->enterForeground();
+        lastMs_ = -1;  // the hidden time is not game time
+    }
+}
+
+void WebGame::resized(platform::Size pixels) {
+    if (renderer_) renderer_->setOutputSize(pixels);
+}
+
+void WebGame::contextRestored() {
+    if (!renderer_) return;
+    renderer_->contextRecreated();
+    if (app_) {
+        app_->surfaceRecreated();
+    } else {
+        renderer_->reloadAllTextures();
+    }
+}
+
+}  // namespace lantag::web

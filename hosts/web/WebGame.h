@@ -1,0 +1,96 @@
+#pragma once
+// The game as the browser's page runs it: the director with the web backends (Web Audio, the
+// browser's storage, the page's dialog, WebGL drawing), the game's start-up and lifecycle
+// (lantag::Application), and the frames, stepped at 1/60 s of game time by the page's clock.
+// The page (WebPage) feeds it touches, the back key, visibility and the canvas's size.
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Geometry.h"
+
+namespace lantag {
+class Application;
+}
+
+namespace platform {
+class Director;
+class Audio;
+class BufferedStore;
+class WebHostServices;
+class TextureCache;
+class FrameCache;
+namespace gles2 {
+class Gles2Renderer;
+}
+}  // namespace platform
+
+namespace lantag::web {
+
+class WebGame {
+public:
+    /// Where the page's file system holds the asset pack.
+    static constexpr const char* kPackFolder = "/pack";
+    /// At most this many frames of game time are stepped for one frame of the page; a page
+    /// that fell further behind (a stall, a slow machine) drops the rest rather than racing.
+    static constexpr int kMaxStepsPerPageFrame = 4;
+
+    /// Makes the director and the backends; `renderer` draws on the page's canvas through
+    /// WebGL (null: the game runs without drawing).
+    explicit WebGame(std::unique_ptr<platform::gles2::Gles2Renderer> renderer);
+    ~WebGame();
+    WebGame(const WebGame&) = delete;
+    WebGame& operator=(const WebGame&) = delete;
+
+    /// One frame of the page at `nowMs` (the page's clock): start-up once the pack's fonts are
+    /// ready, then the frames of game time due, then the picture. False once the game has
+    /// ended itself (the page then stops calling).
+    bool pageFrame(double nowMs);
+
+    // --- From the page --------------------------------------------------------------------
+    /// A touch (mouse, finger or pen) at page pixels inside the canvas of `canvasSize`.
+    enum class TouchPhase { Began, Moved, Ended, Cancelled };
+    void touch(TouchPhase phase, int id, platform::Vec2 at, platform::Size canvasSize);
+    /// Escape or the browser's back gesture: the open message box declines, else the game's
+    /// back key.
+    void backKey();
+    /// The page was hidden (true) or shows again (false). Repeats are ignored.
+    void setHidden(bool hidden);
+    /// The canvas's drawing buffer is now this many pixels.
+    void resized(platform::Size pixels);
+    /// The WebGL context was lost and is back: pictures go up again from their CPU copies.
+    void contextRestored();
+
+    // --- For the page's scripts (its tests) ---------------------------------------------------
+    /// The texts of the labels shown now (visible, with every parent visible), in drawing
+    /// order of the tree, one a line.
+    std::string visibleTexts() const;
+    /// Draws the frame as it stands and reads it back: how many different colours a sample of
+    /// its pixels has (1 for a blank picture, 0 when nothing can be read).
+    int distinctColoursDrawn();
+
+    bool hasStarted() const { return app_ != nullptr; }
+    platform::Director& director() { return *director_; }
+
+private:
+    void start();
+    void stepDueFrames(double nowMs);
+    void draw();
+
+    // Declared in the order of making; they go in reverse, the director first.
+    std::unique_ptr<platform::gles2::Gles2Renderer> renderer_;
+    std::unique_ptr<platform::TextureCache> textures_;
+    std::unique_ptr<platform::FrameCache> frames_;
+    std::unique_ptr<platform::Audio> audio_;
+    std::unique_ptr<platform::BufferedStore> store_;
+    std::unique_ptr<platform::WebHostServices> host_;
+    std::unique_ptr<platform::Director> director_;
+    std::unique_ptr<lantag::Application> app_;
+
+    double lastMs_ = -1;
+    double owedMs_ = 0;  // page time not yet stepped as game frames
+    bool hidden_ = false;
+    bool firstFrameShown_ = false;
+};
+
+}  // namespace lantag::web

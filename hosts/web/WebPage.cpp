@@ -1,0 +1,230 @@
+#include "hosts/web/WebPage.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "hosts/web/WebGame.h"
+#include "platform/core/Log.h"
+#include "platform/render/gles2/Gles2Renderer.h"
+
+namespace lantag::web::page {
+namespace {
+
+WebGame* connectedGame = nullptr;
+constexpr const char* kCanvasSelector = "#canvas";
+
+EM_JS(void, lantag_console, (int level, const char* message), {
+    var text = UTF8ToString(message);
+    if (level === 2) console.error(text);
+    else if (level === 1) console.warn(text);
+    else console.log(text);
+});
+
+// Fits the canvas: the largest 2:3 portrait rectangle the window holds, in page pixels, with a
+// drawing buffer of that size times the device's pixel ratio. Tells the game the new size.
+EM_JS(void, lantag_page_fit, (), {
+    var canvas = document.getElementById('canvas');
+    var scale = Math.min(window.innerWidth / 320, window.innerHeight / 480);
+    var width = Math.max(1, Math.floor(320 * scale));
+    var height = Math.max(1, Math.floor(480 * scale));
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    var ratio = window.devicePixelRatio || 1;
+    var pixelsWide = Math.max(1, Math.round(width * ratio));
+    var pixelsHigh = Math.max(1, Math.round(height * ratio));
+    if (canvas.width !== pixelsWide || canvas.height !== pixelsHigh) {
+        canvas.width = pixelsWide;
+        canvas.height = pixelsHigh;
+    }
+    Module._lantag_web_resized(canvas.width, canvas.height);
+});
+
+// The page's events, each forwarded to the game's entry points below.
+EM_JS(void, lantag_page_listen, (), {
+    var canvas = document.getElementById('canvas');
+    var down = {};
+    function send(phase, e) {
+        var r = canvas.getBoundingClientRect();
+        Module._lantag_web_touch(phase, e.pointerId, e.clientX - r.left, e.clientY - r.top, r.width, r.height);
+    }
+    canvas.addEventListener('pointerdown', function(e) {
+        e.preventDefault();
+        if (down[e.pointerId]) return;
+        down[e.pointerId] = true;
+        try { canvas.setPointerCapture(e.pointerId); } catch (ignored) {}
+        send(0, e);
+    });
+    canvas.addEventListener('pointermove', function(e) {
+        if (!down[e.pointerId]) return;
+        e.preventDefault();
+        send(1, e);
+    });
+    canvas.addEventListener('pointerup', function(e) {
+        if (!down[e.pointerId]) return;
+        delete down[e.pointerId];
+        e.preventDefault();
+        send(2, e);
+    });
+    canvas.addEventListener('pointercancel', function(e) {
+        if (!down[e.pointerId]) return;
+        delete down[e.pointerId];
+        send(3, e);
+    });
+    canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    // Escape is the back key; while the page's dialog is open the dialog itself takes it.
+    window.addEventListener('keydown', function(e) {
+        if (e.key !== 'Escape' || document.querySelector('dialog[open]')) return;
+        e.preventDefault();
+        Module._lantag_web_back();
+    });
+    // The browser's back gesture: one history entry of the game's own is kept on top, and
+    // going back from it is the back key.
+    history.replaceState({ lantag: 'page' }, '');
+    history.pushState({ lantag: 'game' }, '');
+    window.addEventListener('popstate', function() {
+        history.pushState({ lantag: 'game' }, '');
+        Module._lantag_web_back();
+    });
+    document.addEventListener('visibilitychange', function() {
+        Module._lantag_web_hidden(document.hidden ? 1 : 0);
+    });
+    window.addEventListener('resize', function() { _lantag_page_fit_again(); });
+    // For the page's scripts: what the game shows.
+    var state = window.lantag || (window.lantag = {});
+    state.visibleTexts = function() {
+        var lines = UTF8ToString(_lantag_web_visible_texts()).split(String.fromCharCode(10));
+        return lines.filter(function(line) { return line.length > 0; });
+    };
+    state.distinctColoursDrawn = function() { return _lantag_web_distinct_colours(); };
+});
+
+EM_JS(double, lantag_page_now, (), { return performance.now(); });
+
+EM_JS(void, lantag_page_scene, (const char* name), {
+    var state = window.lantag || (window.lantag = {});
+    state.scene = UTF8ToString(name);
+    state.scenes = (state.scenes || []).concat([state.scene]);
+});
+
+EM_JS(void, lantag_page_first_frame, (), {
+    var state = window.lantag || (window.lantag = {});
+    state.firstFrameMs = performance.now();
+    var loading = document.getElementById('loading');
+    if (loading) loading.hidden = true;
+});
+
+EM_JS(void, lantag_page_ended, (), {
+    var state = window.lantag || (window.lantag = {});
+    state.ended = true;
+    var ended = document.getElementById('ended');
+    if (ended) ended.hidden = false;
+});
+
+EM_BOOL contextLost(int, const void*, void*) {
+    platform::log::warning("page: the WebGL context was lost; waiting for it to come back");
+    return EM_TRUE;  // the browser may give it back
+}
+
+EM_BOOL contextRestored(int, const void*, void*) {
+    if (connectedGame) connectedGame->contextRestored();
+    return EM_TRUE;
+}
+
+}  // namespace
+
+void routeLogToConsole() {
+    platform::log::setSink([](platform::log::Level level, const std::string& message) {
+        const int code = level == platform::log::Level::Error ? 2 : level == platform::log::Level::Warning ? 1 : 0;
+        lantag_console(code, message.c_str());
+    });
+}
+
+std::unique_ptr<platform::gles2::Gles2Renderer> createCanvasRenderer() {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvasSelector, &attributes);
+    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        platform::log::error("page: this browser gives no WebGL; the game cannot be drawn");
+        return nullptr;
+    }
+    emscripten_set_webglcontextlost_callback(kCanvasSelector, nullptr, EM_FALSE, contextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvasSelector, nullptr, EM_FALSE, contextRestored);
+    int width = 0, height = 0;
+    emscripten_webgl_get_drawing_buffer_size(context, &width, &height);
+    try {
+        return std::make_unique<platform::gles2::Gles2Renderer>(
+            platform::Size{static_cast<double>(width), static_cast<double>(height)});
+    } catch (const std::exception& e) {
+        platform::log::error(std::string("page: WebGL cannot draw the game: ") + e.what());
+        return nullptr;
+    }
+}
+
+std::vector<std::string> packFonts(const std::string& folder) {
+    std::vector<std::string> fonts;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().extension() == ".ttf") fonts.push_back(it->path().string());
+    }
+    return fonts;
+}
+
+void connect(WebGame& game) {
+    connectedGame = &game;
+    lantag_page_listen();
+    lantag_page_fit();
+}
+
+double now() { return lantag_page_now(); }
+void sceneEntered(const std::string& name) { lantag_page_scene(name.c_str()); }
+void firstFrameShown() { lantag_page_first_frame(); }
+void showEnded() { lantag_page_ended(); }
+
+}  // namespace lantag::web::page
+
+// --- The page's entry points (called from its event listeners) ---------------------------------
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lantag_page_fit_again() { lantag::web::page::lantag_page_fit(); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lantag_web_resized(int width, int height) {
+    using lantag::web::page::connectedGame;
+    if (connectedGame) connectedGame->resized({static_cast<double>(width), static_cast<double>(height)});
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lantag_web_touch(int phase, int id, double x, double y, double width, double height) {
+    using lantag::web::page::connectedGame;
+    if (!connectedGame || phase < 0 || phase > 3 || width <= 0 || height <= 0) return;
+    connectedGame->touch(static_cast<lantag::web::WebGame::TouchPhase>(phase), id, {x, y}, {width, height});
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lantag_web_back() {
+    using lantag::web::page::connectedGame;
+    if (connectedGame) connectedGame->backKey();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lantag_web_visible_texts() {
+    using lantag::web::page::connectedGame;
+    static std::string texts;
+    texts = connectedGame ? connectedGame->visibleTexts() : std::string();
+    return texts.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int lantag_web_distinct_colours() {
+    using lantag::web::page::connectedGame;
+    return connectedGame ? connectedGame->distinctColoursDrawn() : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lantag_web_hidden(int hidden) {
+    using lantag::web::page::connectedGame;
+    if (connectedGame) connectedGame->setHidden(hidden != 0);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The page around the game: the canvas fitted to the window (320 x 480 design area, portrait,
+// at the device's pixel ratio), its WebGL context, and the page's events turned into the
+// game's input (pointer events as touches, Escape and the back gesture as the back key,
+// visibility as the background). Also what the page shows of the game's state to scripts
+// (window.lantag: the scene, the first frame's time) and the end of the game.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+
+namespace platform::gles2 {
+class Gles2Renderer;
+}
+
+namespace lantag::web {
+
+class WebGame;
+
+namespace page {
+
+/// Sends log lines to the browser's console by their level.
+void routeLogToConsole();
+/// Makes the canvas's WebGL context current and a renderer drawing into it; null (with an
+/// error on the console) when the browser has no WebGL.
+std::unique_ptr<platform::gles2::Gles2Renderer> createCanvasRenderer();
+/// The pack's font files (every .ttf under `folder`), for handing to the browser.
+std::vector<std::string> packFonts(const std::string& folder);
+/// Sends the page's events to `game` from now on and fits the canvas to the window.
+void connect(WebGame& game);
+/// The page's clock in milliseconds since navigation.
+double now();
+/// Tells the page the scene class now running.
+void sceneEntered(const std::string& name);
+/// Tells the page the first frame of the game was drawn (scripts read the time).
+void firstFrameShown();
+/// Shows that the game has ended itself.
+void showEnded();
+
+}  // namespace page
+}  // namespace lantag::web

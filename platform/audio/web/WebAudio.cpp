@@ -1,0 +1,191 @@
+#include "platform/audio/web/WebAudio.h"
+
+#include <emscripten.h>
+
+#include <utility>
+
+namespace platform {
+namespace {
+
+// The page's sound: one AudioContext made at the first touch, click or key (before then the
+// browser would keep it silent and say so), decoded buffers by file, and the one music track.
+// `music` is what the game asked for (file, loop, paused, where it stands); `playing` the
+// source that sounds it now.
+EM_JS(void, lantag_audio_install, (), {
+    if (Module.lantagAudio) return;
+    var audio = {
+        context: null,
+        buffers: {},
+        pending: {},
+        preloaded: [],
+        music: null,
+        playing: null,
+        warned: {}
+    };
+    Module.lantagAudio = audio;
+    audio.warnOnce = function(path, why) {
+        if (audio.warned[path]) return;
+        audio.warned[path] = true;
+        console.warn('[warning] audio: sound file "' + path + '" cannot be played (' + why + '); it plays as silence');
+    };
+    audio.decode = function(path, then) {
+        if (audio.buffers[path]) { then(audio.buffers[path]); return; }
+        if (!audio.context) return;
+        if (audio.pending[path]) { audio.pending[path].push(then); return; }
+        var bytes;
+        try {
+            bytes = FS.readFile(path);
+        } catch (e) {
+            audio.warnOnce(path, 'it cannot be read');
+            return;
+        }
+        audio.pending[path] = [then];
+        var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+        audio.context.decodeAudioData(copy).then(function(buffer) {
+            audio.buffers[path] = buffer;
+            var waiting = audio.pending[path];
+            delete audio.pending[path];
+            waiting.forEach(function(fn) { fn(buffer); });
+        }, function() {
+            delete audio.pending[path];
+            audio.warnOnce(path, 'the browser cannot decode it');
+        });
+    };
+    audio.stopSource = function() {
+        if (!audio.playing) return;
+        var source = audio.playing.source;
+        audio.playing = null;
+        source.onended = null;
+        try { source.stop(); } catch (e) {}
+    };
+    // Starts the track the game asked for, from where it stands.
+    audio.sound = function() {
+        var music = audio.music;
+        if (!audio.context || !music || music.paused || music.ended || audio.playing) return;
+        audio.decode(music.path, function(buffer) {
+            if (audio.music !== music || music.paused || music.ended || audio.playing) return;
+            var source = audio.context.createBufferSource();
+            source.buffer = buffer;
+            source.loop = music.loop;
+            source.connect(audio.context.destination);
+            var offset = music.loop ? music.offset % buffer.duration : Math.min(music.offset, buffer.duration);
+            audio.playing = { source: source, music: music, startedAt: audio.context.currentTime - offset };
+            source.onended = function() {
+                if (audio.playing && audio.playing.source === source) {
+                    audio.playing = null;
+                    music.ended = true;
+                }
+            };
+            source.start(0, offset);
+        });
+    };
+    audio.start = function() {
+        if (audio.context) return;
+        var Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        audio.context = new Context();
+        if (audio.context.state === 'suspended') audio.context.resume();
+        audio.preloaded.forEach(function(path) { audio.decode(path, function() {}); });
+        audio.sound();
+    };
+    ['pointerdown', 'touchend', 'keydown'].forEach(function(kind) {
+        window.addEventListener(kind, audio.start, { capture: true });
+    });
+});
+
+EM_JS(void, lantag_audio_preload, (const char* path), {
+    var audio = Module.lantagAudio;
+    var file = UTF8ToString(path);
+    if (audio.preloaded.indexOf(file) < 0) audio.preloaded.push(file);
+    audio.decode(file, function() {});
+});
+
+EM_JS(void, lantag_audio_play_effect, (const char* path), {
+    var audio = Module.lantagAudio;
+    if (!audio.context) return;
+    audio.decode(UTF8ToString(path), function(buffer) {
+        var source = audio.context.createBufferSource();
+        source.buffer = buffer;
+        source.connect(audio.context.destination);
+        source.start();
+    });
+});
+
+EM_JS(void, lantag_audio_play_music, (const char* path, int loop), {
+    var audio = Module.lantagAudio;
+    audio.stopSource();
+    audio.music = { path: UTF8ToString(path), loop: loop !== 0, paused: false, ended: false, offset: 0 };
+    audio.sound();
+});
+
+EM_JS(void, lantag_audio_stop_music, (), {
+    var audio = Module.lantagAudio;
+    audio.stopSource();
+    audio.music = null;
+});
+
+EM_JS(void, lantag_audio_pause_music, (), {
+    var audio = Module.lantagAudio;
+    var music = audio.music;
+    if (!music || music.paused) return;
+    if (audio.playing) {
+        music.offset = audio.context.currentTime - audio.playing.startedAt;
+        audio.stopSource();
+    }
+    music.paused = true;
+});
+
+EM_JS(void, lantag_audio_resume_music, (), {
+    var audio = Module.lantagAudio;
+    if (!audio.music || !audio.music.paused) return;
+    audio.music.paused = false;
+    audio.sound();
+});
+
+EM_JS(int, lantag_audio_music_playing, (), {
+    var music = Module.lantagAudio.music;
+    return music && !music.ended ? 1 : 0;
+});
+
+EM_JS(int, lantag_audio_started, (), {
+    return Module.lantagAudio && Module.lantagAudio.context ? 1 : 0;
+});
+
+}  // namespace
+
+WebAudio::WebAudio(PathResolver resolve) : resolve_(std::move(resolve)) { lantag_audio_install(); }
+
+WebAudio::~WebAudio() { lantag_audio_stop_music(); }
+
+void WebAudio::preloadBackgroundMusic(const std::string& file) {
+    const std::string path = findSoundFile(resolve_, file);
+    if (!path.empty()) lantag_audio_preload(path.c_str());
+}
+
+void WebAudio::playBackgroundMusic(const std::string& file, bool loop) {
+    const std::string path = findSoundFile(resolve_, file);
+    if (path.empty()) {
+        lantag_audio_stop_music();
+        return;
+    }
+    lantag_audio_play_music(path.c_str(), loop ? 1 : 0);
+}
+
+void WebAudio::stopBackgroundMusic() { lantag_audio_stop_music(); }
+void WebAudio::pauseBackgroundMusic() { lantag_audio_pause_music(); }
+void WebAudio::resumeBackgroundMusic() { lantag_audio_resume_music(); }
+bool WebAudio::isBackgroundMusicPlaying() const { return lantag_audio_music_playing() != 0; }
+
+void WebAudio::preloadEffect(const std::string& file) {
+    const std::string path = findSoundFile(resolve_, file);
+    if (!path.empty()) lantag_audio_preload(path.c_str());
+}
+
+void WebAudio::playEffect(const std::string& file) {
+    const std::string path = findSoundFile(resolve_, file);
+    if (!path.empty()) lantag_audio_play_effect(path.c_str());
+}
+
+bool WebAudio::hasStarted() { return lantag_audio_started() != 0; }
+
+}  // namespace platform

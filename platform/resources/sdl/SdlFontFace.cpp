@@ -1,0 +1,128 @@
+#include "platform/resources/FontFace.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "platform/core/Log.h"
+#include "platform/resources/FileUtils.h"
+
+namespace platform::fonts {
+namespace {
+
+class TtfFace : public Face {
+public:
+    explicit TtfFace(TTF_Font* font) : font_(font) {}
+    ~TtfFace() override { TTF_CloseFont(font_); }
+
+    bool canLayOut(const std::string& text) override {
+        int w = 0, h = 0;
+        return TTF_SizeUTF8(font_, text.c_str(), &w, &h) == 0;
+    }
+
+    int lineWidth(const std::string& line) override {
+        int w = 0, h = 0;
+        if (line.empty() || TTF_SizeUTF8(font_, line.c_str(), &w, &h) != 0) return 0;
+        return w;
+    }
+
+    int lineSkip() override { return TTF_FontLineSkip(font_); }
+
+    void drawLine(const std::string& line, int x, int top, std::vector<uint32_t>& canvas, int width,
+                  int height) override {
+        if (line.empty()) return;
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font_, line.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!rendered) return;
+        SDL_Surface* argb = rendered->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? rendered
+                                : SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb) {
+            for (int y = 0; y < argb->h; ++y) {
+                const int cy = top + y;
+                if (cy < 0 || cy >= height) continue;
+                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+                for (int i = 0; i < argb->w; ++i) {
+                    const int cx = x + i;
+                    if (cx < 0 || cx >= width) continue;
+                    uint32_t& dst = canvas[static_cast<std::size_t>(cy) * width + cx];
+                    dst = layOverWhite(dst, row[i] >> 24);
+                }
+            }
+        }
+        if (argb && argb != rendered) SDL_FreeSurface(argb);
+        SDL_FreeSurface(rendered);
+    }
+
+private:
+    TTF_Font* font_;
+};
+
+class OpenFaces {
+public:
+    ~OpenFaces() {
+        faces_.clear();
+        if (initialised_) TTF_Quit();
+    }
+
+    Face* open(const std::string& file, int pointSize) {
+        const std::string path = FileUtils::get().fullPathForFont(file);
+        if (path.empty()) {
+            log::warnOnce(file, "font file not found: " + file);
+            return nullptr;
+        }
+        if (Face* found = face(path, pointSize)) return found;
+        // A damaged file: every label still reads, in the fallback face.
+        Face* standIn = fallback(pointSize);
+        log::warnOnce(file, "font file cannot be read: " + file + (standIn ? ", its texts are drawn in a fallback face" : ""));
+        return standIn;
+    }
+
+    Face* fallback(int pointSize) {
+#ifdef LANTAG_FALLBACK_FONT
+        return face(LANTAG_FALLBACK_FONT, pointSize);
+#else
+        (void)pointSize;
+        return nullptr;
+#endif
+    }
+
+private:
+    /// The face of a file at a size, opened once (a failure is remembered too).
+    Face* face(const std::string& path, int pointSize) {
+        auto key = std::make_pair(path, pointSize);
+        auto found = faces_.find(key);
+        if (found != faces_.end()) return found->second.get();
+        if (!initialised_) {
+            if (TTF_Init() != 0) {
+                log::warnOnce("SDL_ttf", std::string("fonts cannot be used: ") + TTF_GetError());
+                return nullptr;
+            }
+            initialised_ = true;
+        }
+        TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
+        auto& entry = faces_[key];
+        if (font) entry = std::make_unique<TtfFace>(font);
+        return entry.get();
+    }
+
+    std::map<std::pair<std::string, int>, std::unique_ptr<TtfFace>> faces_;
+    bool initialised_ = false;
+};
+
+OpenFaces& openFaces() {
+    static OpenFaces faces;
+    return faces;
+}
+
+int sane(int pointSize) { return pointSize < 1 ? 1 : pointSize; }
+
+}  // namespace
+
+Face* open(const std::string& file, int pointSize) { return openFaces().open(file, sane(pointSize)); }
+
+Face* fallback(int pointSize) { return openFaces().fallback(sane(pointSize)); }
+
+}  // namespace platform::fonts

@@ -1,0 +1,30 @@
+#include "platform/resources/PictureFile.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+namespace platform {
+
+bool decodePictureFile(const std::string& fullPath, Picture& out) {
+    if (fullPath.empty()) return false;
+    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+    if (!loaded) return false;
+    SDL_Surface* argb = loaded->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? loaded
+                            : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb != loaded) SDL_FreeSurface(loaded);
+    if (!argb) return false;
+    out.width = argb->w;
+    out.height = argb->h;
+    out.argb.resize(static_cast<std::size_t>(argb->w) * argb->h);
+    for (int y = 0; y < argb->h; ++y) {
+        std::memcpy(out.argb.data() + static_cast<std::size_t>(y) * argb->w,
+                    static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch, argb->w * sizeof(uint32_t));
+    }
+    SDL_FreeSurface(argb);
+    return true;
+}
+
+}  // namespace platform

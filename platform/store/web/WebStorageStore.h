@@ -1,0 +1,40 @@
+#pragma once
+// The store kept in the browser's local storage, for the web build: the whole state is one
+// storage item (a JSON object of key -> {"t": "i" | "b" | "s", "v": value}), read when the
+// store opens and written again, whole, at every flush that has changes. Writing one item is
+// atomic, so a reload or a closed tab finds either the old state or the new one.
+//
+// An item that cannot be read as the store (not JSON, or not of that shape) is copied to
+// "<item>.unreadable-<milliseconds since 1970>", never deleted, and the store starts from the
+// defaults, saying so once. When the storage refuses to write (full, or turned off by the
+// player) the flush fails and its changes stay pending, so the next flush tries again.
+
+#include <string>
+
+#include "platform/store/BufferedStore.h"
+
+namespace platform {
+
+class WebStorageStore : public BufferedStore {
+public:
+    /// The name of the storage item the game is kept in.
+    static constexpr const char* kDefaultItem = "lantag.store";
+
+    explicit WebStorageStore(std::string item = kDefaultItem);
+
+    const std::string& item() const { return item_; }
+    /// Where an unreadable item was copied when the store opened, or "" when none was.
+    const std::string& movedAsideItem() const { return movedAside_; }
+
+protected:
+    bool commit(const std::vector<StoreEntry>& changes) override;
+
+private:
+    void open();
+
+    std::string item_;
+    std::string movedAside_;
+    StoreValues flushed_;  // what the storage item holds
+};
+
+}  // namespace platform

@@ -1,0 +1,180 @@
+// The computer's taggers in the runner half: who guards, who patrols, where the centre
+// tagger stands, and the shapes of their patterns, on the director frame by frame.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "match/Court.h"
+#include "platform/nodes/Sprite.h"
+#include "runner/RunnerScene.h"
+#include "tests/match/MatchFixture.h"
+
+namespace lantag {
+namespace {
+
+using platform::Node;
+using platform::Vec2;
+
+class ComputerTaggersTest : public test::MatchFixture {
+protected:
+    /// A started run with the current runner held at `at` (the update keeps running).
+    RunnerScene* runWithRunnerAt(Vec2 at, int runner = 1, int stage = 1) {
+        RunnerScene* m = enterAndStart<RunnerScene>();
+        if (runner != 1) m->currentRunner = runner;
+        m->runners[runner]->setPosition(at);
+        m->progress[runner] = stage;
+        return m;
+    }
+    /// Steps until `done` or `seconds` pass; the frames stepped.
+    int framesUntil(const std::function<bool()>& done, double seconds) {
+        int frames = 0;
+        while (!done() && frames < seconds * 60) {
+            step(1);
+            ++frames;
+        }
+        return frames;
+    }
+    struct Span {
+        double low = 1e9, high = -1e9;
+    };
+    Span xSpan(const Node* body, int frames) {
+        Span s;
+        for (int i = 0; i < frames; ++i) {
+            step(1);
+            s.low = std::min(s.low, body->position().x);
+            s.high = std::max(s.high, body->position().x);
+        }
+        return s;
+    }
+};
+
+TEST_F(ComputerTaggersTest, AnOutboundRunnerOnTheHomeRowIsGuardedByLineTaggerOneOnItsSide) {
+    struct Case {
+        int runner;
+        double spot;
+    };
+    for (const Case& c : {Case{1, 65}, Case{4, 255}}) {
+        SCOPED_TRACE(c.runner);
+        RunnerScene* m = runWithRunnerAt(court::kRunnerStart[c.runner], c.runner);
+        Node* guard = m->taggers[1];
+        // It walks there at 147.69 units a second: 95 units in about 0.64 s.
+        const int walk = framesUntil([&] { return guard->position().x == c.spot; }, 2);
+        EXPECT_NEAR(walk / 60.0, 95 / 147.6923, 3.0 / 60);
+        EXPECT_FALSE(m->patrolling[1]);
+        EXPECT_EQ(guard->position().y, 35);
+        // Then it swings 45 to each side of the spot, 0.5 s a leg: 2 s a cycle.
+        const int out = framesUntil([&] { return std::abs(guard->position().x - c.spot) > 44.99; }, 1);
+        EXPECT_NEAR(out, 31, 2);
+        const int back = framesUntil([&] { return std::abs(guard->position().x - c.spot) < 0.01; }, 1);
+        EXPECT_EQ(back, 30);
+        const Span swing = xSpan(guard, 120);
+        EXPECT_NEAR(swing.low, c.spot - 45, 0.01);
+        EXPECT_NEAR(swing.high, c.spot + 45, 0.01);
+    }
+}
+
+TEST_F(ComputerTaggersTest, TheGuardTurnsAtOnceWhenTheRunnerCrossesTheCentreLine) {
+    RunnerScene* m = runWithRunnerAt({150, 8});
+    wait(2);
+    EXPECT_FALSE(m->guardOnRight);
+    const double x = m->taggers[1]->position().x;
+    ASSERT_LT(x, 160);
+    m->runners[1]->setPosition(170, 8);
+    step(1);  // the update sends it off
+    EXPECT_TRUE(m->guardOnRight);
+    step(2);
+    EXPECT_GT(m->taggers[1]->position().x, x);
+    framesUntil([&] { return m->taggers[1]->position().x == 255; }, 3);
+    EXPECT_EQ(m->taggers[1]->position(), (Vec2{255, 35}));
+}
+
+TEST_F(ComputerTaggersTest, CrossingLineOneHandsTheGuardToLineTaggerTwoAndCallsTheCentreTaggerDown) {
+    RunnerScene* m = runWithRunnerAt({32, 8});
+    wait(1.5);  // line tagger 1 guards on the left
+    m->runners[1]->setPosition(100, 40);  // zone 1, outbound
+    step(1);
+    EXPECT_TRUE(m->patrolling[1]);
+    EXPECT_FALSE(m->patrolling[2]);
+    EXPECT_EQ(m->centerZone, 1);
+    // Line tagger 1 goes to the patrol start on its half and sweeps right first.
+    framesUntil([&] { return m->taggers[1]->position().x == 60; }, 1.5);
+    EXPECT_EQ(m->taggers[1]->position(), (Vec2{60, 35}));
+    wait(0.5);
+    EXPECT_GT(m->taggers[1]->position().x, 100);
+    wait(2.5);
+    // Line tagger 2 guards around (70, 153), the centre tagger bobs around (160, 94).
+    EXPECT_LE(std::abs(m->taggers[2]->position().x - 70), 44 + 1e-6);
+    EXPECT_EQ(m->taggers[5]->position().x, 160);
+    EXPECT_LE(std::abs(m->taggers[5]->position().y - 94), 60 + 1e-6);
+}
+
+// One trip out and back, step by step: the line tagger ahead guards (none beyond line 4 on
+// the way out, none back past line 1), the centre tagger stations in zones 1 to 3 and
+// otherwise stays where it was.
+TEST_F(ComputerTaggersTest, EachZoneHasItsGuardAndItsStationOnTheWayOutAndBack) {
+    EXPECT_EQ(court::zoneOf(35), 0);
+    EXPECT_EQ(court::zoneOf(153), 1);
+    EXPECT_EQ(court::zoneOf(153.01), 2);
+    EXPECT_EQ(court::zoneOf(395.01), 4);
+    struct Case {
+        double y;
+        int stage;
+        int guard;  // 0: nobody
+        int station;
+    };
+    const Case cases[] = {
+        {8, 1, 1, 2},   {153, 1, 2, 1}, {200, 1, 3, 2}, {300, 1, 4, 3}, {420, 1, 0, 3},
+        {420, 2, 4, 3}, {300, 2, 3, 3}, {200, 2, 2, 2}, {100, 2, 1, 1}, {20, 3, 0, 1},
+    };
+    RunnerScene* m = enterAndStart<RunnerScene>();
+    m->unscheduleUpdate();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.y << " stage " << c.stage);
+        m->runners[1]->setPosition(100, c.y);
+        m->progress[1] = c.stage;
+        m->taggerStep();
+        for (int j = 1; j <= 4; ++j) EXPECT_EQ(m->patrolling[j], j != c.guard) << "line tagger " << j;
+        EXPECT_EQ(m->centerZone, c.station);
+    }
+}
+
+TEST_F(ComputerTaggersTest, PatrolSweepsStartTowardsTheCentreAndCoverTheirLegs) {
+    RunnerScene* m = enterAndStart<RunnerScene>();
+    m->unscheduleUpdate();
+    struct Case {
+        int line;
+        double from;
+        double reach;  // a + b + c
+    };
+    for (const Case& c : {Case{1, 60, 200}, Case{4, 260, -170}}) {
+        SCOPED_TRACE(c.line);
+        Node* body = m->taggers[c.line];
+        body->stopAllActions();
+        body->setPosition(c.from, court::kLineY[c.line]);
+        m->move2(body);
+        EXPECT_EQ(m->sweepSide, c.from <= 160 ? 1 : 2);
+        const Span sweep = xSpan(body, 3 * 60 + 12);  // one 3.2 s cycle
+        EXPECT_NEAR(c.reach > 0 ? sweep.high : sweep.low, c.from + c.reach, 1e-6);
+        EXPECT_NEAR(c.reach > 0 ? sweep.low : sweep.high, c.from, 1e-6);
+    }
+}
+
+TEST_F(ComputerTaggersTest, OnceTheRunHasEndedAPatternStopsItsTaggerWhereItStands) {
+    RunnerScene* m = enterAndStart<RunnerScene>();
+    m->unscheduleUpdate();
+    m->halfOver = true;
+    for (int j : {1, 3}) {
+        m->move1(m->taggers[j]);
+        m->move2(m->taggers[j]);
+    }
+    m->move3();
+    const Vec2 before = m->taggers[3]->position();
+    step(60);
+    EXPECT_EQ(m->taggers[3]->position(), before);
+    EXPECT_EQ(m->taggers[5]->numberOfRunningActions(), 0u);
+}
+
+}  // namespace
+}  // namespace lantag

@@ -1,0 +1,148 @@
+// The tagger half and a whole match through the headless driver (scripts/): the traces must
+// tell their stories.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hosts/headless/Driver.h"
+
+namespace lantag {
+namespace {
+
+struct Trace {
+    std::vector<std::string> lines;
+
+    static std::string field(const std::string& line, const std::string& name) {
+        std::smatch m;
+        const std::regex pattern("\"" + name + "\":(\"([^\"]*)\"|[-0-9.a-z]+)");
+        if (!std::regex_search(line, m, pattern)) return "";
+        return m[2].matched ? m[2].str() : m[1].str();
+    }
+    static bool is(const std::string& line, const std::string& event) {
+        return line.find("\"event\":\"" + event + "\"") != std::string::npos;
+    }
+    /// The scenes entered, in order, with runs of the same class counted.
+    struct Stretch {
+        std::string scene;
+        int entries;
+    };
+    std::vector<Stretch> sceneStretches() const {
+        std::vector<Stretch> out;
+        for (const std::string& line : lines) {
+            if (!is(line, "scene") || field(line, "phase") != "enter") continue;
+            const std::string name = field(line, "name");
+            if (!out.empty() && out.back().scene == name)
+                ++out.back().entries;
+            else
+                out.push_back({name, 1});
+        }
+        return out;
+    }
+    /// The last value written to `key` before the first entry of `scene` ("" if none).
+    std::string storedBefore(const std::string& key, const std::string& scene) const {
+        std::string value;
+        for (const std::string& line : lines) {
+            if (is(line, "scene") && field(line, "name") == scene && field(line, "phase") == "enter") break;
+            if (is(line, "set") && field(line, "key") == key) value = field(line, "value");
+        }
+        return value;
+    }
+    /// Sounds played while a scene of class `scene` was the one running.
+    int soundsIn(const std::string& scene, const std::string& file) const {
+        std::string running;
+        int n = 0;
+        for (const std::string& line : lines) {
+            if (is(line, "scene") && field(line, "phase") == "enter") running = field(line, "name");
+            n += running == scene && is(line, "sound") && field(line, "file") == file;
+        }
+        return n;
+    }
+    int count(const std::string& event) const {
+        int n = 0;
+        for (const std::string& line : lines) n += is(line, event);
+        return n;
+    }
+};
+
+/// Runs the driver with `args` and the script `name`; fails the test unless it ends well.
+Trace play(std::vector<std::string> args, const std::string& name) {
+    args.push_back("--script");
+    args.push_back(std::string(LANTAG_TAGGER_SCRIPTS) + "/" + name);
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int status = headless::runDriver(args, in, out, err);
+    EXPECT_EQ(status, headless::kExitDone) << err.str();
+    Trace trace;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) trace.lines.push_back(line);
+    EXPECT_EQ(trace.count("error"), 0);
+    EXPECT_EQ(trace.count("warning"), 0);  // every picture, frame and sound of the match exists
+    return trace;
+}
+
+// The player's taggers against the computer's runners, from the start prompt until the roles
+// swap: a change of tagger and a pause on the way, runs ended by tags and home runs.
+TEST(TaggerHalfScript, RunsFollowOneAnotherUntilTheClockEndsTheHalf) {
+    const Trace trace = play({"--scene", "TaggerScene", "--set", "LantagPlayerRole=Tagger", "--set",
+                              "LantagPlayerSelect=3", "--set", "LantagComputerSelect=5", "--set", "LantagMin=1",
+                              "--set", "LantagSec=60"},
+                             "tagger_half.script");
+    const auto stretches = trace.sceneStretches();
+    ASSERT_EQ(stretches.size(), 2u);
+    EXPECT_EQ(stretches[0].scene, "TaggerScene");
+    EXPECT_GT(stretches[0].entries, 3);
+    EXPECT_EQ(stretches[1].scene, "RunnerScene");
+
+    EXPECT_EQ(trace.soundsIn("TaggerScene", "go_sfx.mp3"), 1);  // continuations start at once
+    EXPECT_EQ(trace.soundsIn("TaggerScene", "t1p2a.mp3") + trace.soundsIn("TaggerScene", "t1p2b.mp3"), 1);
+    EXPECT_EQ(trace.soundsIn("TaggerScene", "button.mp3"), 2);  // pause and resume
+    EXPECT_GT(trace.soundsIn("TaggerScene", "tag_sfx.mp3"), 0);
+    EXPECT_EQ(trace.soundsIn("TaggerScene", "timesup_sfx.mp3"), 1);
+
+    EXPECT_GT(std::stoi(trace.storedBefore("LantagComputerScore", "RunnerScene")), 0);
+    EXPECT_EQ(trace.storedBefore("LantagPlayerScore", "RunnerScene"), "0");
+    EXPECT_EQ(trace.storedBefore("LantagCTap", "RunnerScene"), "false");
+    EXPECT_EQ(trace.storedBefore("LantagSec", "RunnerScene"), "60");
+}
+
+// A whole match: the versus intro sends the player's team to tag first, the computer's
+// runners score run after run until the clock runs out, the roles swap, the player's runners
+// score in the second half, and the match ends in the result scene.
+TEST(WholeMatchScript, BothHalvesScoreAndTheMatchEndsInTheResultScene) {
+    const Trace trace = play({"--scene", "VersusScene", "--set", "LantagComputerSelect=2"}, "whole_match.script");
+
+    // Versus intro, the tagger half run after run, the runner half run after run, the result.
+    const auto stretches = trace.sceneStretches();
+    ASSERT_EQ(stretches.size(), 4u);
+    EXPECT_EQ(stretches[0].scene, "VersusScene");
+    EXPECT_EQ(stretches[1].scene, "TaggerScene");
+    EXPECT_EQ(stretches[2].scene, "RunnerScene");
+    EXPECT_EQ(stretches[3].scene, "ResultScene");
+    EXPECT_GT(stretches[1].entries, 3);  // runs ended by home runs and tags, continued
+    EXPECT_GT(stretches[2].entries, 3);
+    EXPECT_EQ(trace.storedBefore("LantagPlayerRole", "TaggerScene"), "Tagger");
+
+    // Each half ends when its clock runs out; the runs before end by home runs or tags.
+    EXPECT_EQ(trace.soundsIn("TaggerScene", "timesup_sfx.mp3"), 1);
+    EXPECT_EQ(trace.soundsIn("RunnerScene", "timesup_sfx.mp3"), 1);
+    EXPECT_GT(trace.soundsIn("TaggerScene", "homerun_sfx.mp3") + trace.soundsIn("TaggerScene", "tag_sfx.mp3"), 0);
+    EXPECT_GT(trace.soundsIn("RunnerScene", "homerun_sfx.mp3") + trace.soundsIn("RunnerScene", "tag_sfx.mp3"), 0);
+
+    // The computer's runners score in the first half, the player's in the second.
+    const int computerAfterFirstHalf = std::stoi(trace.storedBefore("LantagComputerScore", "RunnerScene"));
+    EXPECT_GT(computerAfterFirstHalf, 0);
+    EXPECT_EQ(trace.storedBefore("LantagPlayerScore", "RunnerScene"), "0");
+    EXPECT_GT(std::stoi(trace.storedBefore("LantagPlayerScore", "ResultScene")), 0);
+    EXPECT_EQ(std::stoi(trace.storedBefore("LantagComputerScore", "ResultScene")), computerAfterFirstHalf);
+    // The second half got a fresh clock, and the match ended without a continuation.
+    EXPECT_EQ(trace.storedBefore("LantagCTap", "ResultScene"), "false");
+    EXPECT_EQ(trace.storedBefore("LantagMin", "ResultScene"), "1");
+    EXPECT_EQ(trace.storedBefore("LantagSec", "ResultScene"), "60");
+}
+
+}  // namespace
+}  // namespace lantag
