@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 
+#include "hosts/headless/Autoplay.h"
 #include "hosts/headless/GameRunner.h"
 #include "hosts/headless/SceneTable.h"
 #include "hosts/headless/Script.h"
@@ -26,6 +27,9 @@ namespace {
 
 using lantag::StoredType;
 using lantag::typeOfKey;
+
+/// --autoplay stops after this much game time unless --seconds says otherwise.
+constexpr double kAutoplaySeconds = 3600;
 
 /// A key written with --set.
 struct Setting {
@@ -45,6 +49,8 @@ struct Options {
     std::vector<Setting> settings;
     std::string stats;
     std::string scene;
+    bool autoplay = false;
+    std::string summary;
     bool help = false;
 };
 
@@ -138,7 +144,9 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--script") {
             o.script = value();
         } else if (a == "--autoplay") {
-            throw BadCommandLine("--autoplay: the bot is not part of this build yet");
+            o.autoplay = true;
+        } else if (a == "--summary") {
+            o.summary = value();
         } else if (a == "--seconds") {
             const std::string& v = value();
             char* end = nullptr;
@@ -167,6 +175,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             throw BadCommandLine("unknown option \"" + a + "\"");
         }
     }
+    if (o.autoplay && !o.script.empty()) throw BadCommandLine("--autoplay plays by itself: it takes no --script");
+    if (!o.summary.empty() && !o.autoplay) throw BadCommandLine("--summary: only with --autoplay");
     return o;
 }
 
@@ -252,6 +262,31 @@ json::Value errorFields(const ScriptError& error) {
     return fields;
 }
 
+/// --autoplay: the bot plays until the tournament is over, the game ends or time is up.
+int runAutoplay(const Options& options, GameRunner& runner, std::optional<uint64_t> limit, std::ostream& trace,
+                std::ostream& statsFile, std::ostream& err) {
+    runner.setFrameLimit(limit.value_or(static_cast<uint64_t>(GameRunner::framesFor(kAutoplaySeconds))));
+    AutoplayReport report;
+    const bool finished = autoplayTournament(runner, options.runner.seed, options.shots, report);
+    json::Value fields = json::Value::object();
+    fields.set("reason", finished ? "tournament" : runner.hasEnded() ? "ended" : "seconds");
+    fields.set("frames", runner.frame());
+    runner.log().add("end", std::move(fields));
+    trace.flush();
+    if (!options.summary.empty()) {
+        std::ofstream out(options.summary, std::ios::binary | std::ios::trunc);
+        out << json::write(report.toJson()) << '\n';
+        if (!out) {
+            err << "lantag-headless: --summary: cannot write \"" << options.summary << "\"\n";
+            return kExitBadCommandLine;
+        }
+    }
+    if (!options.stats.empty() && !writeStats(statsFile, runner)) {
+        err << "lantag-headless: --stats: could not write \"" << options.stats << "\"\n";
+    }
+    return kExitDone;
+}
+
 }  // namespace
 
 std::string usage() {
@@ -260,6 +295,8 @@ std::string usage() {
            "  --store FILE        the key-value store file (default: a temporary file)\n"
            "  --seed N            seed of the random source (default 1)\n"
            "  --script FILE       inputs to play, one command a line ('-' reads standard input)\n"
+           "  --autoplay          a bot plays the tournament as a person would\n"
+           "  --summary FILE      with --autoplay: what the bot played, as JSON\n"
            "  --seconds S         stop after S seconds of game time (default: at the end of the script)\n"
            "  --trace FILE        where the trace goes (default: standard output)\n"
            "  --shots DIR         folder for the pictures `shot` saves (default: the current folder)\n"
@@ -324,7 +361,7 @@ int runDriver(const std::vector<std::string>& args, std::istream& in, std::ostre
     const bool scriptIsGood = parseScript(source, commands, badLine);
     const bool takesShots = std::any_of(commands.begin(), commands.end(),
                                         [](const Command& c) { return c.kind == Command::Kind::Shot; });
-    options.runner.video = options.runner.drawEveryFrame || takesShots;
+    options.runner.video = options.runner.drawEveryFrame || takesShots || (options.autoplay && !options.shots.empty());
     options.runner.timeFrames = !options.stats.empty();
 
     GameRunner runner(options.runner);
@@ -347,6 +384,7 @@ int runDriver(const std::vector<std::string>& args, std::istream& in, std::ostre
 
     std::optional<uint64_t> limit;
     if (options.seconds) limit = static_cast<uint64_t>(GameRunner::framesFor(*options.seconds));
+    if (options.autoplay) return runAutoplay(options, runner, limit, trace, statsFile, err);
     ScriptPlayer player(runner, options.shots);
     PlayResult result = player.play(commands, limit);
     if (result.reason == PlayResult::Reason::Script && limit) {

@@ -10,7 +10,16 @@
 
 namespace platform {
 
+namespace {
+std::size_t liveNodes = 0;  // one thread: no lock
+}  // namespace
+
+Node::Node() { ++liveNodes; }
+
+std::size_t Node::liveCount() { return liveNodes; }
+
 Node::~Node() {
+    --liveNodes;
     // Children of a node that goes away are no longer in any tree.
     for (Node* child : children_) {
         child->parent_ = nullptr;

@@ -154,8 +154,11 @@ public:
     virtual void setDisplayFrame(Ref* /*frame*/) {}
     virtual Ref* displayFrame() const { return nullptr; }
 
+    /// Nodes that exist now, in or out of a tree (a leak shows as a count that keeps growing).
+    static std::size_t liveCount();
+
 protected:
-    Node() = default;
+    Node();
     ~Node() override;
     template <class T, class... Args>
     friend T* make(Args&&...);

@@ -52,7 +52,7 @@ TEST(Driver, ABadCommandLineExitsWithTwoAndSaysWhy) {
         {{"--scene", "NoSuchScene"}, "no scene class \"NoSuchScene\""},
         {{"--script", "/nonexistent/script.txt"}, "cannot read"},
         {{"--trace", "/nonexistent/folder/trace.jsonl"}, "cannot write"},
-        {{"--autoplay"}, "--autoplay"},
+        {{"--autoplay", "--script", "-"}, "takes no --script"},
     };
     for (const auto& c : cases) {
         const HeadlessRun run = runHeadless(c.args);

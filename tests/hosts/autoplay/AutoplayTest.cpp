@@ -1,0 +1,141 @@
+// The autoplay bot plays as a person would, through the screen and the inputs only; what
+// must always hold is checked after every frame of whole tournaments.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "hosts/headless/Autoplay.h"
+#include "hosts/headless/Driver.h"
+#include "hosts/headless/GameRunner.h"
+#include "platform/store/KeyValueStore.h"
+#include "tests/hosts/autoplay/TournamentWatch.h"
+
+namespace lantag::headless {
+namespace {
+
+using test::TournamentWatch;
+
+// A tournament never takes longer than this in game time (the driver's own limit).
+constexpr double kTournamentSeconds = 3600;
+constexpr const char* kBalanceKey = "LantagTovikCoins";
+
+struct Played {
+    AutoplayReport report;
+    std::vector<std::string> faults;
+    std::vector<std::string> boxes;  // titles of the message boxes the game showed
+    int balance = 0;
+    bool team2Unlocked = false;
+};
+
+/// The bot plays from start-up on a fresh store (holding `balance` coins) until the
+/// tournament is over, or until it first reaches `stopAt` when that is given.
+Played play(uint64_t seed, int balance = 0, const std::string& stopAt = "") {
+    RunnerOptions options;
+    options.seed = seed;
+    GameRunner runner(options);
+    runner.launch(nullptr, [&] {
+        if (balance) {
+            runner.store().setInt(kBalanceKey, balance);
+            runner.store().flush();
+        }
+    });
+    runner.setFrameLimit(static_cast<uint64_t>(GameRunner::framesFor(kTournamentSeconds)));
+    TournamentWatch watch(runner);
+    RunnerSeat seat(runner);
+    Autoplay bot(seat, seed);
+    bool stopped = false;
+    while (!bot.isFinished() && !seat.isOver() && !stopped) {
+        bot.act();
+        watch.afterFrame();
+        stopped = !stopAt.empty() && runner.sceneName() == stopAt;
+    }
+    if (bot.isFinished()) watch.checkBackOnMainMenu();
+    Played out;
+    out.report = bot.report();
+    out.faults = watch.faults();
+    for (const Event& e : runner.log().named("message_box")) out.boxes.push_back(e.text("title"));
+    out.balance = runner.store().getInt(kBalanceKey);
+    out.team2Unlocked = runner.store().getBool("LantagTeam2Unlock");
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& line : lines) out += line + "\n";
+    return out;
+}
+
+class WholeTournament : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(WholeTournament, KeepsWhatMustHoldInEveryFrame) {
+    const Played p = play(GetParam());
+    EXPECT_TRUE(p.report.finished) << "stopped after " << p.report.matches.size() << " matches";
+    EXPECT_TRUE(p.faults.empty()) << joined(p.faults);
+    ASSERT_FALSE(p.report.matches.empty());
+    // Matches follow the tournament: a win leads on to the next match, the trophy ends it.
+    int expected = 1;
+    for (const auto& m : p.report.matches) {
+        EXPECT_EQ(m.number, expected);
+        EXPECT_EQ(m.playerTeam, 1);
+        if (m.outcome == "won") ++expected;
+    }
+    EXPECT_EQ(p.report.champion, p.report.wins() == 5);
+    EXPECT_EQ(p.balance, p.report.coinsEarned - p.report.coinsSpent);
+}
+
+// Each seed is a test of its own, so the tournaments are played side by side.
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeTournament, ::testing::Values(1u, 2u, 3u));
+
+TEST(Autoplay, BuysATeamOnlyWithCoinsThatCoverItsPrice) {
+    // 5000 coins buy team 2: a bot that taps its card confirms the offer and pays.
+    int bought = 0;
+    for (const uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const Played p = play(seed, 5000, "LoadingScene");
+        EXPECT_TRUE(p.faults.empty()) << joined(p.faults);
+        const bool offered = std::count(p.boxes.begin(), p.boxes.end(), "Unlock Team") > 0;
+        EXPECT_EQ(p.team2Unlocked, offered);
+        EXPECT_EQ(p.balance, offered ? 0 : 5000);
+        bought += offered;
+    }
+    EXPECT_GT(bought, 0);
+    // 4999 coins do not: the locked card is never tapped.
+    const Played poor = play(1, 4999, "LoadingScene");
+    EXPECT_TRUE(poor.boxes.empty());
+    EXPECT_EQ(poor.balance, 4999);
+    EXPECT_FALSE(poor.team2Unlocked);
+}
+
+std::string autoplayTrace(const std::string& seed, const std::string& seconds) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    EXPECT_EQ(runDriver({"--autoplay", "--seed", seed, "--seconds", seconds}, in, out, err), kExitDone) << err.str();
+    return out.str();
+}
+
+TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
+    const std::string first = autoplayTrace("7", "150");
+    EXPECT_EQ(first, autoplayTrace("7", "150"));
+    EXPECT_NE(first, autoplayTrace("8", "150"));
+    EXPECT_NE(first.find("\"event\":\"end\",\"reason\":\"seconds\""), std::string::npos);
+}
+
+TEST(Autoplay, TheDriverTakesNoScriptWithTheBot) {
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--autoplay", "--script", "-"}, "takes no --script"},
+        {{"--summary", "/tmp/summary.json"}, "only with --autoplay"},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(runDriver(c.args, in, out, err), kExitBadCommandLine);
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+    }
+}
+
+}  // namespace
+}  // namespace lantag::headless
