@@ -1,16 +1,20 @@
 // One frame of 200 sprites from one atlas, each with its own opacity and tint, drawn on the
-// offscreen target: the accelerated renderer (GL through EGL) and, for comparison, software.
+// offscreen target: the accelerated renderer (GL through EGL) and, for comparison, software;
+// then the GL ES 2 renderer on an EGL context of its own.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/core/Scene.h"
 #include "platform/director/Director.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/gles2/EglOffscreenContext.h"
+#include "platform/render/gles2/Gles2Renderer.h"
 #include "platform/resources/FrameCache.h"
 #include "platform/resources/TextureCache.h"
 
@@ -89,6 +93,36 @@ void BM_Draw200SpritesSoftware(benchmark::State& state) { drawFrames(state, fals
 BENCHMARK(BM_Draw200SpritesAccelerated)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw200SpritesAcceleratedReadBack)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw200SpritesSoftware)->Unit(benchmark::kMicrosecond);
+
+// The same frame through the GL ES 2 renderer (the phone's and the browser's), in an EGL
+// context of its own on Mesa, as a phone's GL view would give it.
+void drawFramesGles2(benchmark::State& state, bool readBack) {
+    SpriteField field;
+    std::unique_ptr<gles2::EglOffscreenContext> context;
+    try {
+        context = std::make_unique<gles2::EglOffscreenContext>(320, 480);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    gles2::Gles2Renderer renderer({320, 480});
+    std::vector<Color4B> pixels;
+    int w = 0, h = 0;
+    renderer.drawFrame();  // uploads the atlas once
+    renderer.present();
+    for (auto _ : state) {
+        renderer.drawFrame();
+        if (readBack) renderer.readPixels(pixels, w, h);
+        renderer.present();
+    }
+    state.SetLabel(renderer.backendName() + ", " + std::to_string(renderer.lastFrameStats().drawCalls) + " batch");
+}
+
+void BM_Draw200SpritesGles2(benchmark::State& state) { drawFramesGles2(state, false); }
+void BM_Draw200SpritesGles2ReadBack(benchmark::State& state) { drawFramesGles2(state, true); }
+
+BENCHMARK(BM_Draw200SpritesGles2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw200SpritesGles2ReadBack)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

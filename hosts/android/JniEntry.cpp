@@ -1,10 +1,19 @@
-// The library's entry points for the Java side: the load entry and the three confirmations
-// the host calls when the player confirms a message box. The host calls them on the game's
-// main thread between frames; each is posted to the director, so it runs at the next frame's
-// input step, like every other input.
+// The library's entry points for the Java side: the load entry, the three confirmations the
+// host class calls when the player confirms a message box, and the entries of the host's GL
+// view (class com.tovik.lantag.LantagRenderer): surface created and changed, draw a frame,
+// touches, the back key, pause and resume.
+//
+// The GL entries run on the host's GL thread, which is the game's. Input, the lifecycle and
+// the confirmations may come from any thread: from another one they are run on the game's
+// thread at its next draw. Touches and confirmations then reach the game at the next
+// frame's input step, like every other input.
 
 #include <jni.h>
 
+#include <exception>
+#include <string>
+
+#include "hosts/android/AndroidLibrary.h"
 #include "hosts/android/JniHost.h"
 #include "platform/core/Log.h"
 #include "platform/director/Director.h"
@@ -12,13 +21,49 @@
 
 namespace {
 
+using lantag::android::AndroidGame;
+using lantag::android::TouchPhase;
+
+std::string text(JNIEnv* env, jstring value) {
+    if (!value) return {};
+    const char* chars = env->GetStringUTFChars(value, nullptr);
+    std::string out = chars ? chars : "";
+    if (chars) env->ReleaseStringUTFChars(value, chars);
+    return out;
+}
+
+/// Runs `body`; a failure becomes a RuntimeException for the host (and a log line).
+template <class Body>
+void guarded(JNIEnv* env, const char* entry, Body body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        const std::string message = std::string(entry) + ": " + e.what();
+        platform::log::error(message);
+        if (jclass failure = env->FindClass("java/lang/RuntimeException")) {
+            env->ThrowNew(failure, message.c_str());
+            env->DeleteLocalRef(failure);
+        }
+    }
+}
+
 void postToGame(void (*entryPoint)(), const char* name) {
-    platform::Director* director = platform::Director::current();
-    if (!director) {
-        platform::log::warning(std::string("host: ") + name + " arrived with no game running; dropped");
+    const bool taken = lantag::android::runOnGame([entryPoint](AndroidGame& game) { game.engine().director().post(entryPoint); });
+    if (taken) return;
+    // A game the library did not make (a host driving the director itself, or a test).
+    if (platform::Director* director = platform::Director::current()) {
+        director->post(entryPoint);
         return;
     }
-    director->post(entryPoint);
+    platform::log::warning(std::string("host: ") + name + " arrived with no game running; dropped");
+}
+
+void touch(TouchPhase phase, jint id, jfloat x, jfloat y) {
+    lantag::android::runOnGame([phase, id, x, y](AndroidGame& game) { game.touch(phase, id, {x, y}); });
+}
+
+platform::Size surfaceSize(jint width, jint height) {
+    return {static_cast<double>(width), static_cast<double>(height)};
 }
 
 }  // namespace
@@ -30,6 +75,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     return lantag::android::kJniVersion;
 }
 
+// --- The host class's confirmations ---------------------------------------------------------
+
 JNIEXPORT void JNICALL Java_com_tovik_lantag_Lantag_nativeExit(JNIEnv* /*env*/, jclass /*host*/) {
     postToGame(&lantag::hostbridge::nativeExit, "nativeExit");
 }
@@ -40,6 +87,59 @@ JNIEXPORT void JNICALL Java_com_tovik_lantag_Lantag_nativeContinuePlay(JNIEnv* /
 
 JNIEXPORT void JNICALL Java_com_tovik_lantag_Lantag_nativeUnlockTeam(JNIEnv* /*env*/, jclass /*host*/) {
     postToGame(&lantag::hostbridge::nativeUnlockTeam, "nativeUnlockTeam");
+}
+
+// --- The GL view's entries --------------------------------------------------------------------
+
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeSetFolders(JNIEnv* env, jclass, jstring assets,
+                                                                            jstring data) {
+    lantag::android::setFolders({text(env, assets), text(env, data)});
+}
+
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeSurfaceCreated(JNIEnv* env, jclass, jint width,
+                                                                                jint height) {
+    guarded(env, "nativeSurfaceCreated", [&] { lantag::android::surfaceCreated(surfaceSize(width, height)); });
+}
+
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeSurfaceChanged(JNIEnv* env, jclass, jint width,
+                                                                                jint height) {
+    guarded(env, "nativeSurfaceChanged", [&] { lantag::android::surfaceChanged(surfaceSize(width, height)); });
+}
+
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeDrawFrame(JNIEnv* env, jclass) {
+    guarded(env, "nativeDrawFrame", [] { lantag::android::drawFrame(); });
+}
+
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeTouchBegan(JNIEnv*, jclass, jint id, jfloat x,
+                                                                            jfloat y) {
+    touch(TouchPhase::Began, id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeTouchMoved(JNIEnv*, jclass, jint id, jfloat x,
+                                                                            jfloat y) {
+    touch(TouchPhase::Moved, id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeTouchEnded(JNIEnv*, jclass, jint id, jfloat x,
+                                                                            jfloat y) {
+    touch(TouchPhase::Ended, id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeTouchCancelled(JNIEnv*, jclass, jint id, jfloat x,
+                                                                                jfloat y) {
+    touch(TouchPhase::Cancelled, id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeBackPressed(JNIEnv*, jclass) {
+    lantag::android::runOnGame([](AndroidGame& game) { game.backKey(); });
+}
+
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativePause(JNIEnv*, jclass) {
+    lantag::android::runOnGame([](AndroidGame& game) { game.pause(); });
+}
+
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeResume(JNIEnv*, jclass) {
+    lantag::android::runOnGame([](AndroidGame& game) { game.resume(); });
 }
 
 }  // extern "C"

@@ -10,6 +10,7 @@
 #include "platform/host/record/RecordingHost.h"
 #include "platform/host/sdl/SdlHostServices.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/gles2/Gles2Renderer.h"
 #include "platform/resources/FileUtils.h"
 #include "platform/resources/FrameCache.h"
 #include "platform/resources/TextureCache.h"
@@ -31,6 +32,7 @@ std::unique_ptr<Renderer> makeRenderer(const EngineConfig& config) {
             if (!renderer) throw std::runtime_error("engine: cannot make the offscreen drawing target");
             return renderer;
         }
+        case EngineConfig::Video::Gles2: return std::make_unique<gles2::Gles2Renderer>(config.surfaceSize);
         case EngineConfig::Video::Window: {
             if (!config.window) throw std::runtime_error("engine: video Window needs the host's window");
             auto renderer = createWindowRenderer(config.window, config.accelerated, config.vsync);
@@ -56,12 +58,16 @@ std::unique_ptr<HostServices> makeHost(const EngineConfig& config) {
     if (config.host == EngineConfig::HostBackend::Desktop) {
         return std::make_unique<SdlHostServices>(static_cast<SDL_Window*>(config.window));
     }
+    if (config.host == EngineConfig::HostBackend::External) return nullptr;
     return std::make_unique<RecordingHost>();
 }
 
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    if (config_.host == EngineConfig::HostBackend::External && !config_.externalHost) {
+        throw std::runtime_error("engine: host External needs the host's services");
+    }
     FileUtils::get().setSearchPaths(config_.assetDirs);
     renderer_ = makeRenderer(config_);
     textures_ = std::make_unique<TextureCache>();
@@ -75,7 +81,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     director_->attach(frames_.get());
     director_->attach(audio_.get());
     director_->attach(store_.get());
-    director_->attach(host_.get());
+    director_->attach(host_ ? host_.get() : config_.externalHost);
 }
 
 Engine::~Engine() {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Geometry.h"
+
 namespace platform {
 
 class Director;
@@ -28,17 +30,20 @@ class TextureCache;
 class FrameCache;
 
 struct EngineConfig {
-    enum class Video { Window, Offscreen, None };
+    enum class Video { Window, Offscreen, Gles2, None };
     enum class AudioBackend { Sdl, Record };
     enum class StoreBackend { Sqlite, Memory };
-    enum class HostBackend { Desktop, Record };
+    enum class HostBackend { Desktop, Record, External };
 
     /// Folders where the game's files are looked up, in order (FileUtils' search path).
     std::vector<std::string> assetDirs;
     /// Window: draws into `window` (an SDL_Window* the host made and keeps); Offscreen: the
-    /// hidden 320 x 480 target, no display needed; None: no drawing at all.
+    /// hidden 320 x 480 target, no display needed; Gles2: OpenGL ES 2 into the GL context
+    /// current on the calling thread (a phone's GL view), `surfaceSize` pixels; None: no
+    /// drawing at all.
     Video video = Video::Offscreen;
     void* window = nullptr;
+    Size surfaceSize{320, 480};
     /// The GPU renderer where there is one (else the software renderer).
     bool accelerated = true;
     bool vsync = true;
@@ -47,8 +52,10 @@ struct EngineConfig {
     /// Sqlite keeps the state in `storePath` ("" = `defaultStorePath()`); Memory keeps nothing.
     StoreBackend store = StoreBackend::Sqlite;
     std::string storePath;
-    /// Desktop shows SDL message boxes (parented to `window`); Record keeps a list.
+    /// Desktop shows SDL message boxes (parented to `window`); Record keeps a list; External
+    /// uses `externalHost`, the host's own services (not owned; it outlives the engine).
     HostBackend host = HostBackend::Record;
+    HostServices* externalHost = nullptr;
 };
 
 class Engine {
@@ -73,7 +80,7 @@ public:
     FrameCache& frames() { return *frames_; }
     Audio& audio() { return *audio_; }
     BufferedStore& store() { return *store_; }
-    HostServices& host() { return *host_; }
+    HostServices& host() { return host_ ? *host_ : *config_.externalHost; }
     /// The recording backends, or null when the other backend was chosen.
     RecordingAudio* recordingAudio();
     RecordingHost* recordingHost();

@@ -1,0 +1,31 @@
+#pragma once
+// The state behind the library's JNI entries: the folders the host named, the game once the
+// first surface exists, the thread it runs on (the host's GL thread: the one that creates
+// the surface), and the inbox of calls that arrived on other threads. Those are run on the
+// game's thread at the start of its next draw, in the order they arrived.
+
+#include <functional>
+
+#include "hosts/android/AndroidGame.h"
+
+namespace lantag::android {
+
+void setFolders(Folders folders);
+/// The surface exists: the first time the game is made (and start-up runs); later, after a
+/// lost context, it is made again in the new context. The calling thread becomes the game's.
+void surfaceCreated(platform::Size surface);
+void surfaceChanged(platform::Size surface);
+/// Runs what arrived from other threads, steps the frames due and draws.
+void drawFrame();
+/// Runs `call` on the game now when this is the game's thread, else at its next draw; drops
+/// it (false) when there is no game yet.
+bool runOnGame(std::function<void(AndroidGame&)> call);
+
+/// Game thread only: the game, or null before the first surface and after `shutDown`.
+AndroidGame* runningGame();
+/// For tests: how the next game's engine is made.
+void setCustomisation(Customisation customisation);
+/// Ends the game (its GL context current), so that a test's process ends with nothing held.
+void shutDown();
+
+}  // namespace lantag::android

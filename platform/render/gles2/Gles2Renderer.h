@@ -1,0 +1,60 @@
+#pragma once
+// The OpenGL ES 2.0 backend: draws into whatever GL context is current on the calling thread
+// and into the framebuffer bound there (a phone's GL view, a browser's WebGL canvas, an EGL
+// pbuffer in the tests). It keeps to what GL ES 2.0 and WebGL 1 both have: one shader pair in
+// GLSL ES 1.00, one streamed vertex buffer and one index buffer, 16-bit indices, textures
+// uploaded from the engine's CPU copy of their pixels.
+//
+// A phone loses its GL context when the application goes away for a while; every GL name
+// then means nothing. `contextRecreated()` forgets them (never deleting them: in the new
+// context they may name something else) and makes the renderer's own objects again; pictures
+// go up again from their CPU copies the next time they are drawn.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/render/Renderer.h"
+
+namespace platform::gles2 {
+
+class Gles2Renderer final : public Renderer {
+public:
+    /// Needs a current GL ES 2 context; `outputSize`: the surface's size in pixels. Throws
+    /// std::runtime_error when the shaders cannot be made there.
+    explicit Gles2Renderer(Size outputSize);
+    ~Gles2Renderer() override;
+
+    /// The surface changed size: the design area fills the new size, exact fit.
+    void setOutputSize(Size size);
+    /// The GL context was lost and a new one is current now (see above).
+    void contextRecreated();
+
+    /// Finishes the frame's GL commands (the host swaps the buffers).
+    void present() override;
+    bool readPixels(std::vector<Color4B>& pixels, int& width, int& height) override;
+    bool savePng(const std::string& path) override;
+    Size outputSize() const override { return size_; }
+    bool isAccelerated() const override { return true; }
+    std::string backendName() const override { return "gles2"; }
+
+protected:
+    void clearOutput(Color4B color) override;
+    void submitGeometry(Texture* texture, const std::vector<RenderVertex>& vertices,
+                        const std::vector<int>& indices) override;
+    void applyClip(const int* pixelRect) override;
+    void dropGpuTextures() override;
+
+private:
+    struct GlObjects;
+    /// The GL name of a texture's picture in this context, uploading it the first time; 0
+    /// when it has no pixels.
+    unsigned gpuTexture(Texture* texture);
+    void bindState();
+
+    Size size_;
+    std::unique_ptr<GlObjects> gl_;
+    std::vector<uint16_t> shortIndices_;
+    std::vector<RenderVertex> unrolled_;
+};
+
+}  // namespace platform::gles2

@@ -1,0 +1,161 @@
+// Test hooks for the JVM test of the whole game (class com.tovik.lantag.GameTest): the GL
+// context a phone's GL view would give (EGL on Mesa, a pbuffer), the trace of what the game
+// did (scenes entered, music and sounds, notifications), the picture on the surface, and
+// the device's sound backend opened without any video.
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <jni.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "hosts/android/AndroidLibrary.h"
+#include "hosts/headless/GameRunner.h"
+#include "platform/audio/record/RecordingAudio.h"
+#include "platform/audio/sdl/SdlMixerAudio.h"
+#include "platform/director/Director.h"
+#include "platform/render/gles2/EglOffscreenContext.h"
+#include "platform/render/gles2/Gles2Renderer.h"
+#include "platform/store/BufferedStore.h"
+#include "shell/Application.h"
+
+namespace {
+
+std::unique_ptr<platform::gles2::EglOffscreenContext> context;
+std::vector<std::string> trace;
+const int observer = 0;  // the address the notification is observed by
+
+std::string text(JNIEnv* env, jstring value) {
+    const char* chars = env->GetStringUTFChars(value, nullptr);
+    std::string out = chars ? chars : "";
+    if (chars) env->ReleaseStringUTFChars(value, chars);
+    return out;
+}
+
+void traceAudio(const platform::AudioEvent& event) {
+    using Kind = platform::AudioEvent::Kind;
+    if (event.kind == Kind::PreloadEffect || event.kind == Kind::PreloadMusic) return;
+    std::string line = platform::audioEventName(event.kind);
+    if (!event.file.empty()) line += " " + event.file;
+    trace.push_back(line);
+}
+
+void traceEngine(platform::Engine& engine) {
+    if (platform::RecordingAudio* audio = engine.recordingAudio()) audio->setListener(traceAudio);
+    engine.director().setSceneListener([](platform::Scene* scene, platform::Director::ScenePhase phase) {
+        if (phase == platform::Director::ScenePhase::Enter) {
+            trace.push_back("scene " + lantag::headless::GameRunner::classNameOf(scene));
+        }
+    });
+    engine.director().addObserver(lantag::Application::kForegroundNotification, &observer, [] {
+        trace.push_back(std::string("notification ") + lantag::Application::kForegroundNotification);
+    });
+}
+
+// Mesa's libraries stay loaded when EGL lets them go, so that LeakSanitizer can still name
+// them in its suppressions at the end.
+void keepGlLibrariesLoaded() {
+    for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLESv2.so.2", "libglapi.so.0",
+                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+        dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+    }
+}
+
+void throwJava(JNIEnv* env, const std::string& message) {
+    if (jclass failure = env->FindClass("java/lang/IllegalStateException")) {
+        env->ThrowNew(failure, message.c_str());
+        env->DeleteLocalRef(failure);
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_com_tovik_lantag_GameTest_createContext(JNIEnv* env, jclass, jint width, jint height) {
+    keepGlLibrariesLoaded();
+    try {
+        context = std::make_unique<platform::gles2::EglOffscreenContext>(width, height);
+    } catch (const std::exception& e) {
+        throwJava(env, e.what());
+    }
+}
+
+JNIEXPORT void JNICALL Java_com_tovik_lantag_GameTest_recreateContext(JNIEnv* env, jclass, jint width, jint height) {
+    try {
+        if (context) context->recreate(width, height);
+    } catch (const std::exception& e) {
+        throwJava(env, e.what());
+    }
+}
+
+JNIEXPORT void JNICALL Java_com_tovik_lantag_GameTest_destroyContext(JNIEnv*, jclass) { context.reset(); }
+
+JNIEXPORT void JNICALL Java_com_tovik_lantag_GameTest_useTestBackends(JNIEnv* env, jclass, jstring storeFile) {
+    // The phone's engine, with the sounds kept in a list (traced) and the store in the
+    // test's own file.
+    const std::string store = text(env, storeFile);
+    lantag::android::setCustomisation({
+        [store](platform::EngineConfig& config) {
+            config.audio = platform::EngineConfig::AudioBackend::Record;
+            config.storePath = store;
+        },
+        traceEngine,
+    });
+}
+
+JNIEXPORT jstring JNICALL Java_com_tovik_lantag_GameTest_trace(JNIEnv* env, jclass) {
+    std::string all;
+    for (const std::string& line : trace) all += line + "\n";
+    return env->NewStringUTF(all.c_str());
+}
+
+JNIEXPORT jstring JNICALL Java_com_tovik_lantag_GameTest_sceneName(JNIEnv* env, jclass) {
+    lantag::android::AndroidGame* game = lantag::android::runningGame();
+    const std::string name =
+        game ? lantag::headless::GameRunner::classNameOf(game->engine().director().runningScene()) : "";
+    return env->NewStringUTF(name.c_str());
+}
+
+JNIEXPORT jboolean JNICALL Java_com_tovik_lantag_GameTest_screenshot(JNIEnv* env, jclass, jstring path) {
+    lantag::android::AndroidGame* game = lantag::android::runningGame();
+    return game && game->renderer().savePng(text(env, path));
+}
+
+JNIEXPORT jint JNICALL Java_com_tovik_lantag_GameTest_storedInt(JNIEnv* env, jclass, jstring key) {
+    lantag::android::AndroidGame* game = lantag::android::runningGame();
+    return game ? game->engine().store().getInt(text(env, key)) : -1;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_tovik_lantag_GameTest_isPaused(JNIEnv*, jclass) {
+    lantag::android::AndroidGame* game = lantag::android::runningGame();
+    return game && game->isPaused() && game->engine().director().isPaused();
+}
+
+JNIEXPORT void JNICALL Java_com_tovik_lantag_GameTest_shutDown(JNIEnv*, jclass) {
+    if (context) context->makeCurrent();
+    lantag::android::shutDown();
+    context.reset();
+    trace.clear();
+    trace.shrink_to_fit();
+    SDL_Quit();  // what SDL keeps after its last subsystem went
+}
+
+JNIEXPORT jboolean JNICALL Java_com_tovik_lantag_GameTest_deviceSoundWithoutVideo(JNIEnv* env, jclass, jstring folder) {
+    // The backend the library plays through on a phone: SDL's audio alone, no window.
+    const std::string assets = text(env, folder);
+    bool played = false;
+    {
+        platform::SdlMixerAudio audio([&](const std::string& name) { return assets + "/" + name; });
+        audio.preloadEffect("button.mp3");
+        audio.playEffect("button.mp3");
+        audio.playBackgroundMusic(lantag::Application::kLoaderMusic, false);
+        played = audio.hasDevice() && audio.isBackgroundMusicPlaying();
+    }
+    return played && SDL_WasInit(SDL_INIT_VIDEO) == 0;
+}
+
+}  // extern "C"

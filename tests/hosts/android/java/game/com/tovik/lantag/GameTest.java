@@ -1,0 +1,229 @@
+package com.tovik.lantag;
+
+import java.awt.image.BufferedImage;
+import java.io.File;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.HashSet;
+import java.util.List;
+import java.util.Set;
+import javax.imageio.ImageIO;
+
+/**
+ * Plays the part of the Android application around the game's library: it makes the GL
+ * context of a 480 x 800 surface (EGL on Mesa, through the library's test hooks), calls the
+ * library's entries as a GL view and an activity would, draws frames in a loop on the real
+ * clock, taps through the menus into a match by pixel positions, presses back, goes to the
+ * background and back, loses its GL context mid-match and goes on, and saves what the
+ * surface shows.
+ *
+ *   java com.tovik.lantag.GameTest LIBRARY ASSET_FOLDER OUTPUT_FOLDER
+ */
+public class GameTest {
+    // Test hooks of the library (GameProbe.cpp).
+    static native boolean deviceSoundWithoutVideo(String assetFolder);
+    static native void createContext(int width, int height);
+    static native void recreateContext(int width, int height);
+    static native void destroyContext();
+    static native void useTestBackends(String storeFile);
+    static native String trace();
+    static native String sceneName();
+    static native boolean screenshot(String path);
+    static native int storedInt(String key);
+    static native boolean isPaused();
+    static native void shutDown();
+
+    static final int WIDTH = 480, HEIGHT = 800;
+    static final int FINGER = 7;  // the pointer id the host reports
+
+    static int passed = 0;
+    static List<String> failures = new ArrayList<>();
+    static String output;
+
+    static void check(boolean ok, String what) {
+        if (ok) {
+            passed++;
+        } else {
+            failures.add(what);
+            System.out.println("FAILED: " + what);
+        }
+    }
+
+    public static void main(String[] args) throws Exception {
+        if (args.length != 3) {
+            System.out.println("usage: GameTest LIBRARY ASSET_FOLDER OUTPUT_FOLDER");
+            System.exit(2);
+        }
+        System.load(args[0]);
+        output = args[2];
+        try {
+            run(args[1]);
+        } catch (Throwable t) {
+            failures.add("threw " + t);
+            t.printStackTrace(System.out);
+        }
+        System.out.println("game: " + passed + " passed, " + failures.size() + " failed");
+        System.exit(failures.isEmpty() ? 0 : 1);
+    }
+
+    // --- The host's loop ---------------------------------------------------------------------
+
+    /** Draws frames as a GL view does, about 60 a second, for `seconds` of real time. */
+    static void drawFor(double seconds) throws InterruptedException {
+        long end = System.nanoTime() + (long) (seconds * 1e9);
+        while (System.nanoTime() < end) drawOne();
+    }
+
+    static void drawOne() throws InterruptedException {
+        LantagRenderer.nativeDrawFrame();
+        Thread.sleep(15);
+    }
+
+    /** Draws until the game shows a scene of one of `names`; false after `seconds`. */
+    static boolean drawUntilScene(double seconds, String... names) throws InterruptedException {
+        List<String> wanted = Arrays.asList(names);
+        long end = System.nanoTime() + (long) (seconds * 1e9);
+        while (System.nanoTime() < end) {
+            if (wanted.contains(sceneName())) return true;
+            drawOne();
+        }
+        return wanted.contains(sceneName());
+    }
+
+    /** Surface pixels (origin top-left) of a design point (320 x 480, origin bottom-left). */
+    static float pixelX(double x) { return (float) (x * WIDTH / 320.0); }
+    static float pixelY(double y) { return (float) ((480.0 - y) * HEIGHT / 480.0); }
+
+    /** A finger down and up on a design point, as the activity reports it. */
+    static void tap(double x, double y) {
+        LantagRenderer.nativeTouchBegan(FINGER, pixelX(x), pixelY(y));
+        LantagRenderer.nativeTouchEnded(FINGER, pixelX(x), pixelY(y));
+    }
+
+    /** Runs `call` on a thread of its own, as the activity's UI thread would call. */
+    static void fromUiThread(Runnable call) throws InterruptedException {
+        Thread ui = new Thread(call, "ui");
+        ui.start();
+        ui.join();
+    }
+
+    // --- Pictures --------------------------------------------------------------------------
+
+    /** Saves the surface; checks it is a 480 x 800 picture of the game, not an empty one. */
+    static void shot(String name) throws Exception {
+        String path = output + "/" + name;
+        check(screenshot(path), "screenshot " + name + " is written");
+        BufferedImage image = ImageIO.read(new File(path));
+        check(image != null && image.getWidth() == WIDTH && image.getHeight() == HEIGHT,
+              name + " is " + WIDTH + " x " + HEIGHT);
+        if (image == null) return;
+        Set<Integer> colours = new HashSet<>();
+        int dark = 0;
+        for (int y = 0; y < image.getHeight(); y += 2) {
+            for (int x = 0; x < image.getWidth(); x += 2) {
+                int rgb = image.getRGB(x, y) & 0xFFFFFF;
+                colours.add(rgb);
+                int r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+                if (r + g + b < 30) dark++;
+            }
+        }
+        int samples = (image.getWidth() / 2) * (image.getHeight() / 2);
+        check(colours.size() > 200, name + " shows pictures (" + colours.size() + " colours)");
+        check(dark < samples / 4, name + " is not dark (" + dark + " of " + samples + " samples black)");
+    }
+
+    // --- The run -------------------------------------------------------------------------------
+
+    static void run(String assets) throws Exception {
+        check(deviceSoundWithoutVideo(assets), "the phone's sound backend plays with no video at all");
+
+        File store = new File(output, "android_store.db");
+        store.delete();
+        createContext(WIDTH, HEIGHT);
+        useTestBackends(store.getPath());
+
+        // The GL view's first surface: the game starts.
+        LantagRenderer.nativeSetFolders(assets, output);
+        LantagRenderer.nativeSurfaceCreated(WIDTH, HEIGHT);
+        LantagRenderer.nativeSurfaceChanged(WIDTH, HEIGHT);
+        check(drawUntilScene(40, "MainMenu"), "the splash leads to the main menu (" + sceneName() + ")");
+        drawFor(2.5);
+        shot("android_main_menu_480x800.png");
+
+        check(Lantag.calls.equals(Arrays.asList("displayAds", "showIntersitial")),
+              "the main menu shows the advertising: " + Lantag.calls);
+
+        // The back key on the main menu asks whether to leave; the player declines.
+        Lantag.calls.clear();
+        LantagRenderer.nativeBackPressed();
+        drawFor(0.2);
+        check(Lantag.calls.contains("showMessageBox Exit: Do you really want to exit ?"),
+              "the back key opens the exit box: " + Lantag.calls);
+
+        // Play, the first team, and the tournament's first match.
+        tap(160, 182);
+        check(drawUntilScene(5, "SelectionScene"), "play leads to team selection (" + sceneName() + ")");
+        drawFor(2);
+        // Team 1's card, tapped from the UI thread: the touch waits for the game's next draw.
+        fromUiThread(() -> tap(160, 290));
+        check(drawUntilScene(5, "LoadingScene"), "choosing team 1 leads to loading (" + sceneName() + ")");
+        check(drawUntilScene(30, "RunnerScene", "TaggerScene"), "the versus intro leads to a match (" + sceneName() + ")");
+        String match = sceneName();
+        drawFor(2);
+        shot("android_match_480x800.png");
+
+        // A tap on the court starts the run.
+        tap(160, 250);
+        drawFor(1);
+
+        // The background: pause arrives from the UI thread, resume on the GL thread.
+        fromUiThread(LantagRenderer::nativePause);
+        check(!isPaused(), "a pause from another thread waits for the game's thread");
+        drawOne();
+        check(isPaused(), "the game is paused in the background");
+        drawFor(0.5);
+        LantagRenderer.nativeResume();
+        check(!isPaused(), "the game runs again in the foreground");
+        drawFor(0.5);
+
+        // The GL context is lost; the view makes a new one and the surface again.
+        recreateContext(WIDTH, HEIGHT);
+        LantagRenderer.nativeSurfaceCreated(WIDTH, HEIGHT);
+        LantagRenderer.nativeSurfaceChanged(WIDTH, HEIGHT);
+        drawFor(1);
+        check(sceneName().equals(match), "the match goes on after the lost context (" + sceneName() + ")");
+        shot("android_match_after_lost_context_480x800.png");
+
+        checkTrace(match);
+        check(storedInt("LantagPlayerSelect") == 1, "team 1 is the player's");
+        check(storedInt("LantagComputerSelect") == 2, "team 2 is the first opponent");
+        shutDown();
+    }
+
+    /** What the game did, from the library's trace and the host class's calls. */
+    static void checkTrace(String match) {
+        List<String> lines = Arrays.asList(trace().split("\n"));
+        System.out.println("--- trace ---");
+        for (String line : lines) System.out.println(line);
+        System.out.println("--- host calls: " + Lantag.calls);
+
+        List<String> scenes = new ArrayList<>();
+        for (String line : lines) if (line.startsWith("scene ")) scenes.add(line.substring(6));
+        List<String> expected = Arrays.asList("TovikLoader", "OFLoader", "MainMenu", "SelectionScene",
+                                              "LoadingScene", "VersusScene", match);
+        check(scenes.equals(expected), "scenes entered " + scenes + ", expected " + expected);
+
+        check(lines.contains("music TovikLoaderBGMusic.mp3"), "the splash plays its music");
+        check(lines.contains("music MainMenuBGMusic.mp3"), "the main menu plays its music");
+        check(lines.contains("sound button.mp3"), "the buttons click");
+        check(lines.contains("music_pause") && lines.contains("music_resume"),
+              "the music pauses in the background and resumes");
+        check(lines.indexOf("music_pause") < lines.indexOf("music_resume"), "pause comes before resume");
+        check(!lines.contains("scene TovikLoader") || lines.indexOf("scene TovikLoader") == lines.lastIndexOf("scene TovikLoader"),
+              "start-up runs once");
+        check(lines.contains("notification event_come_to_foreground"),
+              "the lost context posts event_come_to_foreground");
+        check(Lantag.calls.containsAll(Arrays.asList("hideAds", "showIntersitial")),
+              "play hides the advertising and loading shows an interstitial: " + Lantag.calls);
+    }
+}

@@ -1,0 +1,207 @@
+// The GLES2 renderer against SDL's GL renderer on the game's own screens (the same frame of
+// the same scene drawn by both, the largest per-pixel difference bounded; the info page draws
+// through a clip rectangle), and its survival
+// of a lost GL context. The pictures and their differences are written to the build folder.
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/Renderer.h"
+#include "platform/render/gles2/EglOffscreenContext.h"
+#include "platform/render/gles2/Gles2Renderer.h"
+#include "platform/render/gles2/PngWriter.h"
+#include "platform/resources/Texture.h"
+#include "platform/store/KeyValueStore.h"
+#include "tests/support/GameFixture.h"
+
+namespace lantag::test {
+namespace {
+
+using platform::Color4B;
+using platform::Renderer;
+using platform::gles2::EglOffscreenContext;
+using platform::gles2::Gles2Renderer;
+
+// Both renderers rasterise on the same GL here (Mesa): a channel may differ by a rounding.
+constexpr int kTolerance = 4;
+
+struct Picture {
+    std::vector<Color4B> pixels;
+    int width = 0;
+    int height = 0;
+};
+
+/// The largest difference of a channel over every pixel.
+int largestDifference(const Picture& a, const Picture& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        const Color4B p = a.pixels[i], q = b.pixels[i];
+        largest = std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+    }
+    return largest;
+}
+
+/// The differences as a picture: black where both agree, brighter the more they differ.
+Picture differencePicture(const Picture& a, const Picture& b) {
+    Picture d{std::vector<Color4B>(a.pixels.size()), a.width, a.height};
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        const Color4B p = a.pixels[i], q = b.pixels[i];
+        const int off = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        const uint8_t v = static_cast<uint8_t>(std::min(255, off * 4));
+        d.pixels[i] = {v, v, v, 255};
+    }
+    return d;
+}
+
+std::string outputPath(const std::string& name) { return std::string(LANTAG_GLES2_OUTPUT_DIR) + "/" + name; }
+
+// Mesa's libraries stay loaded, so that LeakSanitizer can name them in its suppressions.
+void keepGlLibrariesLoaded() {
+    for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLESv2.so.2", "libGL.so.1", "libglapi.so.0",
+                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+        dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+    }
+}
+
+class Gles2RendererTest : public GameFixture {
+protected:
+    void SetUp() override {
+        keepGlLibrariesLoaded();
+        // SDL's video stays up for the whole test, so the SDL renderer going away never
+        // takes EGL with it.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        makeRenderers({320, 480});
+    }
+
+    void TearDown() override {
+        dropRenderers();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    /// Both renderers with an output of `size` pixels.
+    void makeRenderers(platform::Size size) {
+        dropRenderers();
+        sdl_ = platform::createOffscreenRenderer(true, size);
+        ASSERT_TRUE(sdl_ && sdl_->isAccelerated()) << "SDL's GL renderer is needed for the comparison";
+        giveBackSdlContext();
+        egl_ = std::make_unique<EglOffscreenContext>(static_cast<int>(size.width), static_cast<int>(size.height));
+        gles2_ = std::make_unique<Gles2Renderer>(size);
+        egl_->release();
+    }
+
+    void dropRenderers() {
+        director().attach(static_cast<Renderer*>(nullptr));
+        if (egl_) egl_->makeCurrent();
+        gles2_.reset();
+        egl_.reset();
+        sdl_.reset();
+    }
+
+    // SDL remembers which context it made current; after another one took its place, SDL is
+    // told to forget it, so it makes its own current again before it draws.
+    static void giveBackSdlContext() { SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr); }
+
+    /// The current frame drawn by one renderer. Each renderer's GPU copies are dropped after
+    /// its picture (a texture holds one renderer's copy at a time).
+    Picture draw(Renderer& renderer) {
+        director().attach(&renderer);
+        const bool gles = &renderer == gles2_.get();
+        if (gles) egl_->makeCurrent();
+        Picture p;
+        renderer.drawFrame();
+        EXPECT_TRUE(renderer.readPixels(p.pixels, p.width, p.height));
+        renderer.present();
+        platform::Texture::dropGpuHandles(&renderer);
+        if (gles) {
+            egl_->release();
+        } else {
+            giveBackSdlContext();
+        }
+        director().attach(static_cast<Renderer*>(nullptr));
+        return p;
+    }
+
+    void save(const Picture& p, const std::string& name) {
+        EXPECT_TRUE(platform::gles2::writePng(outputPath(name), p.pixels, p.width, p.height)) << name;
+    }
+
+    std::unique_ptr<Renderer> sdl_;
+    std::unique_ptr<EglOffscreenContext> egl_;
+    std::unique_ptr<Gles2Renderer> gles2_;
+};
+
+// The versus intro leaves these for the first half of the first match.
+void storeFirstMatch(platform::KeyValueStore& store) {
+    store.setInt("LantagPlayerSelect", 1);
+    store.setInt("LantagComputerSelect", 2);
+    store.setString("LantagPlayerRole", "Runner");
+    store.setInt("LantagMin", 1);
+    store.setInt("LantagSec", 60);
+    store.setInt("LantagPlayerScore", 0);
+    store.setInt("LantagComputerScore", 0);
+    store.setBool("LantagCTap", false);
+    store.flush();
+}
+
+TEST_F(Gles2RendererTest, DrawsTheGamesScreensAsTheSdlRendererDoes) {
+    struct Screen {
+        const char* scene;
+        double seconds;  // after its entry: the intro has settled
+        bool match;
+    };
+    const Screen screens[] = {{"MainMenu", 3, false}, {"InfoScene", 3, false}, {"SelectionScene", 3, false}, {"RunnerScene", 3, true}};
+    // The design size, and a phone's screen the design area is stretched to.
+    const platform::Size sizes[] = {{320, 480}, {480, 800}};
+    for (const platform::Size size : sizes) {
+        makeRenderers(size);
+        const std::string suffix = "_" + std::to_string(int(size.width)) + "x" + std::to_string(int(size.height));
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(screen.scene + suffix);
+            relaunch();
+            launchScene(screen.scene, [&] {
+                if (screen.match) storeFirstMatch(store());
+            });
+            ASSERT_EQ(sceneName(), screen.scene);
+            wait(screen.seconds);
+            const Picture sdl = draw(*sdl_);
+            const Picture gles = draw(*gles2_);
+            ASSERT_EQ(sdl.width, gles.width);
+            ASSERT_EQ(sdl.height, gles.height);
+            const std::string name = screen.scene + suffix;
+            save(sdl, "sdl_" + name + ".png");
+            save(gles, "gles2_" + name + ".png");
+            save(differencePicture(sdl, gles), "difference_" + name + ".png");
+            const int largest = largestDifference(sdl, gles);
+            std::printf("%s (%s against %s): largest difference %d of 255\n", name.c_str(),
+                        gles2_->backendName().c_str(), sdl_->backendName().c_str(), largest);
+            EXPECT_LE(largest, kTolerance);
+        }
+    }
+}
+
+TEST_F(Gles2RendererTest, ALostContextIsMadeAgainAndThePicturesComeBack) {
+    launchScene("MainMenu");
+    wait(3);
+    const Picture before = draw(*gles2_);
+    // The phone drops the context; the host makes a new one and tells the renderer.
+    egl_->makeCurrent();
+    egl_->recreate(320, 480);
+    gles2_->contextRecreated();
+    gles2_->reloadAllTextures();
+    egl_->release();
+    const Picture after = draw(*gles2_);
+    save(after, "gles2_MainMenu_after_lost_context.png");
+    EXPECT_EQ(largestDifference(before, after), 0);
+}
+
+}  // namespace
+}  // namespace lantag::test
