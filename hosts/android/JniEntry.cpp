@@ -9,6 +9,9 @@
 // frame's input step, like every other input.
 
 #include <jni.h>
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
 
 #include <exception>
 #include <string>
@@ -62,6 +65,18 @@ void touch(TouchPhase phase, jint id, jfloat x, jfloat y) {
     lantag::android::runOnGame([phase, id, x, y](AndroidGame& game) { game.touch(phase, id, {x, y}); });
 }
 
+#ifdef __ANDROID__
+// A phone drops standard error: the log goes to the system log, tag "lantag".
+void logToTheSystemLog() {
+    platform::log::setSink([](platform::log::Level level, const std::string& message) {
+        const int priority = level == platform::log::Level::Error     ? ANDROID_LOG_ERROR
+                             : level == platform::log::Level::Warning ? ANDROID_LOG_WARN
+                                                                      : ANDROID_LOG_INFO;
+        __android_log_write(priority, "lantag", message.c_str());
+    });
+}
+#endif
+
 platform::Size surfaceSize(jint width, jint height) {
     return {static_cast<double>(width), static_cast<double>(height)};
 }
@@ -72,6 +87,9 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     lantag::android::setJavaVM(vm);
+#ifdef __ANDROID__
+    logToTheSystemLog();
+#endif
     return lantag::android::kJniVersion;
 }
 

@@ -257,7 +257,9 @@ TEST_F(ScoringTest, TheTimeUpLeadsToTheOtherHalfOrTheEndOfTheMatch) {
         // The clock's end scores where the runners got in one second (nothing on the home row).
         ASSERT_TRUE(stepUntil([&] { return m->awaitingTap; }, 5));
         EXPECT_EQ(m->halfMessage, "Time is Up!");
-        if (c.runnerHalf) EXPECT_EQ(m->playerScore, c.playerScore);
+        if (c.runnerHalf) {
+            EXPECT_EQ(m->playerScore, c.playerScore);
+        }
         const int playerScore = m->playerScore, computerScore = m->computerScore;
         tap(test::kOffTiles);
         EXPECT_EQ(store().getInt(keys::kMin), 1);

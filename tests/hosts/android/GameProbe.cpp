@@ -130,6 +130,11 @@ JNIEXPORT jint JNICALL Java_com_tovik_lantag_GameTest_storedInt(JNIEnv* env, jcl
     return game ? game->engine().store().getInt(text(env, key)) : -1;
 }
 
+JNIEXPORT jdouble JNICALL Java_com_tovik_lantag_GameTest_gameTime(JNIEnv*, jclass) {
+    lantag::android::AndroidGame* game = lantag::android::runningGame();
+    return game ? game->engine().director().time() : -1;
+}
+
 JNIEXPORT jboolean JNICALL Java_com_tovik_lantag_GameTest_isPaused(JNIEnv*, jclass) {
     lantag::android::AndroidGame* game = lantag::android::runningGame();
     return game && game->isPaused() && game->engine().director().isPaused();

@@ -31,6 +31,7 @@ public class GameTest {
     static native boolean screenshot(String path);
     static native int storedInt(String key);
     static native boolean isPaused();
+    static native double gameTime();
     static native void shutDown();
 
     static final int WIDTH = 480, HEIGHT = 800;
@@ -181,10 +182,17 @@ public class GameTest {
         check(!isPaused(), "a pause from another thread waits for the game's thread");
         drawOne();
         check(isPaused(), "the game is paused in the background");
+        double pausedAt = gameTime();
         drawFor(0.5);
+        check(gameTime() == pausedAt, "the game's clock stands still in the background");
         LantagRenderer.nativeResume();
         check(!isPaused(), "the game runs again in the foreground");
+        drawOne();
+        // The time away is not made up: the first draw back steps one frame.
+        check(Math.abs(gameTime() - pausedAt - 1 / 60.0) < 1e-6,
+              "coming back steps one frame, not the time away (" + (gameTime() - pausedAt) + " s)");
         drawFor(0.5);
+        check(gameTime() > pausedAt + 0.3, "the game's clock follows real time again");
 
         // The GL context is lost; the view makes a new one and the surface again.
         recreateContext(WIDTH, HEIGHT);
