@@ -8,6 +8,7 @@
 
 #include "hosts/web/WebGame.h"
 #include "platform/core/Log.h"
+#include "platform/director/Director.h"
 #include "platform/render/gles2/Gles2Renderer.h"
 
 namespace lantag::web::page {
@@ -82,10 +83,10 @@ EM_JS(void, lantag_page_listen, (), {
     });
     // The browser's back gesture: one history entry of the game's own is kept on top, and
     // going back from it is the back key.
-    history.replaceState({ lantag: 'page' }, '');
-    history.pushState({ lantag: 'game' }, '');
+    history.replaceState({ lantag: 'page' }, "");
+    history.pushState({ lantag: 'game' }, "");
     window.addEventListener('popstate', function() {
-        history.pushState({ lantag: 'game' }, '');
+        history.pushState({ lantag: 'game' }, "");
         Module._lantag_web_back();
     });
     document.addEventListener('visibilitychange', function() {
@@ -99,6 +100,7 @@ EM_JS(void, lantag_page_listen, (), {
         return lines.filter(function(line) { return line.length > 0; });
     };
     state.distinctColoursDrawn = function() { return _lantag_web_distinct_colours(); };
+    state.gameTime = function() { return _lantag_web_game_time(); };
 });
 
 EM_JS(double, lantag_page_now, (), { return performance.now(); });
@@ -222,6 +224,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lantag_web_visible_texts() {
 extern "C" EMSCRIPTEN_KEEPALIVE int lantag_web_distinct_colours() {
     using lantag::web::page::connectedGame;
     return connectedGame ? connectedGame->distinctColoursDrawn() : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double lantag_web_game_time() {
+    using lantag::web::page::connectedGame;
+    return connectedGame && connectedGame->hasStarted() ? connectedGame->director().time() : 0.0;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void lantag_web_hidden(int hidden) {

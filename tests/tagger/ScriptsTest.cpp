@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -109,35 +110,39 @@ TEST(TaggerHalfScript, RunsFollowOneAnotherUntilTheClockEndsTheHalf) {
     EXPECT_EQ(trace.storedBefore("LantagSec", "RunnerScene"), "60");
 }
 
-// A whole match: the versus intro sends the player's team to tag first, the computer's
-// runners score run after run until the clock runs out, the roles swap, the player's runners
-// score in the second half, and the match ends in the result scene.
+// A whole match: the versus intro tosses for the roles (with seed 1 the player's team tags
+// first), each side's runners score run after run until the clock runs out, the roles swap,
+// and the match ends in the result scene.
 TEST(WholeMatchScript, BothHalvesScoreAndTheMatchEndsInTheResultScene) {
     const Trace trace = play({"--scene", "VersusScene", "--set", "LantagComputerSelect=2"}, "whole_match.script");
 
-    // Versus intro, the tagger half run after run, the runner half run after run, the result.
+    // Versus intro, one half run after run, the other half run after run, the result.
     const auto stretches = trace.sceneStretches();
     ASSERT_EQ(stretches.size(), 4u);
     EXPECT_EQ(stretches[0].scene, "VersusScene");
-    EXPECT_EQ(stretches[1].scene, "TaggerScene");
-    EXPECT_EQ(stretches[2].scene, "RunnerScene");
     EXPECT_EQ(stretches[3].scene, "ResultScene");
+    const std::string first = stretches[1].scene;
+    const std::string second = stretches[2].scene;
+    EXPECT_EQ((std::set<std::string>{first, second}), (std::set<std::string>{"TaggerScene", "RunnerScene"}));
     EXPECT_GT(stretches[1].entries, 3);  // runs ended by home runs and tags, continued
     EXPECT_GT(stretches[2].entries, 3);
-    EXPECT_EQ(trace.storedBefore("LantagPlayerRole", "TaggerScene"), "Tagger");
+    EXPECT_EQ(trace.storedBefore("LantagPlayerRole", first), first == "TaggerScene" ? "Tagger" : "Runner");
 
     // Each half ends when its clock runs out; the runs before end by home runs or tags.
-    EXPECT_EQ(trace.soundsIn("TaggerScene", "timesup_sfx.mp3"), 1);
-    EXPECT_EQ(trace.soundsIn("RunnerScene", "timesup_sfx.mp3"), 1);
-    EXPECT_GT(trace.soundsIn("TaggerScene", "homerun_sfx.mp3") + trace.soundsIn("TaggerScene", "tag_sfx.mp3"), 0);
-    EXPECT_GT(trace.soundsIn("RunnerScene", "homerun_sfx.mp3") + trace.soundsIn("RunnerScene", "tag_sfx.mp3"), 0);
+    for (const std::string& half : {first, second}) {
+        SCOPED_TRACE(half);
+        EXPECT_EQ(trace.soundsIn(half, "timesup_sfx.mp3"), 1);
+        EXPECT_GT(trace.soundsIn(half, "homerun_sfx.mp3") + trace.soundsIn(half, "tag_sfx.mp3"), 0);
+    }
 
-    // The computer's runners score in the first half, the player's in the second.
-    const int computerAfterFirstHalf = std::stoi(trace.storedBefore("LantagComputerScore", "RunnerScene"));
-    EXPECT_GT(computerAfterFirstHalf, 0);
-    EXPECT_EQ(trace.storedBefore("LantagPlayerScore", "RunnerScene"), "0");
-    EXPECT_GT(std::stoi(trace.storedBefore("LantagPlayerScore", "ResultScene")), 0);
-    EXPECT_EQ(std::stoi(trace.storedBefore("LantagComputerScore", "ResultScene")), computerAfterFirstHalf);
+    // The computer's runners score in the tagger half, the player's in the runner half.
+    const std::string firstRunners = first == "TaggerScene" ? "LantagComputerScore" : "LantagPlayerScore";
+    const std::string secondRunners = first == "TaggerScene" ? "LantagPlayerScore" : "LantagComputerScore";
+    const int afterFirstHalf = std::stoi(trace.storedBefore(firstRunners, second));
+    EXPECT_GT(afterFirstHalf, 0);
+    EXPECT_EQ(trace.storedBefore(secondRunners, second), "0");
+    EXPECT_GT(std::stoi(trace.storedBefore(secondRunners, "ResultScene")), 0);
+    EXPECT_EQ(std::stoi(trace.storedBefore(firstRunners, "ResultScene")), afterFirstHalf);
     // The second half got a fresh clock, and the match ended without a continuation.
     EXPECT_EQ(trace.storedBefore("LantagCTap", "ResultScene"), "false");
     EXPECT_EQ(trace.storedBefore("LantagMin", "ResultScene"), "1");

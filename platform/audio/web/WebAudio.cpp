@@ -147,10 +147,6 @@ EM_JS(int, lantag_audio_music_playing, (), {
     return music && !music.ended ? 1 : 0;
 });
 
-EM_JS(int, lantag_audio_started, (), {
-    return Module.lantagAudio && Module.lantagAudio.context ? 1 : 0;
-});
-
 }  // namespace
 
 WebAudio::WebAudio(PathResolver resolve) : resolve_(std::move(resolve)) { lantag_audio_install(); }
@@ -185,7 +181,5 @@ void WebAudio::playEffect(const std::string& file) {
     const std::string path = findSoundFile(resolve_, file);
     if (!path.empty()) lantag_audio_play_effect(path.c_str());
 }
-
-bool WebAudio::hasStarted() { return lantag_audio_started() != 0; }
 
 }  // namespace platform

@@ -30,9 +30,6 @@ public:
     void preloadEffect(const std::string& file) override;
     void playEffect(const std::string& file) override;
 
-    /// True once the browser has let the page start its sound.
-    static bool hasStarted();
-
 private:
     PathResolver resolve_;
 };

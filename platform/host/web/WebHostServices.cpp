@@ -22,13 +22,13 @@ EM_JS(void, lantag_box_show, (const char* title, const char* text), {
         document.body.appendChild(box);
         box.addEventListener('close', function() {
             var confirmed = box.returnValue === 'confirm' ? 1 : 0;
-            box.returnValue = '';
+            box.returnValue = "";
             Module._lantag_web_box_answered(confirmed);
         });
     }
     box.querySelector('.lantag-box-title').textContent = UTF8ToString(title);
     box.querySelector('.lantag-box-text').textContent = UTF8ToString(text);
-    box.returnValue = '';
+    box.returnValue = "";
     box.showModal();
 });
 

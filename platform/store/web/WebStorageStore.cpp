@@ -28,9 +28,9 @@ EM_JS(int, lantag_store_read, (const char* item), {
             var entry = data[key];
             if (entry === null || typeof entry !== 'object') return -2;
             if (entry.t === 'i' && Number.isInteger(entry.v) && entry.v >= -2147483648 && entry.v <= 2147483647) {
-                list.push([key, 0, entry.v, '']);
+                list.push([key, 0, entry.v, ""]);
             } else if (entry.t === 'b' && typeof entry.v === 'boolean') {
-                list.push([key, 1, entry.v ? 1 : 0, '']);
+                list.push([key, 1, entry.v ? 1 : 0, ""]);
             } else if (entry.t === 's' && typeof entry.v === 'string') {
                 list.push([key, 2, 0, entry.v]);
             } else {

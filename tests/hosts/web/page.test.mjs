@@ -19,8 +19,8 @@ const pageDir = process.env.LANTAG_WEB_PAGE;
 const shotsDir = process.env.LANTAG_WEB_SHOTS || path.join(process.cwd(), 'shots');
 const kStoreItem = 'lantag.store';
 const kDesign = { width: 320, height: 480 };
-// Seconds of real time: the splash alone plays 16 s before the main menu.
-const kToMenu = 45e3;
+// Milliseconds of real time: the splash alone plays 16 s of game time before the main menu.
+const kToMenu = 90e3;
 
 function chromiumPath() {
   if (process.env.LANTAG_CHROMIUM) return process.env.LANTAG_CHROMIUM;
@@ -127,6 +127,12 @@ async function waitForStored(key, value, timeout = 5e3) {
   }, [kStoreItem, key, value], { timeout });
 }
 
+// Waits for `seconds` of game time (the page may step slower than real time on a busy machine).
+async function waitGame(seconds) {
+  const until = (await page.evaluate(() => window.lantag.gameTime())) + seconds;
+  await page.waitForFunction((t) => window.lantag.gameTime() >= t, until, { timeout: seconds * 1e3 * 8 + 5e3 });
+}
+
 async function visibleTexts() {
   return page.evaluate(() => window.lantag.visibleTexts());
 }
@@ -188,12 +194,12 @@ test('the page loads with WebGL, draws the splash, and the splash leads to the m
   const viewport = await page.getAttribute('meta[name=viewport]', 'content');
   assert.match(viewport, /user-scalable=no/);
 
-  await page.waitForTimeout(3000);
+  await waitGame(3);
   const splash = await shot('web_splash.png');
   assert.ok(splash.colours > 8, `the splash looks blank (${splash.colours} colours)`);
 
   await waitForScene('MainMenu', kToMenu);
-  await page.waitForTimeout(2500);  // the menu's intro
+  await waitGame(2.5);  // the menu's intro
   const menu = await shot('web_main_menu.png');
   assert.ok(menu.colours > 50, `the main menu looks blank (${menu.colours} colours)`);
   const texts = await visibleTexts();
@@ -211,8 +217,10 @@ test('the page loads with WebGL, draws the splash, and the splash leads to the m
 
 test('taps reach team selection, coins unlock a team through the page dialog, and a match starts', async () => {
   await touchTap(160, 182);  // play, with a finger
+  // The first touch lets the page make sound.
+  assert.equal(await page.evaluate(() => Boolean(Module.lantagAudio.context)), true);
   await waitForScene('SelectionScene', 10e3);
-  await page.waitForTimeout(2000);  // the list comes in
+  await waitGame(2);  // the list comes in
   await click(160, 190);  // team 2's card, locked
   const box = page.locator('#lantag-box[open]');
   await box.waitFor({ timeout: 5e3 });
@@ -221,25 +229,67 @@ test('taps reach team selection, coins unlock a team through the page dialog, an
   await box.locator('.lantag-box-confirm').click();
   await waitForStored('LantagTeam2Unlock', true);
   await waitForStored('LantagTovikCoins', 15000);
-  await page.waitForTimeout(1000);
+  await waitGame(1);
 
   await click(160, 190);  // team 2, now unlocked: the tournament starts with it
   await waitForScene('LoadingScene', 10e3);
   assert.equal((await storedValues()).LantagPlayerSelect, 2);
-  const match = await waitForScene(['RunnerScene', 'TaggerScene'], 60e3);
-  await page.waitForTimeout(4000);  // the opening sequence
+  const match = await waitForScene(['RunnerScene', 'TaggerScene'], 90e3);
+  await waitGame(4);  // the opening sequence
   const shotOfMatch = await shot('web_match.png');
   assert.ok(shotOfMatch.colours > 50, `the ${match} looks blank (${shotOfMatch.colours} colours)`);
   expectNoConsoleError();
 });
 
-test('the back key opens the pause pop-up of a run under way', async () => {
+// The match clock's seconds as shown ("59", "58", ...).
+async function clockSeconds() {
+  return (await visibleTexts()).find((t) => /^\d\d$/.test(t));
+}
+
+async function setPageHidden(hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+test('a hidden page is the game in the background: the clock stands still until it shows again', async () => {
   await click(160, 240);  // a tap starts the run
-  await page.waitForTimeout(1000);
+  await waitGame(2.5);
+  const before = await clockSeconds();
+  assert.ok(before, 'no clock on the screen');
+  await setPageHidden(true);
+  const atHide = await clockSeconds();
+  await page.waitForTimeout(2500);
+  assert.equal(await clockSeconds(), atHide, 'the clock ran while the page was hidden');
+  assert.equal(await page.evaluate(() => Module.lantagAudio.music && Module.lantagAudio.music.paused), true,
+               'the music went on in the background');
+  await setPageHidden(false);
+  await waitGame(2.5);
+  assert.notEqual(await clockSeconds(), atHide, 'the clock did not run again');
+  expectNoConsoleError();
+});
+
+test('a lost WebGL context comes back with every picture', async () => {
+  await page.evaluate(() => {
+    const gl = document.getElementById('canvas').getContext('webgl');
+    window.lantagLoseContext = gl.getExtension('WEBGL_lose_context');
+    window.lantagLoseContext.loseContext();
+  });
+  await page.waitForTimeout(500);
+  await page.evaluate(() => window.lantagLoseContext.restoreContext());
+  await waitGame(1);
+  const restored = await shot('web_match_after_context_loss.png');
+  assert.ok(restored.colours > 50, `the match looks blank after the context came back (${restored.colours} colours)`);
+  expectNoConsoleError();
+});
+
+test('the back key opens the pause pop-up of a run under way', async () => {
   assert.ok(!(await visibleTexts()).includes('Pause!'));
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => window.lantag.visibleTexts().includes('Pause!'), null, { timeout: 5e3 });
-  await page.waitForTimeout(600);  // the pop-up slides in
+  await waitGame(0.6);  // the pop-up slides in
   const paused = await shot('web_match_paused.png');
   assert.ok(paused.colours > 50);
   expectNoConsoleError();
@@ -254,10 +304,10 @@ test('the coin balance and the unlocked team survive a reload', async () => {
   // Start-up wrote the launch values again: the tournament starts afresh.
   assert.equal(values.LantagPlayerSelect, 1);
   assert.equal(values.LantagGamePlayed, 1);
-  await page.waitForTimeout(2500);
+  await waitGame(2.5);
   await click(160, 182);
   await waitForScene('SelectionScene', 10e3);
-  await page.waitForTimeout(2000);
+  await waitGame(2);
   // Team 2's card shows its name, no longer its price; the balance reads 15000.
   const texts = await visibleTexts();
   assert.ok(texts.includes('Team Sagabal '), `team 2 still looks locked: ${JSON.stringify(texts)}`);
@@ -279,4 +329,30 @@ test('the page dialog takes the back key: Escape declines an offer and the game 
   assert.notEqual(values.LantagTeam3Unlock, true);
   assert.equal(await page.evaluate(() => window.lantag.scene), 'SelectionScene');
   expectNoConsoleError();
+});
+
+test('a saved game the page cannot read is kept aside and the game starts afresh', async () => {
+  const fresh = await browser.newContext({ viewport: { width: 360, height: 640 } });
+  const other = await fresh.newPage();
+  const errors = [];
+  other.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await other.addInitScript((item) => {
+    if (!sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      localStorage.setItem(item, '{"LantagTovikCoins": {"t": "i", "v": 5000}, "broken');
+    }
+  }, kStoreItem);
+  await other.goto(`${origin}/index.html`);
+  await other.waitForFunction(() => window.lantag && window.lantag.firstFrameMs, null, { timeout: 20e3 });
+  const storage = await other.evaluate((item) => {
+    const aside = Object.keys(localStorage).filter((k) => k.startsWith(item + '.unreadable-'));
+    return { aside, kept: aside.length ? localStorage.getItem(aside[0]) : null,
+             now: JSON.parse(localStorage.getItem(item)) };
+  }, kStoreItem);
+  assert.equal(storage.aside.length, 1);
+  assert.match(storage.kept, /broken$/);
+  assert.equal(storage.now.LantagTovikCoins, undefined);  // the defaults: no coins
+  assert.equal(storage.now.LantagTeam1Unlock.v, true);     // and the launch values written
+  assert.deepEqual(errors, []);
+  await fresh.close();
 });
