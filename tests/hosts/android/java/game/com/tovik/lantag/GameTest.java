@@ -241,6 +241,9 @@ public class GameTest {
         check(lines.contains("music TovikLoaderBGMusic.mp3"), "the splash plays its music");
         check(lines.contains("music MainMenuBGMusic.mp3"), "the main menu plays its music");
         check(lines.contains("sound button.mp3"), "the buttons click");
+        int matchEntered = lines.indexOf("scene " + match);
+        check(matchEntered >= 0 && lines.subList(matchEntered, lines.size()).contains("sound go_sfx.mp3"),
+              "the tap on the court starts the run with its go sound");
         check(lines.contains("music_pause") && lines.contains("music_resume"),
               "the music pauses in the background and resumes");
         check(lines.indexOf("music_pause") < lines.indexOf("music_resume"), "pause comes before resume");
