@@ -75,8 +75,14 @@ WebGame::~WebGame() {
 
 bool WebGame::pageFrame(double nowMs) {
     if (!app_) {
-        // Labels need the pack's fonts; the browser loads them while the first frames pass.
-        if (!platform::fonts::webFontsReady()) return true;
+        // Labels need the pack's fonts; the browser loads them while the first frames pass,
+        // and answers whether this tab may hold the saved game.
+        const auto lock = store_->lockState();
+        if (lock == platform::WebStorageStore::LockState::Refused) {
+            page::showAlreadyOpen();
+            return false;
+        }
+        if (!platform::fonts::webFontsReady() || lock == platform::WebStorageStore::LockState::Pending) return true;
         start();
     }
     if (director_->hasEnded() || host_->hasEndedApplication()) return false;
@@ -86,6 +92,7 @@ bool WebGame::pageFrame(double nowMs) {
 }
 
 void WebGame::start() {
+    page::mark("start");
     app_ = std::make_unique<lantag::Application>(lantag::splashScene);
     app_->startUp();
     lastMs_ = -1;

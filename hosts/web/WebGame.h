@@ -16,7 +16,7 @@ class Application;
 namespace platform {
 class Director;
 class Audio;
-class BufferedStore;
+class WebStorageStore;
 class WebHostServices;
 class TextureCache;
 class FrameCache;
@@ -43,8 +43,9 @@ public:
     WebGame& operator=(const WebGame&) = delete;
 
     /// One frame of the page at `nowMs` (the page's clock): start-up once the pack's fonts are
-    /// ready, then the frames of game time due, then the picture. False once the game has
-    /// ended itself (the page then stops calling).
+    /// ready and the saved game is this tab's, then the frames of game time due, then the
+    /// picture. False once the game has ended itself, or when another tab holds the saved game
+    /// (the page then stops calling).
     bool pageFrame(double nowMs);
 
     // --- From the page --------------------------------------------------------------------
@@ -82,7 +83,7 @@ private:
     std::unique_ptr<platform::TextureCache> textures_;
     std::unique_ptr<platform::FrameCache> frames_;
     std::unique_ptr<platform::Audio> audio_;
-    std::unique_ptr<platform::BufferedStore> store_;
+    std::unique_ptr<platform::WebStorageStore> store_;
     std::unique_ptr<platform::WebHostServices> host_;
     std::unique_ptr<platform::Director> director_;
     std::unique_ptr<lantag::Application> app_;

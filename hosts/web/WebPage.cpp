@@ -111,6 +111,12 @@ EM_JS(void, lantag_page_scene, (const char* name), {
     state.scenes = (state.scenes || []).concat([state.scene]);
 });
 
+// Moments of the start, in milliseconds since navigation, for the page's scripts.
+EM_JS(void, lantag_page_mark, (const char* moment), {
+    var state = window.lantag || (window.lantag = {});
+    state[UTF8ToString(moment) + 'Ms'] = performance.now();
+});
+
 EM_JS(void, lantag_page_first_frame, (), {
     var state = window.lantag || (window.lantag = {});
     state.firstFrameMs = performance.now();
@@ -123,6 +129,15 @@ EM_JS(void, lantag_page_ended, (), {
     state.ended = true;
     var ended = document.getElementById('ended');
     if (ended) ended.hidden = false;
+});
+
+EM_JS(void, lantag_page_already_open, (), {
+    var state = window.lantag || (window.lantag = {});
+    state.alreadyOpen = true;
+    var loading = document.getElementById('loading');
+    if (loading) loading.hidden = true;
+    var busy = document.getElementById('busy');
+    if (busy) busy.hidden = false;
 });
 
 EM_BOOL contextLost(int, const void*, void*) {
@@ -189,8 +204,10 @@ void connect(WebGame& game) {
 
 double now() { return lantag_page_now(); }
 void sceneEntered(const std::string& name) { lantag_page_scene(name.c_str()); }
+void mark(const char* moment) { lantag_page_mark(moment); }
 void firstFrameShown() { lantag_page_first_frame(); }
 void showEnded() { lantag_page_ended(); }
+void showAlreadyOpen() { lantag_page_already_open(); }
 
 }  // namespace lantag::web::page
 

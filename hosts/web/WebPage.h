@@ -34,10 +34,14 @@ void connect(WebGame& game);
 double now();
 /// Tells the page the scene class now running.
 void sceneEntered(const std::string& name);
+/// Notes the time of a moment of the start as window.lantag.<moment>Ms ("main", "start").
+void mark(const char* moment);
 /// Tells the page the first frame of the game was drawn (scripts read the time).
 void firstFrameShown();
 /// Shows that the game has ended itself.
 void showEnded();
+/// Shows that the game is open in another tab, which holds the saved game.
+void showAlreadyOpen();
 
 }  // namespace page
 }  // namespace lantag::web

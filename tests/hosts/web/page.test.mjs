@@ -152,11 +152,11 @@ before(async () => {
   origin = await startServer();
   // A phone-sized portrait window at twice the pixel ratio, with touch.
   context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true });
-  // The first visit finds 20000 coins saved, enough to unlock a team; a reload finds whatever
-  // the game saved since.
+  // The first visit finds 20000 coins saved, enough to unlock a team; a reload or another tab
+  // finds whatever the game saved since.
   await context.addInitScript((item) => {
-    if (sessionStorage.getItem('lantag-test-seeded')) return;
-    sessionStorage.setItem('lantag-test-seeded', '1');
+    if (localStorage.getItem('lantag-test-seeded')) return;
+    localStorage.setItem('lantag-test-seeded', '1');
     localStorage.setItem(item, JSON.stringify({ LantagTovikCoins: { t: 'i', v: 20000 } }));
   }, kStoreItem);
   await openPage();
@@ -316,6 +316,21 @@ test('the coin balance and the unlocked team survive a reload', async () => {
   expectNoConsoleError();
 });
 
+test('a second tab of the game does not start, so it cannot write over the first one\'s save', async () => {
+  assert.equal((await storedValues()).LantagOFConnect, true);  // the first tab has shown its menu
+  const second = await context.newPage();
+  await second.goto(`${origin}/index.html`);
+  await second.waitForFunction(() => window.lantag && window.lantag.alreadyOpen, null, { timeout: 20e3 });
+  assert.equal(await second.isVisible('#busy'), true);
+  assert.equal(await second.evaluate(() => Boolean(window.lantag.firstFrameMs)), false);
+  await second.close();
+  // A second start-up would have written its launch values ("LantagOFConnect" false first).
+  const after = await storedValues();
+  assert.equal(after.LantagOFConnect, true);
+  assert.equal(after.LantagTovikCoins, 15000);
+  assert.equal(after.LantagTeam2Unlock, true);
+});
+
 test('the page dialog takes the back key: Escape declines an offer and the game goes on', async () => {
   await click(160, 90);  // team 3's card: 10000, affordable with 15000
   const box = page.locator('#lantag-box[open]');
@@ -328,6 +343,21 @@ test('the page dialog takes the back key: Escape declines an offer and the game 
   assert.equal(values.LantagTovikCoins, 15000);
   assert.notEqual(values.LantagTeam3Unlock, true);
   assert.equal(await page.evaluate(() => window.lantag.scene), 'SelectionScene');
+  expectNoConsoleError();
+});
+
+test('confirming the main menu\'s exit box ends the game and the page says so', async () => {
+  await page.keyboard.press('Escape');  // team selection's back
+  await waitForScene('MainMenu', 10e3);
+  await waitGame(2.5);
+  await page.keyboard.press('Escape');
+  const box = page.locator('#lantag-box[open]');
+  await box.waitFor({ timeout: 5e3 });
+  assert.equal(await box.locator('.lantag-box-title').textContent(), 'Exit');
+  assert.equal(await box.locator('.lantag-box-text').textContent(), 'Do you really want to exit ?');
+  await box.locator('.lantag-box-confirm').click();
+  await page.waitForFunction(() => window.lantag.ended === true, null, { timeout: 5e3 });
+  assert.equal(await page.isVisible('#ended'), true);
   expectNoConsoleError();
 });
 
