@@ -13,8 +13,18 @@
 // Until the run starts the scene is idle: nothing is scheduled, the figures stand, the
 // markers pulse and bob unseen, and the roster buttons take no touches.
 //
-// The two halves differ only in which side is the player's and in a few values, which the
-// base asks of the derived class (`playerRuns`, `instructionPanelFrame`, `tileSpots`, ...).
+// The run itself is shared too: `startFunc` (markers, pop-up, the update, the clock, the reach
+// cycle, the first power-up), the touches (a swipe pauses, a tap starts the run, leads on from
+// the end-of-run panel and sends the current member to the tile under it), the pause pop-up,
+// the end of the run (`requestScore` -> `getScore` -> the count -> `reset` and the routing),
+// and the power-ups (the spawn cycle and every pick-up effect, `collectPowerUps`). A run ends
+// once: `requestScore` asks for `getScore` a single time, and stopping the scene's own actions
+// through `stopOwnActions` keeps that request.
+//
+// The two halves differ only in which side is the player's and in a few values and steps,
+// which the base asks of the derived class (`playerRuns`, `instructionPanelFrame`,
+// `tileSpots`, `openingMoves`, `startMove`, `drawPowerUpKind`, ...); each half writes its own
+// frame update, which calls `collectPowerUps` first and `requestScore` when the run ends.
 
 #include <functional>
 #include <span>
@@ -266,7 +276,7 @@ protected:
     /// Frames `first`..`last` of "team%d-%d%s%d.png", `delayPerFrame` seconds each, as one
     /// animation action (missing frames left out; null when none is there).
     static platform::Animate* teamAnimation(int team, int member, const char* pose, int first, int last,
-                                              double delayPerFrame);
+                                            double delayPerFrame);
 
     /// Runs `fn` as a one-shot call action on `node` (at the next action step).
     static void callOn(Node* node, std::function<void(Node*)> fn);

@@ -188,7 +188,10 @@ void MatchScene::reset(Node* /*sender*/) {
         Director::get().replaceScene(nextRunScene(), fadeThroughBlack());
         return;
     }
-    if (ending != &kTimeUp) return;
+    if (ending != &kTimeUp) {
+        store.flush();
+        return;
+    }
     store.setInt(keys::kSec, scoreboard::kHalfStartSeconds);
     store.setInt(keys::kMin, scoreboard::kHalfStartMinutes);
     store.setInt(keys::kPlayerScore, playerScore);

@@ -44,6 +44,8 @@ void AndroidGame::surfaceRecreated(platform::Size surface) {
     app_->surfaceRecreated();
 }
 
+void AndroidGame::abandonLostContext() { renderer().contextRecreated(); }
+
 void AndroidGame::surfaceChanged(platform::Size surface) {
     surface_ = surface;
     renderer().setOutputSize(surface);
@@ -56,6 +58,8 @@ void AndroidGame::drawFrame(double now) {
     renderer().drawFrame();
     renderer().present();
 }
+
+bool AndroidGame::hasEnded() { return engine_->director().hasEnded(); }
 
 void AndroidGame::touch(TouchPhase phase, int id, platform::Vec2 pixels) {
     platform::Director& director = engine_->director();

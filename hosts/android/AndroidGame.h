@@ -58,6 +58,9 @@ public:
     /// current. Every picture is uploaded again and "event_come_to_foreground" is posted;
     /// start-up does not run again.
     void surfaceRecreated(platform::Size surface);
+    /// Before a game goes whose GL context is already lost: its GL names are forgotten, not
+    /// deleted (in the context now current they may name something else).
+    void abandonLostContext();
     /// The surface has a new size: the design area fills it, exact fit.
     void surfaceChanged(platform::Size surface);
     /// Steps the frames due at `now` (seconds of a monotonic clock), then draws the frame.
@@ -70,6 +73,8 @@ public:
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
+    /// The game ended itself (the player confirmed "Exit").
+    bool hasEnded();
 
     platform::Engine& engine() { return *engine_; }
     platform::gles2::Gles2Renderer& renderer();

@@ -55,6 +55,18 @@ void setCustomisation(Customisation customisation) {
 
 void surfaceCreated(platform::Size surface) {
     Library& lib = library();
+    if (lib.game && lib.game->hasEnded()) {
+        // The player left the game and the application was opened again in the same
+        // process: a new launch. The old game's GL names died with its context.
+        {
+            std::lock_guard<std::mutex> lock(lib.mutex);
+            lib.hasGame = false;
+            lib.inbox.clear();
+        }
+        lib.game->abandonLostContext();
+        lib.game.reset();
+        platform::ReleasePool::instance().drain();
+    }
     if (lib.game) {
         lib.game->surfaceRecreated(surface);
     } else {

@@ -12,7 +12,9 @@ namespace lantag::android {
 
 void setFolders(Folders folders);
 /// The surface exists: the first time the game is made (and start-up runs); later, after a
-/// lost context, it is made again in the new context. The calling thread becomes the game's.
+/// lost context, it is made again in the new context; after the game ended itself (the
+/// application was closed and opened again in the same process), a new game is launched.
+/// The calling thread becomes the game's.
 void surfaceCreated(platform::Size surface);
 void surfaceChanged(platform::Size surface);
 /// Runs what arrived from other threads, steps the frames due and draws.

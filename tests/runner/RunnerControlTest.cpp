@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
 #include "runner/RunnerRules.h"
 #include "runner/RunnerScene.h"
@@ -122,8 +123,9 @@ TEST_F(RunnerControlTest, ARefusedTapLeavesTheWalkAloneAndAnAcceptedOneTurnsTheR
 
 TEST_F(RunnerControlTest, TapsMoveOnlyTheCurrentRunnerAndNothingOnceTheRunHasEnded) {
     RunnerScene* m = quietRun();
-    m->player3();
-    step(1);
+    tapNode(m->rosterButtons[3]->items()[0]);  // the button over runner 3 takes the tap
+    EXPECT_EQ(m->currentRunner, 3);
+    EXPECT_EQ(m->runners[1]->numberOfRunningActions(), 0u);
     tap(tileAt(*m, 2));  // (200, 68)
     step(120);
     EXPECT_EQ(m->runners[3]->position(), tileAt(*m, 2));

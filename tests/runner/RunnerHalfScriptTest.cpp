@@ -85,7 +85,7 @@ TEST(RunnerHalfScriptTest, AHomeRunATagAndTheTimeUpThenTheTaggerHalf) {
     // The runner half's count: cleared by the home run, raised by the tag and by the clock.
     EXPECT_EQ(trace.writes("LantagTag"), (std::vector<std::string>{"0", "0", "1", "2"}));
     // The scores the continuations and the next half start from: 20 for the home run, 2 for
-    // the tag (runner 4 caught below line 2), nothing for the time-up with everyone home.
+    // the tag (runner 1 caught below line 2), nothing for the time-up with everyone home.
     EXPECT_EQ(trace.writes("LantagPlayerScore"), (std::vector<std::string>{"20", "22", "22"}));
     EXPECT_EQ(trace.writes("LantagComputerScore"), (std::vector<std::string>{"0", "0", "0"}));
     EXPECT_EQ(trace.writes("LantagCTap"), (std::vector<std::string>{"true", "true", "false"}));

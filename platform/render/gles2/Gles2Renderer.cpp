@@ -116,6 +116,13 @@ GLuint linkProgram() {
     return program;
 }
 
+// Errors left by earlier calls (the host's too) are not the next call's. A bounded loop: a
+// lost context may keep reporting itself.
+void clearGlErrors() {
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
 GLuint makeTexture(int width, int height, const void* pixels) {
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -227,6 +234,7 @@ unsigned Gles2Renderer::gpuTexture(Texture* texture) {
         }
         pixels = packed.data();
     }
+    clearGlErrors();
     const GLuint name = makeTexture(width, height, pixels);
     if (glGetError() == GL_OUT_OF_MEMORY) {
         glDeleteTextures(1, &name);
@@ -279,6 +287,7 @@ bool Gles2Renderer::readPixels(std::vector<Color4B>& pixels, int& width, int& he
     if (width <= 0 || height <= 0) return false;
     const std::size_t w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
     std::vector<Color4B> bottomUp(w * h);
+    clearGlErrors();
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     if (glGetError() != GL_NO_ERROR) return false;

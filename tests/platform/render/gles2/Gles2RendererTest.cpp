@@ -1,6 +1,7 @@
 // The GLES2 renderer against SDL's GL renderer on the game's own screens (the same frame of
 // the same scene drawn by both, the largest per-pixel difference bounded; the info page draws
-// through a clip rectangle), and its survival
+// through a clip rectangle, the match turned atlas frames, and both transitions are caught
+// half-way), and its survival
 // of a lost GL context. The pictures and their differences are written to the build folder.
 
 #include <SDL.h>
@@ -11,9 +12,12 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "frontend/CreditsScene.h"
+#include "platform/director/Director.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/gles2/EglOffscreenContext.h"
 #include "platform/render/gles2/Gles2Renderer.h"
@@ -153,30 +157,47 @@ void storeFirstMatch(platform::KeyValueStore& store) {
 }
 
 TEST_F(Gles2RendererTest, DrawsTheGamesScreensAsTheSdlRendererDoes) {
+    using platform::Transition;
     struct Screen {
+        const char* name;
         const char* scene;
         double seconds;  // after its entry: the intro has settled
         bool match;
+        // Then, for the two transitions: a replacement by the credits page, drawn a third of
+        // the way through.
+        std::optional<Transition> toCredits;
     };
-    const Screen screens[] = {{"MainMenu", 3, false}, {"InfoScene", 3, false}, {"SelectionScene", 3, false}, {"RunnerScene", 3, true}};
+    const Screen screens[] = {
+        {"MainMenu", "MainMenu", 3, false, {}},
+        {"InfoScene", "InfoScene", 3, false, {}},
+        {"SelectionScene", "SelectionScene", 3, false, {}},
+        {"RunnerScene", "RunnerScene", 3, true, {}},
+        {"CrossFade", "MainMenu", 3, false, Transition::crossFade(1.5)},
+        {"FadeThroughWhite", "MainMenu", 3, false, Transition::fadeThrough(1.5, platform::Color3B::white())},
+    };
     // The design size, and a phone's screen the design area is stretched to.
     const platform::Size sizes[] = {{320, 480}, {480, 800}};
     for (const platform::Size size : sizes) {
         makeRenderers(size);
         const std::string suffix = "_" + std::to_string(int(size.width)) + "x" + std::to_string(int(size.height));
         for (const Screen& screen : screens) {
-            SCOPED_TRACE(screen.scene + suffix);
+            SCOPED_TRACE(screen.name + suffix);
             relaunch();
             launchScene(screen.scene, [&] {
                 if (screen.match) storeFirstMatch(store());
             });
             ASSERT_EQ(sceneName(), screen.scene);
             wait(screen.seconds);
+            if (screen.toCredits) {
+                director().replaceScene(CreditsScene::scene(), *screen.toCredits);
+                wait(0.5);
+                ASSERT_NE(director().activeTransition(), nullptr);
+            }
             const Picture sdl = draw(*sdl_);
             const Picture gles = draw(*gles2_);
             ASSERT_EQ(sdl.width, gles.width);
             ASSERT_EQ(sdl.height, gles.height);
-            const std::string name = screen.scene + suffix;
+            const std::string name = screen.name + suffix;
             save(sdl, "sdl_" + name + ".png");
             save(gles, "gles2_" + name + ".png");
             save(differencePicture(sdl, gles), "difference_" + name + ".png");

@@ -14,8 +14,8 @@ import javax.imageio.ImageIO;
  * context of a 480 x 800 surface (EGL on Mesa, through the library's test hooks), calls the
  * library's entries as a GL view and an activity would, draws frames in a loop on the real
  * clock, taps through the menus into a match by pixel positions, presses back, goes to the
- * background and back, loses its GL context mid-match and goes on, and saves what the
- * surface shows.
+ * background and back, loses its GL context mid-match and goes on, saves what the surface
+ * shows, confirms the exit and opens the application again in the same process.
  *
  *   java com.tovik.lantag.GameTest LIBRARY ASSET_FOLDER OUTPUT_FOLDER
  */
@@ -205,6 +205,23 @@ public class GameTest {
         checkTrace(match);
         check(storedInt("LantagPlayerSelect") == 1, "team 1 is the player's");
         check(storedInt("LantagComputerSelect") == 2, "team 2 is the first opponent");
+
+        // The player confirms "Exit": the game ends and asks the application to close.
+        Lantag.calls.clear();
+        Lantag.nativeExit();
+        drawOne();
+        check(Lantag.calls.equals(Arrays.asList("endApplication")), "exit closes the application: " + Lantag.calls);
+        double endedAt = gameTime();
+        drawFor(0.2);
+        check(gameTime() == endedAt, "an ended game steps no more");
+
+        // The application is opened again in the same process: a new GL view, a new launch.
+        recreateContext(WIDTH, HEIGHT);
+        LantagRenderer.nativeSurfaceCreated(WIDTH, HEIGHT);
+        LantagRenderer.nativeSurfaceChanged(WIDTH, HEIGHT);
+        drawFor(0.5);
+        check(sceneName().equals("TovikLoader"), "opened again, the game starts with the splash (" + sceneName() + ")");
+        check(gameTime() < 1, "the new launch has its own clock (" + gameTime() + " s)");
         shutDown();
     }
 
@@ -224,11 +241,14 @@ public class GameTest {
         check(lines.contains("music TovikLoaderBGMusic.mp3"), "the splash plays its music");
         check(lines.contains("music MainMenuBGMusic.mp3"), "the main menu plays its music");
         check(lines.contains("sound button.mp3"), "the buttons click");
+        int matchEntered = lines.indexOf("scene " + match);
+        check(matchEntered >= 0 && lines.subList(matchEntered, lines.size()).contains("sound go_sfx.mp3"),
+              "the tap on the court starts the run with its go sound");
         check(lines.contains("music_pause") && lines.contains("music_resume"),
               "the music pauses in the background and resumes");
         check(lines.indexOf("music_pause") < lines.indexOf("music_resume"), "pause comes before resume");
-        check(!lines.contains("scene TovikLoader") || lines.indexOf("scene TovikLoader") == lines.lastIndexOf("scene TovikLoader"),
-              "start-up runs once");
+        check(lines.indexOf("scene TovikLoader") == lines.lastIndexOf("scene TovikLoader"),
+              "start-up runs once, whatever happens to the surface");
         check(lines.contains("notification event_come_to_foreground"),
               "the lost context posts event_come_to_foreground");
         check(Lantag.calls.containsAll(Arrays.asList("hideAds", "showIntersitial")),
