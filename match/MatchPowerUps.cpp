@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "match/Frames.h"
 #include "match/MatchScene.h"
 #include "match/PowerUp.h"
 #include "match/Scoreboard.h"
@@ -12,7 +13,6 @@
 #include "platform/director/Director.h"
 #include "platform/nodes/Label.h"
 #include "platform/nodes/Sprite.h"
-#include "platform/resources/FrameCache.h"
 
 namespace lantag {
 
@@ -148,14 +148,11 @@ void MatchScene::collectOne(Sprite* powerUp) {
     const Vec2 at = powerUp->position();
     Director::get().audio().playEffect(kCollectSound);
 
-    std::vector<Ref*> frames;
-    for (int f = 1; f <= kStarFrames; ++f)
-        if (SpriteFrame* frame = Director::get().frameCache().spriteFrameByName(format("star%d.png", f)))
-            frames.push_back(frame);
     Sprite* star = Sprite::createWithSpriteFrameName("star1.png");
     star->setPosition(at.x, at.y + kStarRise);
     addChild(star, court::depthAt(star->position().y));
-    if (!frames.empty()) star->runAction(Animate::create(Animation::create(frames, kStarFrameSeconds)));
+    auto starFrame = [](int f) { return format("star%d.png", f); };
+    if (Animate* burst = animateFrames(starFrame, 1, kStarFrames, kStarFrameSeconds)) star->runAction(burst);
     star->runAction(Sequence::create(
         {FadeOut::create(kStarFades), CallFuncN::create([this](Node* s) { removeSprite(s); })}));
 

@@ -1,5 +1,6 @@
 #include "match/MatchScene.h"
 
+#include "match/Frames.h"
 #include "match/Scoreboard.h"
 #include "platform/actions/Action.h"
 #include "platform/audio/Audio.h"
@@ -93,13 +94,9 @@ void MatchScene::runAlone(Node* node, Action* action) {
 }
 
 Animate* MatchScene::teamAnimation(int team, int member, const char* pose, int first, int last,
-                                     double delayPerFrame) {
-    std::vector<Ref*> frames;
-    FrameCache& cache = Director::get().frameCache();
-    for (int f = first; f <= last; ++f)
-        if (SpriteFrame* frame = cache.spriteFrameByName(court::teamFrameName(team, member, pose, f)))
-            frames.push_back(frame);
-    return frames.empty() ? nullptr : Animate::create(Animation::create(frames, delayPerFrame));
+                                   double delayPerFrame) {
+    return animateFrames([&](int f) { return court::teamFrameName(team, member, pose, f); }, first, last,
+                         delayPerFrame);
 }
 
 // --- Entry ----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "frontend/LoadingScene.h"
 #include "frontend/VersusScene.h"
+#include "match/Frames.h"
 #include "match/MatchScene.h"
 #include "match/PopupLook.h"
 #include "match/Scoreboard.h"
@@ -16,7 +17,6 @@
 #include "platform/nodes/LayerColor.h"
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
-#include "platform/resources/FrameCache.h"
 #include "platform/store/KeyValueStore.h"
 #include "shell/GameLayer.h"
 #include "shell/StoredState.h"
@@ -173,12 +173,9 @@ void MatchScene::timer(double /*dt*/) {
 void MatchScene::schedTimer(Node* /*sender*/) { schedule(&MatchScene::timer, kClockTick); }
 
 void MatchScene::tapperFunc(Node* /*sender*/) {
-    std::vector<Ref*> frames;
-    for (int f = 1; f <= kTapFrames; ++f)
-        if (SpriteFrame* frame = Director::get().frameCache().spriteFrameByName(format("tap%d.png", f)))
-            frames.push_back(frame);
     tapMarker->stopAllActions();
-    if (!frames.empty()) tapMarker->runAction(Animate::create(Animation::create(frames, kTapFrameSeconds)));
+    if (Animate* tap = animateFrames([](int f) { return format("tap%d.png", f); }, 1, kTapFrames, kTapFrameSeconds))
+        tapMarker->runAction(tap);
 }
 
 // --- Touches --------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "match/PowerUp.h"
 
+#include "match/Frames.h"
 #include "platform/actions/Action.h"
 #include "platform/core/Format.h"
 #include "platform/director/Director.h"
@@ -60,12 +61,9 @@ PowerUp* makePowerUp(int number) {
     icon->setPosition(base.width / 2, base.height / 2 + kIconRise);
     powerUp->addChild(icon, 1, powerups::kIconTag);
 
-    std::vector<Ref*> frames;
-    FrameCache& cache = Director::get().frameCache();
-    for (int f = 1; f <= kIconFrameCount; ++f)
-        if (SpriteFrame* frame = cache.spriteFrameByName(format(kind.iconFrames, f))) frames.push_back(frame);
-    if (!frames.empty())
-        icon->runAction(RepeatForever::create(Animate::create(Animation::create(frames, kIconFrameSeconds))));
+    if (Animate* turn = animateFrames([&kind](int f) { return format(kind.iconFrames, f); }, 1, kIconFrameCount,
+                                      kIconFrameSeconds))
+        icon->runAction(RepeatForever::create(turn));
     return powerUp;
 }
 

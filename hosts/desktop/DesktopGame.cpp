@@ -6,6 +6,7 @@
 #include "platform/director/Director.h"
 #include "platform/host/sdl/SdlHostServices.h"
 #include "platform/render/Renderer.h"
+#include "platform/store/sqlite/SqliteStore.h"
 #include "shell/Application.h"
 
 namespace lantag::desktop {
@@ -23,6 +24,13 @@ void DesktopGame::start() {
     } else {
         runFirstScene(engine_);
     }
+}
+
+bool DesktopGame::tellIfAlreadyOpen() {
+    const auto* store = dynamic_cast<const platform::SqliteStore*>(&engine_.store());
+    if (!store || !store->isHeldElsewhere()) return false;
+    if (platform::SdlHostServices* host = engine_.desktopHost()) host->tell(kAlreadyOpenTitle, kAlreadyOpenText);
+    return true;
 }
 
 void DesktopGame::step() { engine_.director().stepFrame(); }

@@ -25,6 +25,9 @@ public:
     DesktopGame(const DesktopGame&) = delete;
     DesktopGame& operator=(const DesktopGame&) = delete;
 
+    /// Another running game holds the store: says so to the player in a message box and
+    /// returns true (the host then quits rather than overwrite the other's payments).
+    bool tellIfAlreadyOpen();
     /// The game's start-up (splash first), or the demonstration scene.
     void start();
     /// Steps one frame of the director (1/60 s of game time).
@@ -44,6 +47,10 @@ public:
     void surfaceRecreated();
 
     platform::Engine& engine() { return engine_; }
+
+    static constexpr const char* kAlreadyOpenTitle = "Lantag";
+    static constexpr const char* kAlreadyOpenText =
+        "The game is already open in another window. Close it there first.";
 
 private:
     platform::Engine engine_;

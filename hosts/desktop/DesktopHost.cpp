@@ -214,6 +214,10 @@ int playInWindow(SDL_Window* window, const Options& options) {
     config.audio = platform::EngineConfig::AudioBackend::Sdl;
     config.host = platform::EngineConfig::HostBackend::Desktop;
     DesktopGame game(config, contentOf(options));
+    if (game.tellIfAlreadyOpen()) {
+        std::fprintf(stderr, "lantag: the game is already open with this store; quitting\n");
+        return 1;
+    }
     platform::Renderer& renderer = *game.engine().renderer();
     WindowInput input(window, game);
     game.start();
@@ -253,6 +257,10 @@ int playHeadlessDemo(const Options& options) {
     run.storeFile = options.store;
     run.video = true;
     headless::GameRunner runner(run);
+    if (runner.storeIsHeldElsewhere()) {
+        std::fprintf(stderr, "lantag: the game is already open with %s; quitting\n", run.storeFile.c_str());
+        return 1;
+    }
     if (options.seconds > 0) runner.setFrameLimit(static_cast<uint64_t>(framesFor(options.seconds)));
     runner.launch();
     bool walked = runner.stepUntilScene(kMenuScene, kMaxSecondsToMenu);

@@ -365,6 +365,11 @@ int runDriver(const std::vector<std::string>& args, std::istream& in, std::ostre
     options.runner.timeFrames = !options.stats.empty();
 
     GameRunner runner(options.runner);
+    if (runner.storeIsHeldElsewhere()) {
+        err << "lantag-headless: --store: \"" << options.runner.storeFile
+            << "\" is in use by another running game; wait until it ends, or give another file\n";
+        return kExitBadCommandLine;
+    }
     // Events go out as they happen; a long run keeps none of them.
     runner.log().setListener([&trace](const Event& e) { trace << json::write(e.toJson()) << '\n'; });
     runner.log().setKeeping(false);

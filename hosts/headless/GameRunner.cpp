@@ -20,6 +20,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/resources/FrameCache.h"
 #include "platform/store/BufferedStore.h"
+#include "platform/store/sqlite/SqliteStore.h"
 #include "shell/Application.h"
 #include "shell/HostBridge.h"
 
@@ -56,7 +57,7 @@ TemporaryStoreFile::TemporaryStoreFile() {
 }
 
 TemporaryStoreFile::~TemporaryStoreFile() {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((path_ + suffix).c_str());
+    for (const char* suffix : {"", "-wal", "-shm", "-journal", "-lock"}) ::unlink((path_ + suffix).c_str());
     ::rmdir(folder_.c_str());
 }
 
@@ -445,6 +446,11 @@ json::Value GameRunner::storeValues() const {
 }
 
 const std::string& GameRunner::storeFile() const { return services_->storePath; }
+
+bool GameRunner::storeIsHeldElsewhere() const {
+    const auto* sqlite = dynamic_cast<const platform::SqliteStore*>(&services_->engine->store());
+    return sqlite && sqlite->isHeldElsewhere();
+}
 
 // --- Pictures --------------------------------------------------------------------------------
 

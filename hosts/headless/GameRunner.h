@@ -183,6 +183,8 @@ public:
     /// Every key of the store with its value, by key (the `store` command).
     json::Value storeValues() const;
     const std::string& storeFile() const;
+    /// Another running process holds the store file (this run keeps its state in memory).
+    bool storeIsHeldElsewhere() const;
 
     // --- Pictures -------------------------------------------------------------------------------
     /// Draws the current frame offscreen and saves it as a 320 x 480 PNG; false with `why`.

@@ -7,6 +7,7 @@
 #include "platform/core/Layer.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Timing.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace platform {
 
@@ -164,6 +165,8 @@ void Director::stepFrame() {
         return;
     }
     ++steppedFrames_;
+    // However many times the frame's scenes flush the store, it commits once, at the end.
+    if (store_) store_->holdFlushes();
     scheduler_.beginFrame();
     dispatchInput();
     actions_.update(kFrameInterval);
@@ -171,6 +174,7 @@ void Director::stepFrame() {
     advanceTransition(kFrameInterval);
     if (!inTransition_) applySceneRequest();
     releaseGarbage();
+    if (store_) store_->commitHeldFlushes();
 }
 void Director::releaseGarbage() {
     ReleasePool::instance().drain();

@@ -9,18 +9,44 @@ void BufferedStore::set(const std::string& key, StoredValue value) {
 }
 
 void BufferedStore::flush() {
-    if (!pending_.empty()) {
-        std::vector<StoreEntry> changes;
-        changes.reserve(pending_.size());
-        for (const auto& [key, value] : pending_) changes.push_back({key, value});
-        if (commit(changes)) pending_.clear();
+    // What is written after this flush waits for a flush of its own, even in the same frame.
+    for (auto& [key, value] : pending_) flushed_[key] = std::move(value);
+    pending_.clear();
+    if (holding_) {
+        heldFlush_ = true;
+    } else {
+        commitFlushed();
     }
     if (listener_) listener_({StoreEvent::Kind::Flush, {}, {}});
+}
+
+void BufferedStore::commitHeldFlushes() {
+    holding_ = false;
+    if (!heldFlush_) return;
+    heldFlush_ = false;
+    committingAtFrameEnd_ = true;
+    commitFlushed();
+    committingAtFrameEnd_ = false;
+}
+
+void BufferedStore::commitFlushed() {
+    if (flushed_.empty()) return;
+    std::vector<StoreEntry> changes;
+    changes.reserve(flushed_.size());
+    for (const auto& [key, value] : flushed_) changes.push_back({key, value});
+    if (commit(changes)) flushed_.clear();
+}
+
+std::size_t BufferedStore::pendingCount() const {
+    std::size_t count = pending_.size();
+    for (const auto& entry : flushed_) count += pending_.count(entry.first) ? 0 : 1;
+    return count;
 }
 
 void BufferedStore::load(StoreValues values) {
     values_ = std::move(values);
     pending_.clear();
+    flushed_.clear();
 }
 
 }  // namespace platform

@@ -1,8 +1,9 @@
 #pragma once
 // The part of every store backend that lives in memory: reads come from the values in memory,
 // writes change them at once and are kept as pending changes until `flush` hands them to the
-// backend's `commit`. A listener may watch the writes and flushes (the headless driver traces
-// them).
+// backend's `commit`. Within a frame (between `holdFlushes` and `commitHeldFlushes`) a flush
+// only marks what it covers; the frame's end commits all of it at once. A listener may watch
+// the writes and flushes as the game makes them (the headless driver traces them).
 
 #include <functional>
 #include <map>
@@ -34,14 +35,16 @@ public:
     void setString(const std::string& key, const std::string& value) override {
         set(key, StoredValue::ofString(value));
     }
-    /// Commits the pending changes all together. When the backend cannot commit them they stay
-    /// pending, so a later flush tries again.
+    /// Commits the pending changes all together (inside a frame: at its end). When the backend
+    /// cannot commit them they stay pending, so a later flush tries again.
     void flush() override;
+    void holdFlushes() override { holding_ = true; }
+    void commitHeldFlushes() override;
 
     /// Every key with its value as the game sees it (pending changes included), by key.
     std::vector<StoreEntry> entries() const override { return values_.entries(); }
-    /// Number of keys written since the last successful flush.
-    std::size_t pendingCount() const { return pending_.size(); }
+    /// Number of keys written and not yet committed.
+    std::size_t pendingCount() const;
     /// Called after every set and every flush; an empty listener removes it.
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
@@ -50,12 +53,20 @@ protected:
     virtual bool commit(const std::vector<StoreEntry>& changes) = 0;
     /// Replaces the values in memory (a backend loading what it has kept); nothing is pending.
     void load(StoreValues values);
+    /// The commit under way is the one at a frame's end (where nothing may wait for the disk).
+    bool isCommittingAtFrameEnd() const { return committingAtFrameEnd_; }
 
 private:
     void set(const std::string& key, StoredValue value);
+    /// Commits what flushes asked for and is not committed yet.
+    void commitFlushed();
 
     StoreValues values_;
-    std::map<std::string, StoredValue> pending_;
+    std::map<std::string, StoredValue> pending_;  // written, no flush asked for yet
+    std::map<std::string, StoredValue> flushed_;  // a flush asked for them, not yet committed
+    bool holding_ = false;
+    bool heldFlush_ = false;  // a flush was asked for while holding
+    bool committingAtFrameEnd_ = false;
     Listener listener_;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // The persistent key-value store. Keys are case-sensitive strings; values are 32-bit signed
 // integers, booleans or strings. A key never written reads as 0, false or "". Writes are
-// kept until `flush`, which makes them durable at once and all together.
+// kept until `flush`, which makes them durable all together: at once, or, inside a frame of
+// the director, at the end of that frame, where all the frame's flushes make one commit.
 
 #include <cstdint>
 #include <string>
@@ -23,6 +24,10 @@ public:
     virtual void flush() = 0;
     /// Every key with its value and the type it was written as, by key.
     virtual std::vector<StoreEntry> entries() const = 0;
+    /// The director brackets each frame with these: the flushes asked for in between are
+    /// committed once, together, by `commitHeldFlushes`. Outside them a flush commits at once.
+    virtual void holdFlushes() {}
+    virtual void commitHeldFlushes() {}
 };
 
 }  // namespace platform

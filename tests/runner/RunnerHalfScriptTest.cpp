@@ -116,7 +116,8 @@ TEST(RunnerHalfScriptTest, AHomeRunATagAndTheTimeUpThenTheTaggerHalf) {
     const auto store = trace.named("store");
     ASSERT_EQ(store.size(), 1u);
     for (const char* kept : {"\"LantagPlayerScore\":22", "\"LantagComputerScore\":0", "\"LantagCTap\":false",
-                             "\"LantagMin\":1", "\"LantagSec\":60", "\"LantagTag\":2", "\"LantagPlayerRole\":\"Runner\""})
+                             "\"LantagMin\":1", "\"LantagSec\":60", "\"LantagTag\":2",
+                             "\"LantagPlayerRole\":\"Runner\""})
         EXPECT_NE(store[0].find(kept), std::string::npos) << kept;
 }
 

@@ -29,6 +29,17 @@ void SdlHostServices::endApplication() {
     ended_ = true;
 }
 
+void SdlHostServices::tell(const std::string& title, const std::string& text) {
+    log::info("host: told the player '" + title + "': " + text);
+    if (answerer_) {
+        answerer_(title, text);
+        return;
+    }
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window_) != 0) {
+        log::warning("host: cannot show the message box '" + title + "' (" + SDL_GetError() + ")");
+    }
+}
+
 bool SdlHostServices::askPlayer(const Box& box) {
     if (answerer_) return answerer_(box.title, box.text);
     const SDL_MessageBoxButtonData buttons[] = {

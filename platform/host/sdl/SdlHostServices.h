@@ -35,6 +35,9 @@ public:
     /// (the caller then restarts its frame clock and cancels the touches in progress).
     bool showPendingBoxes();
     bool hasEndedApplication() const { return ended_; }
+    /// Tells the player something at once, in a box with one button, and waits until it is
+    /// closed (the answerer stands in for the player when there is one).
+    void tell(const std::string& title, const std::string& text);
     /// Who answers the boxes instead of SDL's box (true = confirmed): a test's stand-in
     /// player. Empty (the default) shows SDL's box.
     using Answerer = std::function<bool(const std::string& title, const std::string& text)>;

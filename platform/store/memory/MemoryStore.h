@@ -10,7 +10,7 @@ class MemoryStore : public BufferedStore {
 public:
     /// The values as the last flush left them (what a restart would find).
     std::vector<StoreEntry> flushedEntries() const { return flushed_.entries(); }
-    /// Number of flushes that had pending changes to commit.
+    /// Number of commits (one a frame however many flushes it asked for).
     int commitCount() const { return commits_; }
 
 protected:

@@ -1,7 +1,11 @@
 #include "platform/store/sqlite/SqliteStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -24,6 +28,7 @@ constexpr const char* kSelectAll = "SELECT key, type, value FROM store_values";
 // The journal files SQLite may keep beside the store; they move aside with it.
 constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
 constexpr int kBusyTimeoutMs = 2000;
+constexpr const char* kLockSuffix = "-lock";
 
 const char* typeName(StoredValue::Type type) {
     switch (type) {
@@ -92,13 +97,54 @@ std::string asideName(const std::string& path) {
     return name;
 }
 
+
+// Writes `changes` in one transaction on `db` with its prepared upsert; false (rolled back)
+// with SQLite's code and message when it failed.
+bool writeChanges(sqlite3* db, sqlite3_stmt* upsert, const std::vector<StoreEntry>& changes, int& failure,
+                  std::string& why) {
+    bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (std::size_t i = 0; ok && i < changes.size(); ++i) {
+        const StoreEntry& change = changes[i];
+        sqlite3_reset(upsert);
+        sqlite3_clear_bindings(upsert);
+        sqlite3_bind_text(upsert, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(upsert, 2, typeName(change.value.type), -1, SQLITE_STATIC);
+        if (change.value.type == StoredValue::Type::String) {
+            sqlite3_bind_text(upsert, 3, change.value.text.data(), static_cast<int>(change.value.text.size()),
+                              SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int(upsert, 3, change.value.number);
+        }
+        ok = sqlite3_step(upsert) == SQLITE_DONE;
+    }
+    sqlite3_reset(upsert);
+    if (ok) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        failure = sqlite3_extended_errcode(db);
+        why = sqlite3_errmsg(db);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return ok;
+}
+
 }  // namespace
 
+// The store's own thread and connection. After every commit of the game's it checkpoints:
+// syncs the journal, copies it into the file and syncs the file. Once the journal is all in
+// the file it starts the journal again from its beginning itself, because the first write into
+// a fresh journal syncs the journal's header, and that wait belongs here, never on the game's
+// thread. While it does so, a commit of the game's is handed to it instead of waiting: it
+// writes it as soon as the journal is fresh (a few milliseconds), in the order given.
 class SqliteStore::Syncer {
 public:
     explicit Syncer(const std::string& path) {
+        // At NORMAL, checkpoints and a fresh journal's header are synced; plain commits are not
+        // (the checkpoint after them is).
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
-            sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db_, "PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(upsert_);
             sqlite3_close(db_);
             db_ = nullptr;
             return;
@@ -113,19 +159,45 @@ public:
         }
         wake_.notify_one();
         if (thread_.joinable()) thread_.join();
+        sqlite3_finalize(upsert_);
         sqlite3_close(db_);
     }
     bool isRunning() const { return db_ != nullptr; }
-    void requestCheckpoint() {
+    /// A checkpoint or a handed commit found the file damaged.
+    bool foundDamage() const { return foundDamage_; }
+
+    /// Runs `write` on the game's connection. While the journal is being restarted it
+    /// waits for that when `mayWait`, and otherwise takes `changes` to write itself. Either
+    /// way a checkpoint follows.
+    template <typename Write>
+    bool commit(const std::vector<StoreEntry>& changes, bool mayWait, Write write) {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (restarting_ && !mayWait) {
+                handed_.insert(handed_.end(), changes.begin(), changes.end());
+                return true;
+            }
+            done_.wait(lock, [this] { return !restarting_; });
+            writing_ = true;
+        }
+        const bool written = write();
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            ++requested_;
+            writing_ = false;
+            if (written) ++requested_;
         }
-        wake_.notify_one();
+        wake_.notify_all();
+        return written;
+    }
+    /// Changes handed over that could not be written (the disk full, say), for the game's
+    /// connection to try again.
+    std::vector<StoreEntry> takeUnwritten() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::move(unwritten_);
     }
     void waitUntilDone() {
         std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [this] { return completed_ == requested_; });
+        done_.wait(lock, [this] { return completed_ == requested_ && !restarting_; });
     }
 
 private:
@@ -136,8 +208,7 @@ private:
             const bool last = stopping_;
             const uint64_t target = requested_;
             lock.unlock();
-            // Syncs the journal, copies it into the file and syncs the file.
-            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (checkpoint()) restartIfAllCopied();
             lock.lock();
             completed_ = target;
             done_.notify_all();
@@ -145,24 +216,108 @@ private:
         }
     }
 
+    void restartIfAllCopied() {
+        {
+            // From here on no commit of the game's can find the journal all copied and restart
+            // it on its own thread.
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return !writing_; });
+            restarting_ = true;
+        }
+        int frames = 0, copied = 0;
+        if (checkpoint(&frames, &copied) && frames > 0 && copied == frames) {
+            const std::string restart = "PRAGMA user_version = " + std::to_string(++restarts_ % 2 + 1);
+            sqlite3_exec(db_, restart.c_str(), nullptr, nullptr, nullptr);
+        }
+        writeHanded();
+    }
+
+    // Writes what the game handed over meanwhile, then lets its commits go to its own
+    // connection again.
+    void writeHanded() {
+        for (;;) {
+            std::vector<StoreEntry> changes;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (handed_.empty()) {
+                    restarting_ = false;
+                    done_.notify_all();
+                    return;
+                }
+                changes.swap(handed_);
+                ++requested_;  // the checkpoint after them
+            }
+            int failure = SQLITE_OK;
+            std::string why;
+            if (!writeChanges(db_, upsert_, changes, failure, why)) {
+                if (isContentFailure(failure)) foundDamage_ = true;
+                std::lock_guard<std::mutex> lock(mutex_);
+                unwritten_.insert(unwritten_.end(), changes.begin(), changes.end());
+            }
+        }
+    }
+
+    bool checkpoint(int* frames = nullptr, int* copied = nullptr) {
+        const int result = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, frames, copied);
+        if (isContentFailure(result)) foundDamage_ = true;
+        return result == SQLITE_OK;
+    }
+
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
     uint64_t requested_ = 0;
     uint64_t completed_ = 0;
+    uint64_t restarts_ = 0;
     bool stopping_ = false;
+    bool writing_ = false;     // the game's connection is committing
+    bool restarting_ = false;  // this thread restarts the journal; commits are handed over
+    std::vector<StoreEntry> handed_;
+    std::vector<StoreEntry> unwritten_;
+    std::atomic<bool> foundDamage_{false};
 };
 
 SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
+    if (!takeLock()) {
+        log::error("store: " + path_ + " is held by another running game; this one keeps its state in memory only");
+        return;
+    }
     open();
     startSyncer();
 }
 
 SqliteStore::~SqliteStore() {
+    if (syncer_) {
+        // What was handed to the syncing thread and could not be written there gets one more
+        // try here.
+        syncer_->waitUntilDone();
+        const std::vector<StoreEntry> left = syncer_->takeUnwritten();
+        int failure = SQLITE_OK;
+        std::string why;
+        if (!left.empty()) writeChanges(db_, upsert_, left, failure, why);
+    }
     stopSyncer();
     close();
+    if (lockFile_ >= 0) ::close(lockFile_);  // after the file is closed: the next process may have it
+}
+
+bool SqliteStore::takeLock() {
+    lockFile_ = ::open((path_ + kLockSuffix).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // No lock file can be made where the store cannot be made either: open() says so.
+    if (lockFile_ < 0) return true;
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (fcntl(lockFile_, F_SETLK, &whole) == 0) return true;
+    const bool held = errno == EACCES || errno == EAGAIN;
+    if (!held) return true;  // a file system without locks: go on unguarded
+    ::close(lockFile_);
+    lockFile_ = -1;
+    heldElsewhere_ = true;
+    return false;
 }
 
 void SqliteStore::startSyncer() {
@@ -307,30 +462,50 @@ bool SqliteStore::readValues(StoreValues& values, std::string& why) {
 
 bool SqliteStore::commit(const std::vector<StoreEntry>& changes) {
     if (!db_) return false;
-    bool ok = execute("BEGIN IMMEDIATE");
-    for (std::size_t i = 0; ok && i < changes.size(); ++i) {
-        const StoreEntry& change = changes[i];
-        sqlite3_reset(upsert_);
-        sqlite3_clear_bindings(upsert_);
-        sqlite3_bind_text(upsert_, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(upsert_, 2, typeName(change.value.type), -1, SQLITE_STATIC);
-        if (change.value.type == StoredValue::Type::String) {
-            sqlite3_bind_text(upsert_, 3, change.value.text.data(), static_cast<int>(change.value.text.size()),
-                              SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_int(upsert_, 3, change.value.number);
+    if (syncer_ && syncer_->foundDamage()) return replaceDamagedFile("damage found while syncing it");
+    std::vector<StoreEntry> all;
+    if (syncer_) all = syncer_->takeUnwritten();  // earlier changes first, so later values win
+    all.insert(all.end(), changes.begin(), changes.end());
+    int failure = SQLITE_OK;
+    std::string why;
+    const auto write = [&] { return writeChanges(db_, upsert_, all, failure, why); };
+    // At a frame's end a commit never waits for the disk: the syncing thread takes it over
+    // for the moment it restarts the journal. Anywhere else the commit is made here.
+    const bool written = syncer_ ? syncer_->commit(all, !isCommittingAtFrameEnd(), write) : write();
+    if (!written) {
+        if (isContentFailure(failure)) return replaceDamagedFile(why);
+        if (!failing_) {
+            log::error("store: flushing " + path_ + " failed (" + why + "); the changes are kept for the next flush");
         }
-        ok = sqlite3_step(upsert_) == SQLITE_DONE;
+        failing_ = true;
+        return false;
     }
-    sqlite3_reset(upsert_);
-    if (ok) ok = execute("COMMIT");
-    if (ok && syncer_) syncer_->requestCheckpoint();
-    if (!ok) {
-        log::error("store: flushing " + path_ + " failed (" + sqlite3_errmsg(db_) +
-                   "); the changes are kept for the next flush");
-        if (!sqlite3_get_autocommit(db_)) execute("ROLLBACK");
+    failing_ = false;
+    return true;
+}
+
+bool SqliteStore::replaceDamagedFile(const std::string& why) {
+    stopSyncer();
+    close();
+    if (!moveAside()) {
+        log::error("store: " + path_ + " is damaged (" + why +
+                   ") and could not be moved aside; the game's state will not be kept after it ends");
+        return false;
     }
-    return ok;
+    StoreValues ignored;
+    std::string failed;
+    if (tryOpen(ignored, failed) != Opened::Ok) {
+        close();
+        log::error("store: " + path_ + " is damaged (" + why + "); it was moved to " + movedAside_ +
+                   " but no new store could be made (" + failed + "); the game's state will not be kept");
+        return false;
+    }
+    startSyncer();
+    int failure = SQLITE_OK;
+    const bool written = writeChanges(db_, upsert_, entries(), failure, failed);
+    log::warning("store: " + path_ + " was found damaged (" + why + "); it was moved to " + movedAside_ +
+                 " and a new store was written with the game's values");
+    return written;
 }
 
 bool SqliteStore::execute(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "shell/Application.h"
 #include "shell/HostBridge.h"
 #include "shell/StoredState.h"
+#include "tests/support/StoreHeldElsewhere.h"
 
 namespace lantag::desktop {
 namespace {
@@ -145,6 +147,43 @@ TEST_F(DesktopGameTest, RecreatedSurfaceTellsTheGameWithoutStartingAgain) {
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(writes, 0);
     EXPECT_EQ(director().runningScene(), before);
+}
+
+}  // namespace
+}  // namespace lantag::desktop
+
+namespace lantag::desktop {
+namespace {
+
+// A second window on a store another running game holds says so and goes no further.
+TEST(DesktopSecondWindow, SaysTheGameIsAlreadyOpenAndStartsNothing) {
+    std::string folder = "/tmp/lantag-desktop-store-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string storeFile = folder + "/lantag.db";
+    {
+        test::StoreHeldElsewhere first(storeFile);
+        ASSERT_TRUE(first.isHolding());
+        platform::EngineConfig config = desktopConfig();
+        config.store = platform::EngineConfig::StoreBackend::Sqlite;
+        config.storePath = storeFile;
+        DesktopGame second(config, DesktopGame::Content::Game);
+        std::vector<Box> told;
+        second.engine().desktopHost()->setAnswerer([&](const std::string& title, const std::string& text) {
+            told.push_back({title, text});
+            return true;
+        });
+        EXPECT_TRUE(second.tellIfAlreadyOpen());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].text, DesktopGame::kAlreadyOpenText);
+        EXPECT_EQ(second.engine().store().getInt(keys::kTovikCoins), 0) << "nothing was read from the other's file";
+    }
+    platform::EngineConfig config = desktopConfig();
+    config.store = platform::EngineConfig::StoreBackend::Sqlite;
+    config.storePath = storeFile;
+    DesktopGame alone(config, DesktopGame::Content::Game);
+    EXPECT_FALSE(alone.tellIfAlreadyOpen());
+    EXPECT_EQ(alone.engine().store().getInt(keys::kTovikCoins), 60000);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "hosts/headless/FrameTimes.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "tests/hosts/headless/HeadlessRun.h"
+#include "tests/support/StoreHeldElsewhere.h"
 
 namespace lantag::headless {
 namespace {
@@ -180,6 +181,25 @@ TEST(OddInput, FilesThatAreNotWhatTheyAreNamedAsAreABadCommandLine) {
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args[1] << ": " << run.err;
         EXPECT_TRUE(run.trace.empty()) << c.args[1];
     }
+}
+
+// A second run on a store another running game holds would overwrite its payments: refused.
+TEST(OddInput, ASecondRunOnAStoreInUseIsABadCommandLine) {
+    Folder folder;
+    const std::string storeFile = folder.file("store.sqlite");
+    test::StoreHeldElsewhere first(storeFile, 60000);
+    ASSERT_TRUE(first.isHolding());
+    const HeadlessRun second = runHeadless({"--store", storeFile, "--scene", "CreditsScene", "--set",
+                                            "LantagTovikCoins=65000"},
+                                           "store\n");
+    EXPECT_EQ(second.status, kExitBadCommandLine);
+    EXPECT_NE(second.err.find("--store: \"" + storeFile + "\" is in use by another running game"), std::string::npos)
+        << second.err;
+    EXPECT_TRUE(second.trace.empty());
+    first.release();
+    const HeadlessRun after = runHeadless({"--store", storeFile, "--scene", "CreditsScene"}, "store\n");
+    EXPECT_EQ(after.status, kExitDone) << after.err;
+    EXPECT_TRUE(after.has(R"("LantagTovikCoins":60000)"));
 }
 
 TEST(OddInput, AByteOrderMarkAndNumbersTooSmallToHoldStillPlay) {

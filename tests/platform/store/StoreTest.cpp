@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/director/Director.h"
 #include "platform/store/memory/MemoryStore.h"
 #include "platform/store/sqlite/SqliteStore.h"
+#include "tests/support/StoreHeldElsewhere.h"
 
 namespace fs = std::filesystem;
 using platform::MemoryStore;
@@ -313,6 +315,81 @@ TEST_F(StoreFile, APathThatCannotBeOpenedLeavesAWorkingStoreInMemory) {
     EXPECT_TRUE(fs::is_directory(dir_ / "a-folder"));
 }
 
+// Damage inside a file that opened well (here the key index, which reading the values at open
+// never touches) is found at the next flush: the file goes aside as at open, and a new one
+// holds every value the game had.
+TEST_F(StoreFile, DamageFoundAtAFlushMovesTheFileAsideAndKeepsTheGamesValues) {
+    {
+        auto store = open();
+        writeAll(*store);
+        store->flush();
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE type = 'index'", -1, &query, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+    const int indexPage = sqlite3_column_int(query, 0);
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    std::string bytes = readFile(path_);
+    constexpr std::size_t kPage = 4096;
+    ASSERT_GE(bytes.size(), kPage * static_cast<std::size_t>(indexPage));
+    for (std::size_t i = kPage * (indexPage - 1); i < kPage * indexPage; ++i) bytes[i] = static_cast<char>(0xA5);
+    writeFile(path_, bytes);
+
+    auto store = open();
+    ASSERT_TRUE(store->isPersistent());
+    EXPECT_EQ(store->movedAsidePath(), "") << "the damage is not seen at open";
+    store->setInt("LantagTovikCoins", 60000);
+    store->flush();
+    const std::string aside = store->movedAsidePath();
+    ASSERT_NE(aside, "");
+    EXPECT_EQ(fs::path(aside).filename().string().rfind("state.db.corrupt-", 0), 0u) << aside;
+    EXPECT_TRUE(readFile(aside) == bytes) << "the damaged file is kept as it was";
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_EQ(lines_[0].level, platform::log::Level::Warning);
+    EXPECT_NE(lines_[0].message.find(aside), std::string::npos) << lines_[0].message;
+    store->setBool("LantagTeam2Unlock", true);
+    store->flush();
+    EXPECT_EQ(lines_.size(), 1u) << "once only: " << lines_.back().message;
+    store.reset();
+
+    auto reopened = open();
+    EXPECT_EQ(reopened->getInt("LantagTovikCoins"), 60000);
+    EXPECT_TRUE(reopened->getBool("LantagTeam2Unlock"));
+    EXPECT_TRUE(reopened->getBool("LantagTeam3Unlock"));
+    EXPECT_EQ(reopened->getString("LantagPlayerRole"), "Runner");
+    EXPECT_EQ(reopened->getString("long"), std::string(100000, 'x'));
+    EXPECT_EQ(lines_.size(), 1u);
+}
+
+// A second copy of the game on the same file leaves it to the first: nothing of its own is
+// read from it or written to it.
+TEST_F(StoreFile, AStoreHeldByAnotherProcessIsLeftAlone) {
+    lantag::test::StoreHeldElsewhere other(path_.string(), 60000);
+    ASSERT_TRUE(other.isHolding());
+    {
+        auto second = open();
+        EXPECT_TRUE(second->isHeldElsewhere());
+        EXPECT_FALSE(second->isPersistent());
+        EXPECT_EQ(second->getInt("LantagTovikCoins"), 0);
+        second->setInt("LantagTovikCoins", 65000);
+        second->flush();
+        ASSERT_EQ(lines_.size(), 1u);
+        EXPECT_NE(lines_[0].message.find("held by another running game"), std::string::npos) << lines_[0].message;
+    }
+    other.release();
+    auto after = open();
+    EXPECT_FALSE(after->isHeldElsewhere());
+    EXPECT_EQ(after->getInt("LantagTovikCoins"), 60000);
+    // Two stores of one process do not keep each other out.
+    auto again = open();
+    EXPECT_FALSE(again->isHeldElsewhere());
+    EXPECT_TRUE(again->isPersistent());
+}
+
 TEST_F(StoreFile, RowsNotOfTheirRecordedTypeReadAsDefaults) {
     {
         auto store = open();
@@ -359,4 +436,79 @@ TEST(MemoryStore, KeepsFlushedAndPendingApartAndTellsItsListener) {
     EXPECT_EQ(store.flushedEntries()[1].value, StoredValue::ofInt(1));
     EXPECT_EQ(store.commitCount(), 1);
     EXPECT_EQ(heard, (std::vector<std::string>{"set LantagWin", "set LantagUnlockTap", "flush", "flush"}));
+}
+
+// A scene change flushes several times in one frame (the outgoing scene, the incoming one):
+// the store commits once, at the frame's end, and a write after the last flush stays pending.
+TEST(StoreFrames, TheFlushesOfOneFrameMakeOneCommitAtItsEnd) {
+    MemoryStore store;
+    platform::Director director;
+    director.attach(&store);
+    int commitsInside = -1;
+    director.post([&] {
+        store.setInt("LantagGamePlayed", 1);
+        store.flush();
+        store.setBool("LantagBGMusic", true);
+        store.flush();
+        store.flush();
+        store.setInt("LantagTovikCoins", 5);  // no flush of its own
+        commitsInside = store.commitCount();
+    });
+    director.stepFrame();
+    EXPECT_EQ(commitsInside, 0);
+    EXPECT_EQ(store.commitCount(), 1);
+    ASSERT_EQ(store.flushedEntries().size(), 2u);
+    EXPECT_EQ(store.flushedEntries()[0].key, "LantagBGMusic");
+    EXPECT_EQ(store.flushedEntries()[1].key, "LantagGamePlayed");
+    EXPECT_EQ(store.pendingCount(), 1u);
+
+    director.stepFrame();  // a frame without a flush commits nothing
+    EXPECT_EQ(store.commitCount(), 1);
+    store.flush();  // outside a frame: at once
+    EXPECT_EQ(store.commitCount(), 2);
+    EXPECT_EQ(store.flushedEntries().size(), 3u);
+}
+
+// What a frame flushed is committed at the frame's end (or, when the store's thread is just
+// restarting the journal, by that thread a few milliseconds later): it survives the process
+// being killed while the game goes on.
+TEST_F(StoreFile, AFrameFlushSurvivesTheProcessBeingKilledAfterTheFrame) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        SqliteStore store(path_.string());
+        platform::Director director;
+        director.attach(&store);
+        for (int frame = 0; frame < 30; ++frame) {
+            director.post([&store, frame] {
+                store.setInt("LantagTovikCoins", 1000 * frame);
+                store.flush();
+                store.setInt("LantagGamePlayed", frame);
+                store.flush();
+            });
+            director.stepFrame();
+        }
+        // The game goes on at 60 frames a second for a tenth of a second.
+        for (int frame = 0; frame < 6; ++frame) {
+            director.stepFrame();
+            usleep(16667);
+        }
+        const char byte = 1;
+        if (write(ready[1], &byte, 1) != 1) _exit(2);
+        pause();
+        _exit(3);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    auto reopened = open();
+    EXPECT_EQ(reopened->getInt("LantagTovikCoins"), 29000);
+    EXPECT_EQ(reopened->getInt("LantagGamePlayed"), 29);
 }
