@@ -37,7 +37,7 @@ constexpr Vec2 kFooterFrom{160, -200};
 constexpr Vec2 kFooterTo{160, 65};
 
 constexpr Vec2 kTrophyAt{161, 305};
-constexpr double kTrophyAt2 = 2;
+constexpr double kTrophyAtTime = 2;
 constexpr double kTrophyGrowSeconds = 1;
 
 constexpr Vec2 kChampionAt{160, 170};
@@ -135,8 +135,9 @@ void FinalResultScene::buildTrophy() {
     trophy_->setPosition(kTrophyAt);
     trophy_->setScale(0);
     addChild(trophy_, 0);
-    trophy_->runAction(Sequence::create({DelayTime::create(kTrophyAt2), CallFunc::create([this] { sfx1(); }),
-                                         EaseElasticOut::create(ScaleTo::create(kTrophyGrowSeconds, 1), kElasticPeriod)}));
+    trophy_->runAction(
+        Sequence::create({DelayTime::create(kTrophyAtTime), CallFunc::create([this] { sfx1(); }),
+                          EaseElasticOut::create(ScaleTo::create(kTrophyGrowSeconds, 1), kElasticPeriod)}));
 }
 
 void FinalResultScene::buildChampion(int team) {

@@ -47,9 +47,8 @@ struct ScriptRun {
     }
 };
 
-ScriptRun play(const std::string& script, std::vector<std::string> args) {
-    args.insert(args.begin(), {"--script", std::string(LANTAG_RESULTS_SCRIPTS) + "/" + script});
-    std::istringstream in;
+ScriptRun runScript(std::vector<std::string> args, const std::string& script) {
+    std::istringstream in(script);
     std::ostringstream out, err;
     ScriptRun run;
     run.status = headless::runDriver(args, in, out, err);
@@ -57,6 +56,11 @@ ScriptRun play(const std::string& script, std::vector<std::string> args) {
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
     return run;
+}
+
+ScriptRun play(const std::string& script, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--script", std::string(LANTAG_RESULTS_SCRIPTS) + "/" + script});
+    return runScript(args, "");
 }
 
 TEST(ResultScriptsTest, ALostThirdMatchIsReplayedForItsPrice) {
