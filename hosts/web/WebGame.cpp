@@ -103,15 +103,16 @@ void WebGame::stepDueFrames(double nowMs) {
         // The first frame after start-up or after coming back steps one frame at once.
         lastMs_ = nowMs - kFrameMs;
     }
-    owedMs_ += std::clamp(nowMs - lastMs_, 0.0, kLongestGapMs);
+    owedMs_ += std::clamp(nowMs - lastMs_, 0.0, kLongestGapMs) * speed_;
     lastMs_ = nowMs;
     int steps = 0;
-    while (owedMs_ + kEarlyMs >= kFrameMs && steps < kMaxStepsPerPageFrame) {
+    const int maxSteps = kMaxStepsPerPageFrame * speed_;
+    while (owedMs_ + kEarlyMs >= kFrameMs && steps < maxSteps) {
         director_->stepFrame();
         owedMs_ -= kFrameMs;
         ++steps;
     }
-    if (steps == kMaxStepsPerPageFrame) owedMs_ = std::min(owedMs_, kFrameMs);
+    if (steps == maxSteps) owedMs_ = std::min(owedMs_, kFrameMs);
 }
 
 void WebGame::draw() {
@@ -181,6 +182,8 @@ void WebGame::setHidden(bool hidden) {
 void WebGame::resized(platform::Size pixels) {
     if (renderer_) renderer_->setOutputSize(pixels);
 }
+
+void WebGame::setSpeed(int speed) { speed_ = std::clamp(speed, 1, kMaxSpeed); }
 
 void WebGame::contextRestored() {
     if (!renderer_) return;

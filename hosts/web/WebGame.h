@@ -34,6 +34,9 @@ public:
     /// At most this many frames of game time are stepped for one frame of the page; a page
     /// that fell further behind (a stall, a slow machine) drops the rest rather than racing.
     static constexpr int kMaxStepsPerPageFrame = 4;
+    /// The fastest the page's `?speed=N` may run the game (tests play through the splash and
+    /// the loading scenes at several times real time).
+    static constexpr int kMaxSpeed = 8;
 
     /// Makes the director and the backends; `renderer` draws on the page's canvas through
     /// WebGL (null: the game runs without drawing).
@@ -61,6 +64,8 @@ public:
     void resized(platform::Size pixels);
     /// The WebGL context was lost and is back: pictures go up again from their CPU copies.
     void contextRestored();
+    /// Game time runs `speed` times as fast as the page's clock (1 to kMaxSpeed; 1 for a player).
+    void setSpeed(int speed);
 
     // --- For the page's scripts (its tests) ---------------------------------------------------
     /// The texts of the labels shown now (visible, with every parent visible), in drawing
@@ -90,6 +95,7 @@ private:
 
     double lastMs_ = -1;
     double owedMs_ = 0;  // page time not yet stepped as game frames
+    int speed_ = 1;
     bool hidden_ = false;
     bool firstFrameShown_ = false;
 };

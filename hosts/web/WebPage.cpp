@@ -105,6 +105,12 @@ EM_JS(void, lantag_page_listen, (), {
 
 EM_JS(double, lantag_page_now, (), { return performance.now(); });
 
+// The page's ?speed=N (1 when it has none).
+EM_JS(int, lantag_page_speed, (), {
+    var speed = parseInt(new URLSearchParams(window.location.search).get('speed'), 10);
+    return speed > 0 ? speed : 1;
+});
+
 EM_JS(void, lantag_page_scene, (const char* name), {
     var state = window.lantag || (window.lantag = {});
     state.scene = UTF8ToString(name);
@@ -198,6 +204,7 @@ std::vector<std::string> packFonts(const std::string& folder) {
 
 void connect(WebGame& game) {
     connectedGame = &game;
+    game.setSpeed(lantag_page_speed());
     lantag_page_listen();
     lantag_page_fit();
 }

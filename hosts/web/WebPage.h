@@ -28,7 +28,8 @@ void routeLogToConsole();
 std::unique_ptr<platform::gles2::Gles2Renderer> createCanvasRenderer();
 /// The pack's font files (every .ttf under `folder`), for handing to the browser.
 std::vector<std::string> packFonts(const std::string& folder);
-/// Sends the page's events to `game` from now on and fits the canvas to the window.
+/// Sends the page's events to `game` from now on, fits the canvas to the window and sets the
+/// game's speed from the page's address (?speed=N, for tests).
 void connect(WebGame& game);
 /// The page's clock in milliseconds since navigation.
 double now();

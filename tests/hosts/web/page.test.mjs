@@ -21,6 +21,9 @@ const kStoreItem = 'lantag.store';
 const kDesign = { width: 320, height: 480 };
 // Milliseconds of real time: the splash alone plays 16 s of game time before the main menu.
 const kToMenu = 90e3;
+// The game runs this many times real time (the page's ?speed=): the splash, the loading scene
+// and the versus intro take a minute of game time. Waits below count game time.
+const kSpeed = 4;
 
 function chromiumPath() {
   if (process.env.LANTAG_CHROMIUM) return process.env.LANTAG_CHROMIUM;
@@ -76,10 +79,14 @@ function startServer() {
 let context;
 let page;
 const consoleErrors = [];
+const consoleLines = [];  // everything the page said, shown at the end for a failure's story
 
 async function openPage() {
   page = await context.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+  page.on('console', (m) => {
+    consoleLines.push(`${m.type()}: ${m.text()}`);
+    if (m.type() === 'error') consoleErrors.push(m.text());
+  });
   page.on('pageerror', (e) => consoleErrors.push(`page error: ${e.message}`));
   page.on('requestfailed', (r) => consoleErrors.push(`request failed: ${r.url()}`));
 }
@@ -163,6 +170,7 @@ before(async () => {
 });
 
 after(async () => {
+  console.log(`page console, last lines:\n  ${consoleLines.slice(-15).join('\n  ')}`);
   if (browser) await browser.close();
   if (server) {
     server.removeAllListeners('exit');
@@ -171,7 +179,7 @@ after(async () => {
 });
 
 test('the page loads with WebGL, draws the splash, and the splash leads to the main menu', async () => {
-  await page.goto(`${origin}/index.html`);
+  await page.goto(`${origin}/index.html?speed=${kSpeed}`);
   const gl = await page.evaluate(() => {
     const g = document.createElement('canvas').getContext('webgl');
     return g ? g.getParameter(g.VERSION) : null;
@@ -319,7 +327,7 @@ test('the coin balance and the unlocked team survive a reload', async () => {
 test('a second tab of the game does not start, so it cannot write over the first one\'s save', async () => {
   assert.equal((await storedValues()).LantagOFConnect, true);  // the first tab has shown its menu
   const second = await context.newPage();
-  await second.goto(`${origin}/index.html`);
+  await second.goto(`${origin}/index.html?speed=${kSpeed}`);
   await second.waitForFunction(() => window.lantag && window.lantag.alreadyOpen, null, { timeout: 20e3 });
   assert.equal(await second.isVisible('#busy'), true);
   assert.equal(await second.evaluate(() => Boolean(window.lantag.firstFrameMs)), false);
@@ -372,7 +380,7 @@ test('a saved game the page cannot read is kept aside and the game starts afresh
       localStorage.setItem(item, '{"LantagTovikCoins": {"t": "i", "v": 5000}, "broken');
     }
   }, kStoreItem);
-  await other.goto(`${origin}/index.html`);
+  await other.goto(`${origin}/index.html?speed=${kSpeed}`);
   await other.waitForFunction(() => window.lantag && window.lantag.firstFrameMs, null, { timeout: 20e3 });
   const storage = await other.evaluate((item) => {
     const aside = Object.keys(localStorage).filter((k) => k.startsWith(item + '.unreadable-'));
