@@ -14,7 +14,7 @@ using namespace platform;
 void AfterMatchLayer::creditMatchCoins() {
     playerScore_ = stored::read(store(), keys::kPlayerScore);
     matchCoins_ = stored::read(store(), keys::kGameTovikcoins);
-    stored::write(store(), keys::kTovikCoins, stored::read(store(), keys::kTovikCoins) + matchCoins_);
+    stored::write(store(), keys::kTovikCoins, stored::plus(stored::read(store(), keys::kTovikCoins), matchCoins_));
     store().flush();
 }
 

@@ -37,7 +37,8 @@ public:
 protected:
     explicit AfterMatchLayer(const SoundCues& cues) : GameLayer(cues, stroke::kCyan) {}
 
-    /// Reads the player's score and the match's coins, and adds the coins to the balance.
+    /// Reads the player's score and the match's coins, and adds the coins to the balance (a
+    /// full balance stays full).
     void creditMatchCoins();
     /// Stores the player's score as the high score when it beats it.
     void recordHighScore();

@@ -1,5 +1,6 @@
 #include "results/ResultScene.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "frontend/LoadingScene.h"
@@ -99,7 +100,9 @@ void ResultScene::buildScene() {
     hostbridge::displayAds();
 
     computerScore_ = stored::read(store(), keys::kComputerScore);
-    matchNumber_ = stored::read(store(), keys::kGamePlayed);
+    // A stored match number outside the tournament counts as its nearest match, so that the
+    // price is one the tournament has and the next match number stays in range.
+    matchNumber_ = std::clamp(stored::read(store(), keys::kGamePlayed), 1, teams::kMatchCount);
     continuePrice_ = kContinuePricePerMatch * matchNumber_;
     creditMatchCoins();
     outcome_ = outcomeOf(playerScore_, computerScore_);
@@ -123,12 +126,12 @@ void ResultScene::showOutcome() {
             playBGMusic();
             break;
         case Outcome::Win:
-            stored::write(store(), keys::kWin, stored::read(store(), keys::kWin) + 1);
+            stored::write(store(), keys::kWin, stored::plus(stored::read(store(), keys::kWin), 1));
             store().flush();
             playJingleThenMenuMusic(kWinJingle, kWinJingleSeconds);
             break;
         case Outcome::Loss:
-            stored::write(store(), keys::kLose, stored::read(store(), keys::kLose) + 1);
+            stored::write(store(), keys::kLose, stored::plus(stored::read(store(), keys::kLose), 1));
             store().flush();
             playJingleThenMenuMusic(kLoseJingle, kLoseJingleSeconds);
             break;

@@ -174,6 +174,14 @@ inline void write(platform::KeyValueStore& store, StringKey key, const std::stri
 }
 /// Writes one launch value.
 void write(platform::KeyValueStore& store, const LaunchValue& launch);
+/// `a + b` for counts and balances kept as stored integers: the sum stops at the ends of the
+/// stored range instead of wrapping round (a stored file may hold any value).
+constexpr int32_t plus(int32_t a, int32_t b) {
+    const int64_t sum = int64_t{a} + b;
+    if (sum > INT32_MAX) return INT32_MAX;
+    if (sum < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(sum);
+}
 /// Warns once for each key of the game's table that holds a value of another type (it reads
 /// as the default): a store written by hand or by an older build.
 void warnAboutMistypedValues(const platform::KeyValueStore& store);

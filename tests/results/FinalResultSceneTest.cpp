@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,12 @@ TEST_F(FinalResultTest, TheLastMatchsCoinsAreInTheBalanceAtOnce) {
     EXPECT_NE(findByFrame("team1_cbg.png"), nullptr);
     wait(4);
     EXPECT_EQ(stored(keys::kTovikCoins), 525);
+}
+
+TEST_F(FinalResultTest, ABalanceAtTheTopOfItsRangeStaysThere) {
+    openTrophy(1, 61, 25, std::numeric_limits<int32_t>::max() - 10);
+    EXPECT_EQ(stored(keys::kTovikCoins), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(textOf(trophy()->coinsLabel()), "tovikcoins: 25");
 }
 
 TEST_F(FinalResultTest, AHighScoreAboveTheScoreStays) {

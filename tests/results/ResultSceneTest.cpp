@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -339,6 +341,47 @@ TEST_F(ResultTest, TheBackKeyDoesNothingAndTheAtlasGoesWithTheScene) {
     tapNode(result()->quitItem());
     ASSERT_TRUE(waitForScene("LoadingScene", 1));
     EXPECT_EQ(frames.spriteFrameByName("rcircle.png"), nullptr);
+}
+
+TEST_F(ResultTest, TheBalanceStopsAtTheEndsOfItsRangeInsteadOfWrapping) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    const struct {
+        int32_t balance, coins, credited;
+    } cases[] = {
+        {100, 40, 140},          {kMax, 1, kMax},  {kMax - 5, 10, kMax}, {kMax, kMax, kMax},
+        {kMax, -1, kMax - 1},    {kMin, -1, kMin}, {-5, kMin, kMin},     {kMin, kMax, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.coins));
+        relaunch();
+        openResult({20, 10, 1, c.coins, c.balance});
+        EXPECT_EQ(stored(keys::kTovikCoins), c.credited);
+        EXPECT_EQ(textOf(result()->coinsLabel()), "tovikcoins: " + std::to_string(c.coins));
+    }
+}
+
+TEST_F(ResultTest, AStoredMatchNumberOutsideTheTournamentCountsAsItsNearestMatch) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    const struct {
+        int32_t stored, price, next;  // the loss's continue price; the match after a win
+    } cases[] = {{kMin, 100, 2}, {-1, 100, 2}, {0, 100, 2}, {1, 100, 2},
+                 {5, 500, 6},    {6, 500, 6},  {kMax, 500, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        relaunch();
+        openResult({10, 20, c.stored, 0, 1000});
+        EXPECT_EQ(result()->continuePrice(), c.price);
+        tapNode(result()->actionItem());
+        EXPECT_EQ(openMessageBox().text, "Continue the game for " + std::to_string(c.price) + " tovikcoins?");
+        EXPECT_EQ(stored(keys::kTovikAmount), c.price);
+
+        relaunch();
+        openResult({20, 10, c.stored, 0, 0});
+        tapNode(result()->actionItem());
+        EXPECT_EQ(stored(keys::kGamePlayed), c.next);
+    }
 }
 
 }  // namespace
