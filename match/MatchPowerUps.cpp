@@ -13,6 +13,7 @@
 #include "platform/director/Director.h"
 #include "platform/nodes/Label.h"
 #include "platform/nodes/Sprite.h"
+#include "shell/StoredState.h"
 
 namespace lantag {
 
@@ -121,7 +122,7 @@ void MatchScene::updatePowerScore(double /*dt*/) {
         return;
     }
     --powerPoints;
-    ++playerScore;
+    playerScore = stored::plus(playerScore, 1);
     playerScoreLabel->setString(scoreboard::scoreText(playerScore));
 }
 
@@ -178,7 +179,7 @@ void MatchScene::collectOne(Sprite* powerUp) {
         showPickUpLabel(at, kind.label);
         break;
     case powerups::Effect::Coins:
-        matchCoins += kind.amount;
+        matchCoins = stored::plus(matchCoins, kind.amount);
         showPickUpLabel(at, kind.label);
         break;
     }

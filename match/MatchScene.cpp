@@ -1,5 +1,8 @@
 #include "match/MatchScene.h"
 
+#include <algorithm>
+
+
 #include "match/Frames.h"
 #include "match/Scoreboard.h"
 #include "platform/actions/Action.h"
@@ -145,8 +148,10 @@ void MatchScene::resetRunState() {
 
 void MatchScene::readStoredState() {
     KeyValueStore& store = Director::get().store();
-    minutes = store.getInt(keys::kMin);
-    seconds = store.getInt(keys::kSec);
+    // The clock counts down from a half's start to its end: a stored clock outside that range
+    // would never reach the end, or would count past the ends of an int.
+    minutes = std::clamp(store.getInt(keys::kMin), 0, scoreboard::kHalfStartMinutes);
+    seconds = std::clamp(store.getInt(keys::kSec), 1, scoreboard::kHalfStartSeconds);
     playerScore = store.getInt(keys::kPlayerScore);
     computerScore = store.getInt(keys::kComputerScore);
     matchCoins = store.getInt(keys::kGameTovikcoins);

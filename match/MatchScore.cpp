@@ -153,7 +153,7 @@ void MatchScene::updateScore(double /*dt*/) {
     if (halfScore > 0) {
         --halfScore;
         int& total = runnersScore();
-        ++total;
+        total = stored::plus(total, 1);
         totalScoreLabel->setString(format("Total: %d", total));
         runnersScoreLabel()->setString(scoreboard::scoreText(total));
     }

@@ -38,7 +38,7 @@ Scene* RunnerScene::nextRunScene() const { return RunnerScene::scene(); }
 Scene* RunnerScene::otherHalfScene() const { return TaggerScene::scene(); }
 
 void RunnerScene::onTimeUp() {
-    ++tagCount;
+    tagCount = stored::plus(tagCount, 1);
     KeyValueStore& store = Director::get().store();
     store.setInt(keys::kTag, tagCount);
     store.flush();
@@ -121,7 +121,7 @@ void RunnerScene::testTags() {
             if (!runnerStrip.intersects(taggerStrip)) continue;
             halfOver = true;
             halfMessage = "Tagged!";
-            ++tagCount;
+            tagCount = stored::plus(tagCount, 1);
             KeyValueStore& store = Director::get().store();
             store.setInt(keys::kTag, tagCount);
             store.flush();

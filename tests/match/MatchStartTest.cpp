@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,30 @@ TEST_F(MatchStartTest, LeavingTheSceneMidRunRemovesEverythingItMade) {
     EXPECT_TRUE(m->courtPowerUps.empty());
     EXPECT_FALSE(m->isScheduled(&MatchScene::timer));
     EXPECT_EQ(m->numberOfRunningActions(), 0u);
+}
+
+TEST_F(MatchStartTest, AStoredClockOutsideAHalfIsKeptWithinItAndRunsOut) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        int minutes, seconds;
+        const char* shown;
+        int ticksToTimeUp;
+    } cases[] = {
+        {1, 20, "01:20", 79},   {kMin, kMin, "00:01", 1}, {0, 0, "00:01", 1},      {0, -5, "00:01", 1},
+        {-3, 30, "00:30", 30},  {1, 61, "01:60", 119},    {5, 10, "01:10", 69},    {kMax, kMax, "01:60", 119},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.minutes) + ":" + std::to_string(c.seconds));
+        relaunch();
+        RunnerScene* m = enter<RunnerScene>({.continuation = true, .minutes = c.minutes, .seconds = c.seconds});
+        EXPECT_EQ(clockOf(*m), c.shown);
+        step(1 + 60 * (c.ticksToTimeUp - 1));
+        EXPECT_FALSE(m->halfOver);
+        step(60);
+        EXPECT_EQ(m->halfMessage, "Time is Up!");
+        EXPECT_EQ(clockOf(*m), "00:00");
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -264,6 +265,19 @@ TEST_F(PowerUpTest, ListedNodesTakenOffTheCourtStayHarmless) {
     step(5);
     director().replaceScene(TaggerScene::scene());
     step(2);
+}
+
+TEST_F(PowerUpTest, PointsAndCoinsAtTheTopOfTheirRangeStayThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    RunnerScene* m = enterAndStart<RunnerScene>({.playerScore = kMax - 5, .coins = kMax - 5});
+    step(1);
+    layUnderRunnerOne(*m, 4);  // +20 points
+    layUnderRunnerOne(*m, 5);  // +10 coins
+    step(1);
+    EXPECT_EQ(m->matchCoins, kMax);
+    step(30);
+    EXPECT_EQ(m->playerScore, kMax);
+    EXPECT_EQ(m->powerPoints, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,17 @@ TEST_F(ScoringTest, TheTimeUpLeadsToTheOtherHalfOrTheEndOfTheMatch) {
         ASSERT_TRUE(waitForScene(c.next, 1));
         step(40);  // through the fade
     }
+}
+
+TEST_F(ScoringTest, AScoreAndATagCountAtTheTopOfTheirRangeStayThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    setStored(keys::kTag, kMax);
+    RunnerScene* m = enter<RunnerScene>({.continuation = true, .minutes = 0, .seconds = 1, .playerScore = kMax - 3});
+    m->powerPoints = 7;  // joins the run's points
+    ASSERT_TRUE(stepUntil([&] { return m->awaitingTap; }, 5));
+    EXPECT_EQ(m->halfMessage, "Time is Up!");
+    EXPECT_EQ(m->playerScore, kMax);
+    EXPECT_EQ(store().getInt(keys::kTag), kMax);
 }
 
 }  // namespace
