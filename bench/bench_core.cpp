@@ -1,5 +1,5 @@
-// One frame step of a scene holding 1,000 nodes (a court full of sprites' worth), each
-// walking back and forth with a repeat-forever sequence of moves.
+// One frame step of a scene of 100 to 10,000 nodes, each walking back and forth with a
+// repeat-forever sequence of moves: how the engine's core grows with the size of the scene.
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 using namespace platform;
 
-void BM_FrameStepOfThousandWalkingNodes(benchmark::State& state) {
+void BM_FrameStepOfWalkingNodes(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     {
         Director director;
@@ -37,8 +37,13 @@ void BM_FrameStepOfThousandWalkingNodes(benchmark::State& state) {
     }
     ReleasePool::instance().drain();
     state.SetItemsProcessed(state.iterations() * count);
+    state.SetComplexityN(count);
 }
-BENCHMARK(BM_FrameStepOfThousandWalkingNodes)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameStepOfWalkingNodes)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

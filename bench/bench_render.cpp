@@ -1,14 +1,27 @@
-// One frame of 200 sprites from one atlas, each with its own opacity and tint, drawn on the
-// offscreen target: the accelerated renderer (GL through EGL) and, for comparison, software;
-// then the GL ES 2 renderer on an EGL context of its own.
+// Drawing against its limit. One frame of 50, 200 or 1,000 sprites from one atlas, each with
+// its own rotation, opacity and tint, on the offscreen GL target, drawn twice: through the
+// engine, and as the same vertices handed to SDL in one hand-written SDL_RenderGeometry call
+// (the most this renderer can do). The run ends with the engine's time as a multiple of the
+// direct call's for each count. The same frames through the GL ES 2 renderer (the phone's
+// and the browser's) on an EGL context of its own. Then one frame of a real match scene,
+// with its draw calls.
+//
+// Pin it to one core (`taskset -c 0 bench_render`): Mesa's software GL otherwise spreads
+// the work over threads the timer does not see.
 
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <stdexcept>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "hosts/headless/GameRunner.h"
 #include "platform/core/Scene.h"
 #include "platform/director/Director.h"
 #include "platform/nodes/Sprite.h"
@@ -22,16 +35,17 @@ namespace {
 
 using namespace platform;
 
-constexpr int kSprites = 200;
 constexpr int kFrameSide = 64;  // a 256 x 256 atlas of sixteen 64 x 64 frames
+constexpr Color4B kClear{0, 0, 0, 255};
 
-// The director, caches and a scene of 200 sprites, all frames of one atlas made in memory.
+// The director, caches and a scene of `count` sprites, all frames of one atlas made in memory.
 struct SpriteField {
     TextureCache textures;
     FrameCache frames{textures};
     std::unique_ptr<Director> director = std::make_unique<Director>();
+    Texture* atlas = nullptr;
 
-    SpriteField() {
+    explicit SpriteField(int count) {
         director->attach(&textures);
         director->attach(&frames);
         std::vector<uint32_t> pixels(256 * 256);
@@ -41,14 +55,14 @@ struct SpriteField {
                 pixels[static_cast<std::size_t>(y * 256 + x)] =
                     dx * dx + dy * dy < 30 * 30 ? 0xFF000000u | static_cast<uint32_t>(x << 16 | y << 8 | 128) : 0;
             }
-        Texture* atlas = Texture::createFromPixels(256, 256, pixels.data());
+        atlas = Texture::createFromPixels(256, 256, pixels.data());
         for (int i = 0; i < 16; ++i) {
             const Rect rect{double(i % 4 * kFrameSide), double(i / 4 * kFrameSide), kFrameSide, kFrameSide};
             const std::string name = "ball" + std::to_string(i) + ".png";
             frames.addSpriteFrame(SpriteFrame::create(atlas, rect, false, {}, {kFrameSide, kFrameSide}, name), name);
         }
         Scene* scene = Scene::create();
-        for (int i = 0; i < kSprites; ++i) {
+        for (int i = 0; i < count; ++i) {
             Sprite* sprite = Sprite::createWithSpriteFrameName("ball" + std::to_string(i % 16) + ".png");
             sprite->setPosition(16 + (i * 37) % 288, 16 + (i * 53) % 448);
             sprite->setRotation(i * 7.0);
@@ -65,39 +79,125 @@ struct SpriteField {
     }
 };
 
-void drawFrames(benchmark::State& state, bool accelerated, bool readBack) {
+// A renderer that only keeps what the engine hands its backend: the vertices and indices of
+// a frame, to be drawn again by hand.
+class CapturingRenderer final : public Renderer {
+public:
+    std::vector<RenderVertex> vertices;
+    std::vector<int> indices;
+    int batches = 0;
+
+    void present() override {}
+    bool readPixels(std::vector<Color4B>&, int&, int&) override { return false; }
+    bool savePng(const std::string&) override { return false; }
+    Size outputSize() const override { return Director::kDesignSize; }
+    bool isAccelerated() const override { return false; }
+    std::string backendName() const override { return "capture"; }
+
+protected:
+    void clearOutput(Color4B) override {
+        vertices.clear();
+        indices.clear();
+        batches = 0;
+    }
+    void submitGeometry(Texture*, const std::vector<RenderVertex>& v, const std::vector<int>& i) override {
+        const int base = static_cast<int>(vertices.size());
+        vertices.insert(vertices.end(), v.begin(), v.end());
+        for (int index : i) indices.push_back(base + index);
+        ++batches;
+    }
+    void applyClip(const int*) override {}
+    void dropGpuTextures() override {}
+};
+
+// SDL's own hidden GL window and renderer, as the engine's offscreen target makes them.
+struct DirectTarget {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+
+    explicit DirectTarget(Texture* atlas) {
+        window = SDL_CreateWindow("direct", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 320, 480,
+                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer) return;
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlas->width(),
+                                    atlas->height());
+        if (!texture) return;
+        SDL_UpdateTexture(texture, nullptr, atlas->pixels(), atlas->pitch());
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    ~DirectTarget() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+bool startVideo(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SpriteField field;
-    std::unique_ptr<Renderer> renderer = createOffscreenRenderer(accelerated);
-    if (!renderer || renderer->isAccelerated() != accelerated) {
-        state.SkipWithError("this renderer is not available here");
+    if (SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    state.SkipWithError("no video");
+    return false;
+}
+
+void BM_EngineDraw(benchmark::State& state) {
+    if (!startVideo(state)) return;
+    SpriteField field(static_cast<int>(state.range(0)));
+    std::unique_ptr<Renderer> renderer = createOffscreenRenderer(true);
+    if (!renderer || !renderer->isAccelerated()) {
+        state.SkipWithError("no accelerated renderer here");
         return;
     }
-    std::vector<Color4B> pixels;
-    int w = 0, h = 0;
     renderer->drawFrame();  // uploads the atlas once
     renderer->present();
     for (auto _ : state) {
         renderer->drawFrame();
-        // Reading the frame back waits for the GPU to finish it.
-        if (readBack) renderer->readPixels(pixels, w, h);
         renderer->present();
     }
-    state.SetLabel(renderer->backendName() + ", " + std::to_string(renderer->lastFrameStats().drawCalls) + " batch");
+    state.counters["draw_calls"] = renderer->lastFrameStats().drawCalls;
+    state.SetLabel(renderer->backendName());
 }
 
-void BM_Draw200SpritesAccelerated(benchmark::State& state) { drawFrames(state, true, false); }
-void BM_Draw200SpritesAcceleratedReadBack(benchmark::State& state) { drawFrames(state, true, true); }
-void BM_Draw200SpritesSoftware(benchmark::State& state) { drawFrames(state, false, false); }
+void BM_DirectGeometryCall(benchmark::State& state) {
+    if (!startVideo(state)) return;
+    SpriteField field(static_cast<int>(state.range(0)));
+    CapturingRenderer capture;
+    field.director->attach(&capture);
+    capture.drawFrame();
+    DirectTarget target(field.atlas);
+    if (!target.texture) {
+        state.SkipWithError("no accelerated renderer here");
+        return;
+    }
+    const auto* vertices = reinterpret_cast<const SDL_Vertex*>(capture.vertices.data());
+    const int vertexCount = static_cast<int>(capture.vertices.size());
+    const int indexCount = static_cast<int>(capture.indices.size());
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(target.renderer, kClear.r, kClear.g, kClear.b, kClear.a);
+        SDL_RenderClear(target.renderer);
+        SDL_RenderGeometry(target.renderer, target.texture, vertices, vertexCount, capture.indices.data(), indexCount);
+        SDL_RenderPresent(target.renderer);
+    }
+    state.counters["draw_calls"] = 1;
+}
 
-BENCHMARK(BM_Draw200SpritesAccelerated)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Draw200SpritesAcceleratedReadBack)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Draw200SpritesSoftware)->Unit(benchmark::kMicrosecond);
+void BM_EngineDrawSoftware(benchmark::State& state) {
+    SpriteField field(static_cast<int>(state.range(0)));
+    std::unique_ptr<Renderer> renderer = createOffscreenRenderer(false);
+    renderer->drawFrame();
+    for (auto _ : state) {
+        renderer->drawFrame();
+        renderer->present();
+    }
+    state.counters["draw_calls"] = renderer->lastFrameStats().drawCalls;
+}
 
-// The same frame through the GL ES 2 renderer (the phone's and the browser's), in an EGL
-// context of its own on Mesa, as a phone's GL view would give it.
-void drawFramesGles2(benchmark::State& state, bool readBack) {
-    SpriteField field;
+// The GL ES 2 renderer, in an EGL context of its own on Mesa, as a phone's GL view gives it.
+void BM_EngineDrawGles2(benchmark::State& state) {
+    SpriteField field(static_cast<int>(state.range(0)));
     std::unique_ptr<gles2::EglOffscreenContext> context;
     try {
         context = std::make_unique<gles2::EglOffscreenContext>(320, 480);
@@ -106,24 +206,80 @@ void drawFramesGles2(benchmark::State& state, bool readBack) {
         return;
     }
     gles2::Gles2Renderer renderer({320, 480});
-    std::vector<Color4B> pixels;
-    int w = 0, h = 0;
     renderer.drawFrame();  // uploads the atlas once
     renderer.present();
     for (auto _ : state) {
         renderer.drawFrame();
-        if (readBack) renderer.readPixels(pixels, w, h);
         renderer.present();
     }
-    state.SetLabel(renderer.backendName() + ", " + std::to_string(renderer.lastFrameStats().drawCalls) + " batch");
+    state.counters["draw_calls"] = renderer.lastFrameStats().drawCalls;
+    state.SetLabel(renderer.backendName());
 }
 
-void BM_Draw200SpritesGles2(benchmark::State& state) { drawFramesGles2(state, false); }
-void BM_Draw200SpritesGles2ReadBack(benchmark::State& state) { drawFramesGles2(state, true); }
+// A frame of the runner scene in play, drawn by the headless driver's software target.
+void BM_MatchSceneFrame(benchmark::State& state) {
+    lantag::headless::RunnerOptions options;
+    options.video = true;
+    lantag::headless::GameRunner runner(options);
+    if (!runner.launchScene("RunnerScene")) {
+        state.SkipWithError("no RunnerScene");
+        return;
+    }
+    runner.wait(1.5);
+    runner.tap({160, 240});  // the first tap starts play
+    runner.wait(1);
+    Renderer& renderer = runner.director().renderer();
+    for (auto _ : state) {
+        renderer.drawFrame();
+        renderer.present();
+    }
+    state.counters["draw_calls"] = renderer.lastFrameStats().drawCalls;
+    state.counters["quads"] = renderer.lastFrameStats().quads;
+    state.SetLabel(renderer.backendName());
+}
 
-BENCHMARK(BM_Draw200SpritesGles2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Draw200SpritesGles2ReadBack)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineDraw)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirectGeometryCall)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineDrawSoftware)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineDrawGles2)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchSceneFrame)->Unit(benchmark::kMicrosecond);
+
+// The console report, and at its end the engine's time over the direct call's per count.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+            const std::string name = run.benchmark_name();
+            const double perFrame = run.GetAdjustedRealTime();
+            const auto slash = name.find('/');
+            if (slash == std::string::npos) continue;
+            const std::string kind = name.substr(0, slash), count = name.substr(slash + 1);
+            if (kind == "BM_EngineDraw") engine_[std::stoi(count)] = perFrame;
+            if (kind == "BM_DirectGeometryCall") direct_[std::stoi(count)] = perFrame;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const auto& [count, engine] : engine_) {
+            const auto direct = direct_.find(count);
+            if (direct == direct_.end() || direct->second <= 0) continue;
+            std::printf("engine / direct SDL_RenderGeometry, %d sprites: %.2fx\n", count, engine / direct->second);
+        }
+    }
+
+private:
+    std::map<int, double> engine_, direct_;  // by sprite count
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -55,6 +55,7 @@ void LoadingScene::buildScene() {
     fromGame = store().getBool(keys::kFromGame);
     stepDelay = fromGame ? kStepDelayFromGame : kStepDelayToMatch;
     hostbridge::showIntersitial();
+    prefetchAtlases();
 
     background = Sprite::create("ui_bg.png");
     background->setPosition(160, 240);
@@ -85,6 +86,21 @@ void LoadingScene::buildScene() {
     }
     runAction(Sequence::create(steps));
     audio().stopBackgroundMusic();
+}
+
+void LoadingScene::prefetchAtlases() {
+    // Each step then only registers frames whose pixels are ready.
+    FrameCache& cache = Director::get().frameCache();
+    if (fromGame) {
+        cache.prefetchSpriteFramesWithFile(kMenuAtlas);
+        return;
+    }
+    for (int team : {playerTeam, computerTeam}) {
+        if (!teams::isTeam(team)) continue;
+        for (const std::string& atlas : teams::atlases(team)) cache.prefetchSpriteFramesWithFile(atlas);
+    }
+    for (const char* atlas : kMatchAtlases) cache.prefetchSpriteFramesWithFile(atlas);
+    VersusScene::prefetchPictures(playerTeam, computerTeam);
 }
 
 void LoadingScene::unloadSwappedAtlases() {

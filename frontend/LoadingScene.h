@@ -39,6 +39,8 @@ protected:
 
 private:
     void unloadSwappedAtlases();
+    /// Starts reading every atlas and picture the coming steps and the next scene need.
+    void prefetchAtlases();
     void loadTeamAtlas(int team, std::size_t which);
 
     int playerTeam = 0;

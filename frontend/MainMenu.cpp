@@ -11,6 +11,7 @@
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/FrameCache.h"
+#include "platform/resources/TextureCache.h"
 #include "platform/store/KeyValueStore.h"
 #include "shell/HostBridge.h"
 #include "shell/StoredState.h"
@@ -38,6 +39,11 @@ constexpr double kFirstFade = 0.25;  // the background's fade on the first showi
 }  // namespace
 
 MainMenu::MainMenu() : SceneFactory(decor::kMirrored) {}
+
+void MainMenu::prefetchPictures() {
+    Director::get().frameCache().prefetchSpriteFramesWithFile(kInterfaceAtlas);
+    Director::get().textureCache().prefetch("ui_bg.png");
+}
 
 void MainMenu::buildScene() {
     setBackKeyEnabled(true);

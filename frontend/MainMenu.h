@@ -11,6 +11,8 @@ namespace lantag {
 class MainMenu : public SceneFactory<MainMenu, DecoratedLayer> {
 public:
     static constexpr const char* kClassName = "MainMenu";
+    /// Starts reading what the menu's entry draws, for a scene that comes before it.
+    static void prefetchPictures();
     MainMenu();
 
     /// Destinations of `go`.

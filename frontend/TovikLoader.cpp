@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "frontend/MainMenu.h"
 #include "frontend/OFLoader.h"
 #include "platform/actions/Action.h"
 #include "platform/actions/Ease.h"
@@ -42,6 +43,7 @@ TovikLoader::TovikLoader() : SceneFactory(cues::kNone, stroke::kCyan) {}
 void TovikLoader::buildScene() {
     platform::FrameCache& frames = Director::get().frameCache();
     for (const char* atlas : kSplashAtlases) frames.addSpriteFramesWithFile(atlas);
+    MainMenu::prefetchPictures();  // the splash runs for 15 s before the menu needs them
 
     gameLogo_ = platform::Sprite::create("game_logo.png");
     gameLogo_->setPosition(160, 240);

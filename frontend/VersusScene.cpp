@@ -8,6 +8,7 @@
 #include "platform/director/Director.h"
 #include "platform/nodes/Label.h"
 #include "platform/nodes/Sprite.h"
+#include "platform/resources/TextureCache.h"
 #include "platform/store/KeyValueStore.h"
 #include "runner/RunnerScene.h"
 #include "shell/StoredState.h"
@@ -69,6 +70,16 @@ ActionInterval* elasticScaleTo(double seconds, double scale) {
 }  // namespace
 
 VersusScene::VersusScene() : SceneFactory(cues::kVersus, stroke::kCyan) {}
+
+void VersusScene::prefetchPictures(int playerTeam, int computerTeam) {
+    platform::TextureCache& textures = Director::get().textureCache();
+    textures.prefetch("circle.png");
+    if (teams::isTeam(computerTeam)) {
+        textures.prefetch(teams::courtPicture(computerTeam));
+        textures.prefetch(teams::versusOpponentPicture(computerTeam));
+    }
+    if (teams::isTeam(playerTeam)) textures.prefetch(teams::versusPlayerPicture(playerTeam));
+}
 
 void VersusScene::buildScene() {
     // The back key is on, but the scene has nothing for it to do.

@@ -18,6 +18,8 @@ namespace lantag {
 class VersusScene : public SceneFactory<VersusScene> {
 public:
     static constexpr const char* kClassName = "VersusScene";
+    /// Starts reading the pictures the intro of these two teams draws, for a scene before it.
+    static void prefetchPictures(int playerTeam, int computerTeam);
     VersusScene();
 
     /// The coin's faces: 1 puts the player's team on the taggers' side, 2 on the runners'.

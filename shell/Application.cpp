@@ -34,6 +34,9 @@ Application::Application(FirstScene firstScene) : firstScene_(std::move(firstSce
 bool Application::startUp(const std::function<void()>& beforeFirstScene) {
     // Confirmed message boxes come back into the game through the host bridge.
     hostbridge::listenForConfirmations(Director::get().host());
+    // The first scene's pictures are read while the sounds and the store get ready.
+    Director::get().frameCache().prefetchSpriteFramesWithFile(kMenuAtlas);
+    for (const char* atlas : kSplashAtlases) Director::get().frameCache().prefetchSpriteFramesWithFile(atlas);
     applyDisplaySettings();
     preloadSounds();
     stored::warnAboutMistypedValues(Director::get().store());

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "hosts/desktop/DesktopGame.h"
+#include "hosts/desktop/WindowPath.h"
 #include "hosts/headless/GameRunner.h"
 #include "platform/core/Log.h"
 #include "platform/director/Director.h"
@@ -206,8 +207,9 @@ private:
     double owed_ = 0;
 };
 
-int playInWindow(SDL_Window* window, const Options& options) {
+int playInWindow(SDL_Window* window, const Options& options, WindowPath path) {
     platform::EngineConfig config = baseConfig(options);
+    config.accelerated = path == WindowPath::Gl;
     config.video = platform::EngineConfig::Video::Window;
     config.window = window;
     // SDL_mixer; with no sound device it says so once and the game plays silently.
@@ -306,6 +308,27 @@ int playDemoSceneOffscreen(const Options& options) {
 
 }  // namespace
 
+namespace {
+
+// Decided before the window exists: the software path must keep GL away from it entirely.
+WindowPath decideWindowPath(const Options& options) {
+    GlFacts facts = readGlFacts();
+    if (needsGlProbe(options, facts)) facts.rendererName = probeGlRendererName();
+    const WindowPath path = chooseWindowPath(options, facts);
+    if (path == WindowPath::Software) {
+        // No GL behind the window's pixels either (SDL's default on X11).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!options.software) {
+            platform::log::info("lantag: GL here would be a software renderer" +
+                                (facts.rendererName.empty() ? std::string() : " (" + facts.rendererName + ")") +
+                                ", so the window draws with SDL's software renderer (--gl to use GL anyway)");
+        }
+    }
+    return path;
+}
+
+}  // namespace
+
 int runInWindow(const Options& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "lantag: no display (%s)\n", SDL_GetError());
@@ -318,6 +341,7 @@ int runInWindow(const Options& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return kNoDisplay;
     }
+    const WindowPath path = decideWindowPath(options);
     const int width = static_cast<int>(platform::Director::kDesignSize.width) * options.scale;
     const int height = static_cast<int>(platform::Director::kDesignSize.height) * options.scale;
     SDL_Window* window = SDL_CreateWindow("lantag", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -329,7 +353,7 @@ int runInWindow(const Options& options) {
     }
     int status = 0;
     try {
-        status = playInWindow(window, options);
+        status = playInWindow(window, options, path);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "lantag: %s\n", failure.what());
         status = 1;

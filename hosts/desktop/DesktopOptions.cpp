@@ -13,6 +13,8 @@ constexpr const char* kUsage =
     "  --store FILE        the stored game state (default: lantag.db in the user's data folder)\n"
     "  --scale N           window size as N x (320 x 480) (default 2; the window can be resized)\n"
     "  --software          draw with the software renderer\n"
+    "  --gl                draw with the GL renderer even where GL is a software one (by\n"
+    "                      default such machines draw with the lighter software renderer)\n"
     "  --offscreen         no window: play the headless demo (as when there is no display)\n"
     "  --demo              show the engine's demonstration scene instead of the game\n"
     "  --seconds S         stop after S seconds of game time, stepped frame by frame as fast\n"
@@ -43,6 +45,8 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
             return false;
         } else if (arg == "--software") {
             options.software = true;
+        } else if (arg == "--gl") {
+            options.gl = true;
         } else if (arg == "--offscreen") {
             options.offscreen = true;
         } else if (arg == "--demo") {

@@ -10,6 +10,7 @@ struct Options {
     std::string store;       // the store file ("" = the user's data folder)
     int scale = 2;           // window size as a multiple of 320 x 480
     bool software = false;   // the software renderer instead of the GPU one
+    bool gl = false;         // the GL renderer even where GL is a software one
     bool offscreen = false;  // no window: play the headless demo on the hidden target
     bool demo = false;       // the engine's demonstration scene instead of the game
     double seconds = 0;      // stop after this much game time (0 = when the player quits;

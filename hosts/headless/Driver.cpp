@@ -272,7 +272,10 @@ int runAutoplay(const Options& options, GameRunner& runner, std::optional<uint64
     fields.set("reason", finished ? "tournament" : runner.hasEnded() ? "ended" : "seconds");
     fields.set("frames", runner.frame());
     runner.log().add("end", std::move(fields));
-    trace.flush();
+    if (!trace.flush()) {
+        err << "lantag-headless: --trace: could not write the trace\n";
+        return kExitBadCommandLine;
+    }
     if (!options.summary.empty()) {
         std::ofstream out(options.summary, std::ios::binary | std::ios::trunc);
         out << json::write(report.toJson()) << '\n';
@@ -283,6 +286,7 @@ int runAutoplay(const Options& options, GameRunner& runner, std::optional<uint64
     }
     if (!options.stats.empty() && !writeStats(statsFile, runner)) {
         err << "lantag-headless: --stats: could not write \"" << options.stats << "\"\n";
+        return kExitBadCommandLine;
     }
     return kExitDone;
 }

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
+
 
 #include "platform/core/Log.h"
 #include "platform/resources/AtlasFile.h"
 #include "platform/resources/FileUtils.h"
+#include "platform/resources/PictureFile.h"
+#include "platform/resources/Texture.h"
 #include "platform/resources/TextureCache.h"
 
 namespace platform {
@@ -40,8 +44,33 @@ bool liesInside(const atlas::FrameEntry& entry, Size texture) {
 
 }  // namespace
 
+/// An atlas read on the worker: what its file parsed to, and its texture's pixels.
+struct FrameCache::ReadAhead {
+    Preloader::JobPtr job;
+    bool parsed = false;
+    std::string error;
+    atlas::AtlasData data;
+    Picture picture;  // empty when the texture could not be decoded
+};
+
 FrameCache::FrameCache(TextureCache& textures) : textures_(textures) {}
-FrameCache::~FrameCache() = default;
+
+FrameCache::~FrameCache() {
+    for (auto& [key, ahead] : readAhead_) textures_.preloader().discard(ahead->job);
+}
+
+void FrameCache::prefetchSpriteFramesWithFile(const std::string& plist) {
+    const std::string key = atlasKey(plist);
+    if (key.empty() || isComplete(key) || readAhead_.count(key)) return;
+    auto ahead = std::make_shared<ReadAhead>();
+    ahead->job = textures_.preloader().submit([ahead, key] {
+        std::string xml;
+        ahead->parsed = FileUtils::readFile(key, xml) && atlas::parse(xml, ahead->data, ahead->error);
+        if (!ahead->parsed) return;
+        decodePictureFile(FileUtils::fullPathFromRelativeFile(textureNameFor(ahead->data, key), key), ahead->picture);
+    });
+    readAhead_.emplace(key, std::move(ahead));
+}
 
 std::string FrameCache::atlasKey(const std::string& plist) const {
     return FileUtils::get().fullPathForFilename(plist);
@@ -67,12 +96,26 @@ bool FrameCache::addSpriteFramesWithFile(const std::string& plist) {
 
     std::string xml, error;
     atlas::AtlasData data;
-    if (!FileUtils::readFile(key, xml) || !atlas::parse(xml, data, error)) {
+    std::shared_ptr<ReadAhead> ahead;
+    if (auto found = readAhead_.find(key); found != readAhead_.end()) {
+        ahead = found->second;
+        readAhead_.erase(found);
+        textures_.preloader().finish(ahead->job);
+    }
+    const bool parsed = ahead ? ahead->parsed : FileUtils::readFile(key, xml) && atlas::parse(xml, data, error);
+    if (ahead) {
+        data = std::move(ahead->data);
+        error = ahead->error;
+    }
+    if (!parsed) {
         log::warnOnce(plist, "atlas file is malformed: " + plist + (error.empty() ? "" : " (" + error + ")"));
         return false;
     }
     const std::string texturePath = FileUtils::fullPathFromRelativeFile(textureNameFor(data, key), key);
-    Texture* texture = textures_.addImage(texturePath);
+    // Pixels decoded ahead become the texture; without them it is read now (and whatever is
+    // wrong with the picture is said as usual).
+    Texture* texture = ahead ? textures_.adopt(texturePath, std::move(ahead->picture)) : nullptr;
+    if (!texture) texture = textures_.addImage(texturePath);
     if (!texture) {
         log::warnOnce(plist, "atlas texture missing for " + plist + ": " + texturePath);
         return false;

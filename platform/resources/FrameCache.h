@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     /// warning naming it, and no frames; returns false then. Frames that reach outside the
     /// texture are cut to it (or left out when nothing of them is inside), with one warning.
     bool addSpriteFramesWithFile(const std::string& plist);
+    /// Reads the atlas file and decodes its texture on the texture cache's worker, so that a
+    /// later `addSpriteFramesWithFile` only registers the frames. Silent, and nothing, for an
+    /// atlas loaded or asked for already, or not found: problems are said when it is loaded.
+    void prefetchSpriteFramesWithFile(const std::string& plist);
     /// Unloads the frames the atlas brought (and its texture from the texture cache); silent
     /// when the atlas is not loaded.
     void removeSpriteFramesFromFile(const std::string& plist);
@@ -64,6 +69,7 @@ private:
         std::vector<std::string> names;
         std::string texturePath;
     };
+    struct ReadAhead;
     std::string atlasKey(const std::string& plist) const;
     bool isComplete(const std::string& key) const;
     void forgetEmptyAtlases();
@@ -72,6 +78,7 @@ private:
     TextureCache& textures_;
     std::map<std::string, Entry> frames_;
     std::map<std::string, Atlas> atlases_;  // by full path of the atlas file
+    std::map<std::string, std::shared_ptr<ReadAhead>> readAhead_;  // by full path of the atlas file
 };
 
 }  // namespace platform

@@ -38,6 +38,11 @@ Texture* Texture::createFromFile(const std::string& fullPath) {
     return make<Texture>(picture.width, picture.height, std::move(picture.argb), fullPath);
 }
 
+Texture* Texture::createFromPicture(Picture&& picture, const std::string& fullPath) {
+    if (picture.width <= 0 || picture.height <= 0) return nullptr;
+    return make<Texture>(picture.width, picture.height, std::move(picture.argb), fullPath);
+}
+
 Texture* Texture::createFromPixels(int width, int height, const uint32_t* argb) {
     if (width <= 0 || height <= 0 || !argb) return nullptr;
     return createFromPixels(width, height, std::vector<uint32_t>(argb, argb + static_cast<std::size_t>(width) * height));

@@ -12,10 +12,15 @@
 
 namespace platform {
 
+struct Picture;
+
 class Texture : public Ref {
 public:
     /// Loads a picture file (a full path); null when it is missing or not a picture.
     static Texture* createFromFile(const std::string& fullPath);
+    /// A texture of `fullPath` from pixels decoded elsewhere (the texture cache's worker
+    /// decodes ahead with `decodePictureFile`); null for an empty picture.
+    static Texture* createFromPicture(Picture&& picture, const std::string& fullPath);
     /// A picture from 32-bit pixels 0xAARRGGBB, row by row from the top.
     static Texture* createFromPixels(int width, int height, const uint32_t* argb);
     /// The same, taking the pixels over (width x height of them); null when they do not fit.

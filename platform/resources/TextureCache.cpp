@@ -1,12 +1,56 @@
 #include "platform/resources/TextureCache.h"
 
+
+#include <utility>
+
 #include "platform/core/Log.h"
+#include "platform/resources/PictureFile.h"
 #include "platform/resources/FileUtils.h"
 
 namespace platform {
 
+/// A picture decoded on the worker: its pixels until a texture takes them.
+struct TextureCache::Decoded {
+    Preloader::JobPtr job;
+    Picture picture;  // empty when the file could not be decoded
+};
+
 TextureCache::TextureCache() = default;
-TextureCache::~TextureCache() = default;
+TextureCache::~TextureCache() {
+    // Nothing decoded ahead outlives the cache (the worker goes with the last member).
+    for (auto& [path, decoded] : decoding_) preloader_.discard(decoded->job);
+}
+
+void TextureCache::prefetch(const std::string& file) {
+    const std::string fullPath = keyFor(file);
+    if (fullPath.empty() || textures_.count(fullPath) || decoding_.count(fullPath)) return;
+    auto decoded = std::make_shared<Decoded>();
+    decoded->job = preloader_.submit([decoded, fullPath] { decodePictureFile(fullPath, decoded->picture); });
+    decoding_.emplace(fullPath, std::move(decoded));
+}
+
+std::shared_ptr<TextureCache::Decoded> TextureCache::takeDecoded(const std::string& fullPath) {
+    auto found = decoding_.find(fullPath);
+    if (found == decoding_.end()) return nullptr;
+    std::shared_ptr<Decoded> decoded = found->second;
+    decoding_.erase(found);
+    preloader_.finish(decoded->job);
+    return decoded;
+}
+
+Texture* TextureCache::adopt(const std::string& fullPath, Picture&& picture) {
+    if (picture.argb.empty()) return nullptr;
+    // The same picture asked for twice ahead: the second copy is not needed any more.
+    if (auto pending = decoding_.find(fullPath); pending != decoding_.end()) {
+        preloader_.discard(pending->second->job);
+        decoding_.erase(pending);
+    }
+    auto found = textures_.find(fullPath);
+    if (found != textures_.end()) return found->second.get();
+    Texture* texture = Texture::createFromPicture(std::move(picture), fullPath);
+    if (texture) textures_.emplace(fullPath, texture);
+    return texture;
+}
 
 std::string TextureCache::keyFor(const std::string& file) const {
     return FileUtils::get().fullPathForFilename(file);
@@ -20,12 +64,17 @@ Texture* TextureCache::addImage(const std::string& file) {
     }
     auto found = textures_.find(fullPath);
     if (found != textures_.end()) return found->second.get();
-    Texture* texture = Texture::createFromFile(fullPath);
+    Texture* texture = nullptr;
+    if (std::shared_ptr<Decoded> decoded = takeDecoded(fullPath)) {
+        texture = adopt(fullPath, std::move(decoded->picture));
+    } else {
+        texture = Texture::createFromFile(fullPath);
+    }
     if (!texture) {
         log::warnOnce(file, "picture file cannot be read: " + file);
         return nullptr;
     }
-    textures_.emplace(fullPath, texture);
+    textures_.emplace(fullPath, texture);  // (already there when adopted)
     return texture;
 }
 

@@ -1,13 +1,19 @@
 #pragma once
 // Pictures by file name, each file loaded once and shared by whoever draws it. The cache holds
-// one reference to each texture; sprites and frames hold their own.
+// one reference to each texture; sprites and frames hold their own. Pictures that the game
+// will need soon can be decoded ahead on the cache's worker thread (`prefetch`); asking for
+// one then only takes the finished pixels, or waits for them.
 
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/core/Ref.h"
+#include "platform/resources/Preloader.h"
 #include "platform/resources/Texture.h"
+
 
 namespace platform {
 
@@ -22,6 +28,15 @@ public:
     /// shared after that. Null, with one warning naming the file, when it is missing or not a
     /// picture.
     Texture* addImage(const std::string& file);
+    /// Starts decoding a picture file on the worker, so that a later `addImage` finds it
+    /// ready. Silent (and nothing) for a file already loaded or asked for, or not found:
+    /// what is wrong with a file is said when it is really asked for.
+    void prefetch(const std::string& file);
+    /// The texture of `fullPath` made from pixels decoded elsewhere (an empty picture: null).
+    /// An existing texture of that path wins.
+    Texture* adopt(const std::string& fullPath, Picture&& picture);
+    /// The worker, for other caches' work ahead of need (the frame cache's atlases).
+    Preloader& preloader() { return preloader_; }
     /// The texture already loaded for `file`, or null (never loads).
     Texture* textureForFile(const std::string& file) const;
     /// Forgets a texture (it lives on while something still holds it).
@@ -38,9 +53,15 @@ public:
     Texture* placeholder();
 
 private:
+    struct Decoded;
     std::string keyFor(const std::string& file) const;
+    /// The pixels decoded ahead for `fullPath` (waiting for them), or null when none were asked.
+    std::shared_ptr<Decoded> takeDecoded(const std::string& fullPath);
+
     std::map<std::string, RefPtr<Texture>> textures_;  // by full path
     RefPtr<Texture> placeholder_;
+    std::map<std::string, std::shared_ptr<Decoded>> decoding_;  // by full path
+    Preloader preloader_;  // last: its worker stops before the rest goes
 };
 
 }  // namespace platform

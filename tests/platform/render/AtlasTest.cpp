@@ -281,5 +281,48 @@ TEST_F(AtlasTest, ADrawingTheRendererRefusesWarnsOnce) {
     EXPECT_EQ(warningsMentioning("drawing refused"), 1);
 }
 
+TEST_F(AtlasTest, ReadingAheadGivesTheSameFramesAndSaysNothingUntilAskedFor) {
+    AtlasFixture::writePng((folder / "ahead.png").string());
+    std::string plist = AtlasFixture::plist("ahead.png");
+    for (const std::string name : {"white", "rotated", "trimmed"}) {
+        plist.replace(plist.find(name + ".png"), name.size(), "ahead-" + name);
+    }
+    writeFile("ahead.plist", plist);
+    writeFile("broken.png", "this is not a picture");
+    writeFile("broken.plist", "<plist><dict>");
+    const std::size_t texturesBefore = textures->count();
+    frames->prefetchSpriteFramesWithFile("ahead.plist");
+    frames->prefetchSpriteFramesWithFile("ahead.plist");  // asked twice: read once
+    frames->prefetchSpriteFramesWithFile("broken.plist");
+    frames->prefetchSpriteFramesWithFile("nowhere.plist");
+    textures->prefetch("broken.png");
+    textures->prefetch("nowhere.png");
+    textures->prefetch("ahead.png");
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(textures->count(), texturesBefore);  // nothing is registered before it is asked for
+    EXPECT_FALSE(frames->isLoaded("ahead.plist"));
+
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("ahead.plist"));
+    EXPECT_EQ(textures->count(), texturesBefore + 1);
+    EXPECT_EQ(textures->addImage("ahead.png"), frames->spriteFrameByName("ahead-white.png")->texture());
+    place("ahead-rotated.png", {100, 100});
+    draw();
+    EXPECT_EQ(at(97.5, 101.5), kRed);
+    EXPECT_EQ(at(102.5, 98.5), kWhite);
+
+    // What is wrong with a file is said once, when the game asks for it, as without reading ahead.
+    EXPECT_FALSE(frames->addSpriteFramesWithFile("broken.plist"));
+    EXPECT_EQ(textures->addImage("broken.png"), nullptr);
+    EXPECT_FALSE(frames->addSpriteFramesWithFile("nowhere.plist"));
+    EXPECT_EQ(warningsMentioning("broken.plist"), 1);
+    EXPECT_EQ(warningsMentioning("broken.png"), 1);
+    EXPECT_EQ(warningsMentioning("nowhere.plist"), 1);
+    EXPECT_EQ(warningsMentioning("nowhere.png"), 0);
+
+    // Read ahead and never asked for: goes with the caches.
+    writeFile("unused.plist", AtlasFixture::plist("ahead.png"));
+    frames->prefetchSpriteFramesWithFile("unused.plist");
+}
+
 }  // namespace
 }  // namespace platform::testing

@@ -165,6 +165,14 @@ public class GameTest {
         tap(160, 182);
         check(drawUntilScene(5, "SelectionScene"), "play leads to team selection (" + sceneName() + ")");
         drawFor(2);
+        // A touch the system takes away (a notification pulled down) chooses nothing.
+        LantagRenderer.nativeTouchBegan(FINGER, pixelX(160), pixelY(290));
+        drawOne();
+        LantagRenderer.nativeTouchMoved(FINGER, pixelX(160), pixelY(294));
+        drawOne();
+        LantagRenderer.nativeTouchCancelled(FINGER, pixelX(160), pixelY(294));
+        drawFor(0.5);
+        check(sceneName().equals("SelectionScene"), "a cancelled touch chooses no team (" + sceneName() + ")");
         // Team 1's card, tapped from the UI thread: the touch waits for the game's next draw.
         fromUiThread(() -> tap(160, 290));
         check(drawUntilScene(5, "LoadingScene"), "choosing team 1 leads to loading (" + sceneName() + ")");

@@ -1,0 +1,61 @@
+#pragma once
+// Work done ahead of need on one worker thread (engine internal): decoding pictures and
+// reading atlases before a scene asks for them. The main thread hands in jobs and later
+// takes their results; taking one that has not started yet runs it there and then, taking
+// one that is under way waits for it. Jobs never touch the engine's state or its log, so
+// what the game sees (and the headless trace) does not depend on the worker's timing.
+// Where threads are not available the jobs simply run when they are taken.
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+class Preloader {
+public:
+    class Job;
+    using JobPtr = std::shared_ptr<Job>;
+
+    Preloader();
+    ~Preloader();
+    Preloader(const Preloader&) = delete;
+    Preloader& operator=(const Preloader&) = delete;
+
+    /// Queues `work` for the worker.
+    JobPtr submit(std::function<void()> work);
+    /// Returns once `job` has run: at once when it is done, after running it here when it
+    /// has not started, after waiting for the worker when it is under way.
+    void finish(const JobPtr& job);
+    /// Returns once `job` will never run again: a queued one is dropped unrun, one under way
+    /// is waited for.
+    void discard(const JobPtr& job);
+
+private:
+    void workLoop();
+    /// Takes the job for the caller to run; false when someone else has it already.
+    bool claim(Job& job);
+
+    std::mutex mutex_;
+    std::condition_variable wake_;      // the worker: a job arrived, or stop
+    std::condition_variable finished_;  // the main thread: a job finished
+    std::deque<JobPtr> queue_;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+class Preloader::Job {
+public:
+    explicit Job(std::function<void()> work) : work_(std::move(work)) {}
+
+private:
+    friend class Preloader;
+    enum class State { Queued, Running, Done };
+    std::function<void()> work_;
+    State state_ = State::Queued;
+};
+
+}  // namespace platform

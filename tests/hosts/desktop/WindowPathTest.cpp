@@ -1,0 +1,63 @@
+// Which way the desktop window draws: GL only where GL is not a software renderer, unless
+// the command line says otherwise.
+
+#include <gtest/gtest.h>
+
+#include "hosts/desktop/DesktopOptions.h"
+#include "hosts/desktop/WindowPath.h"
+
+namespace lantag::desktop {
+namespace {
+
+TEST(WindowPath, SoftwareGlChoosesTheSoftwareRendererUnlessTheCommandLineSays) {
+    struct Case {
+        const char* name;
+        bool softwareFlag, glFlag;
+        GlFacts facts;
+        WindowPath expected;
+    };
+    const GlFacts gpu{false, true, "AMD Radeon RX 6600 (radeonsi, navi23)"};
+    const GlFacts llvmpipe{false, true, "llvmpipe (LLVM 15.0.6, 256 bits)"};
+    const GlFacts noDevice{false, false, ""};
+    const GlFacts toldSoftware{true, true, ""};
+    const Case cases[] = {
+        {"a GPU", false, false, gpu, WindowPath::Gl},
+        {"llvmpipe on a device", false, false, llvmpipe, WindowPath::Software},
+        {"softpipe", false, false, {false, true, "softpipe"}, WindowPath::Software},
+        {"no GPU device (Xvfb, containers)", false, false, noDevice, WindowPath::Software},
+        {"LIBGL_ALWAYS_SOFTWARE", false, false, toldSoftware, WindowPath::Software},
+        {"--gl on llvmpipe", false, true, llvmpipe, WindowPath::Gl},
+        {"--gl without a device", false, true, noDevice, WindowPath::Gl},
+        {"--software on a GPU", true, false, gpu, WindowPath::Software},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        options.software = c.softwareFlag;
+        options.gl = c.glFlag;
+        EXPECT_EQ(chooseWindowPath(options, c.facts), c.expected) << c.name;
+    }
+}
+
+TEST(WindowPath, GlIsAskedForItsNameOnlyWhereNothingElseDecides) {
+    Options plain, forcedGl, software;
+    forcedGl.gl = true;
+    software.software = true;
+    const GlFacts device{false, true, ""};
+    EXPECT_TRUE(needsGlProbe(plain, device));
+    EXPECT_FALSE(needsGlProbe(plain, {false, false, ""}));  // no device: software for sure
+    EXPECT_FALSE(needsGlProbe(plain, {true, true, ""}));
+    EXPECT_FALSE(needsGlProbe(forcedGl, device));
+    EXPECT_FALSE(needsGlProbe(software, device));
+}
+
+TEST(WindowPath, TheCommandLineTakesGl) {
+    const char* argv[] = {"lantag", "--gl"};
+    Options options;
+    int status = 0;
+    ASSERT_TRUE(parseOptions(2, const_cast<char**>(argv), options, status));
+    EXPECT_TRUE(options.gl);
+    EXPECT_FALSE(options.software);
+}
+
+}  // namespace
+}  // namespace lantag::desktop
