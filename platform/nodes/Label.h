@@ -40,6 +40,9 @@ public:
 
     /// How many times the text's picture was made (for tests of the re-rendering rule).
     int renderCount() const { return renders_; }
+    /// The picture the text is shown with (null for no text); labels of the same text and
+    /// style share one, so an outline's copies cost no drawing of their own.
+    const Texture* texture() const { return texture_.get(); }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 

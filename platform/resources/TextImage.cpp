@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
+#include "platform/resources/FileUtils.h"
 #include "platform/resources/FontFace.h"
 #include "platform/resources/Texture.h"
 
@@ -54,9 +58,89 @@ std::vector<std::string> layOut(fonts::Face* font, const std::string& text, int 
 
 int toPixels(double points) { return static_cast<int>(std::lround(points)); }
 
+/// Pictures of text made lately, shared: a label and its outline's four copies show the same
+/// text in the same style, and a label set back to an earlier text finds it again. Pictures
+/// nothing else holds any more go once the cache has doubled; all go when the drawing
+/// surface is lost (labels make theirs again then).
+class SharedTexts {
+public:
+    struct Entry {
+        RefPtr<Texture> texture;
+        Size size;
+    };
+    const Entry* find(const std::string& text, const TextStyle& style) {
+        forgetIfSurfaceLost();
+        auto found = entries_.find(keyOf(text, style));
+        return found == entries_.end() ? nullptr : &found->second;
+    }
+    void keep(const std::string& text, const TextStyle& style, Texture* texture, Size size) {
+        forgetIfSurfaceLost();
+        entries_[keyOf(text, style)] = Entry{texture, size};
+        if (entries_.size() > limit_) dropUnused();
+    }
+
+private:
+    struct Key {
+        std::string text;
+        TextStyle style;
+        bool operator<(const Key& o) const {
+            const auto tie = [](const Key& k) {
+                return std::tie(k.text, k.style.fontFile, k.style.fontSize, k.style.box.width, k.style.box.height,
+                                k.style.alignment);
+            };
+            return tie(*this) < tie(o);
+        }
+    };
+    static constexpr std::size_t kLeastLimit = 64;
+
+    /// The font by the file it resolves to, so that another pack's font of the same name is
+    /// another font.
+    static Key keyOf(const std::string& text, const TextStyle& style) {
+        Key key{text, style};
+        key.style.fontFile = FileUtils::get().fullPathForFont(style.fontFile);
+        return key;
+    }
+
+    void forgetIfSurfaceLost() {
+        if (generation_ == Texture::surfaceGeneration()) return;
+        entries_.clear();
+        generation_ = Texture::surfaceGeneration();
+    }
+    void dropUnused() {
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            const bool unused = !it->second.texture || it->second.texture->referenceCount() == 1;
+            it = unused ? entries_.erase(it) : std::next(it);
+        }
+        limit_ = std::max(kLeastLimit, entries_.size() * 2);
+    }
+
+    std::map<Key, Entry> entries_;
+    std::size_t limit_ = kLeastLimit;
+    uint64_t generation_ = Texture::surfaceGeneration();
+};
+
+SharedTexts& sharedTexts() {
+    static SharedTexts texts;
+    return texts;
+}
+
+Texture* drawText(const std::string& text, const TextStyle& style, Size& size);
+
 }  // namespace
 
 Texture* renderText(const std::string& text, const TextStyle& style, Size& size) {
+    if (const SharedTexts::Entry* made = sharedTexts().find(text, style)) {
+        size = made->size;
+        return made->texture.get();
+    }
+    Texture* texture = drawText(text, style, size);
+    sharedTexts().keep(text, style, texture, size);
+    return texture;
+}
+
+namespace {
+
+Texture* drawText(const std::string& text, const TextStyle& style, Size& size) {
     size = style.box;
     fonts::Face* font = text.empty() ? nullptr : fonts::open(style.fontFile, toPixels(style.fontSize));
     if (!font) return nullptr;
@@ -94,5 +178,7 @@ Texture* renderText(const std::string& text, const TextStyle& style, Size& size)
     }
     return Texture::createFromPixels(width, height, std::move(canvas));
 }
+
+}  // namespace
 
 }  // namespace platform

@@ -63,6 +63,76 @@ ScriptRun play(const std::string& script, std::vector<std::string> args) {
     return runScript(args, "");
 }
 
+/// From start-up: team 1 chosen on the menu's team selection, its first match played by a
+/// player who taps without looking (the runner sent to the far side and home again, a second
+/// apart; the taps hit no button of the screens between), then, whatever the outcome, quit from
+/// the result screen back to the menu.
+std::string firstMatchScript() {
+    std::string script =
+        "until-scene MainMenu 30\n"
+        "wait 2.5\n"
+        "tap 160 182\n"  // play
+        "until-scene SelectionScene 5\n"
+        "wait 1.5\n"
+        "tap 160 290\n"  // team 1's card
+        "until-scene VersusScene 15\n";
+    constexpr int kRounds = 450;  // 900 s of taps; a match takes about 430 s
+    for (int i = 0; i < kRounds; ++i) script += "tap 120 414\nwait 1\ntap 96 8\nwait 1\n";
+    return script +
+           "until-scene ResultScene 1\n"
+           "wait 1.6\n"
+           "tap 160 102\n"  // quit
+           "until-scene MainMenu 7\n"
+           "store\n";
+}
+
+/// The last value of `key` written before line `line` of the trace (0 when none was).
+int valueBefore(const ScriptRun& run, const std::string& key, std::size_t line) {
+    const std::regex set("\"event\":\"set\",\"key\":\"" + key + "\",\"value\":(-?[0-9]+)");
+    int value = 0;
+    for (std::size_t i = 0; i < line && i < run.lines.size(); ++i) {
+        std::smatch m;
+        if (std::regex_search(run.lines[i], m, set)) value = std::stoi(m[1].str());
+    }
+    return value;
+}
+
+TEST(ResultScriptsTest, AFirstMatchFromTheMainMenuEndsOnItsResultAndQuitsToTheMenu) {
+    const ScriptRun run = runScript({"--script", "-"}, firstMatchScript());
+    ASSERT_EQ(run.status, headless::kExitDone) << run.errors;
+
+    std::vector<std::string> route;  // the scenes entered, each once however often in a row
+    std::size_t resultLine = 0;
+    const std::regex entry("\"event\":\"scene\",\"name\":\"([A-Za-z]+)\",\"phase\":\"enter\"");
+    for (std::size_t i = 0; i < run.lines.size(); ++i) {
+        std::smatch m;
+        if (!std::regex_search(run.lines[i], m, entry)) continue;
+        const std::string name = m[1].str();
+        if (name == "RunnerScene" || name == "TaggerScene") {
+            if (route.empty() || route.back() != "match") route.push_back("match");
+            continue;
+        }
+        route.push_back(name);
+        if (name == "ResultScene") resultLine = i;
+    }
+    EXPECT_EQ(route, (std::vector<std::string>{"TovikLoader", "OFLoader", "MainMenu", "SelectionScene", "LoadingScene",
+                                               "VersusScene", "match", "ResultScene", "LoadingScene", "MainMenu"}));
+    ASSERT_GT(resultLine, 0u);
+
+    // The result credited the match's coins once and counted the outcome; the menu put the
+    // tournament back at its first match.
+    const int player = valueBefore(run, "LantagPlayerScore", resultLine);
+    const int computer = valueBefore(run, "LantagComputerScore", resultLine);
+    EXPECT_EQ(run.stored("LantagTovikCoins"), std::to_string(valueBefore(run, "LantagGameTovikcoins", resultLine)));
+    EXPECT_EQ(run.stored("LantagWin"), player > computer ? "1" : "0");
+    EXPECT_EQ(run.stored("LantagLose"), player < computer ? "1" : "0");
+    EXPECT_EQ(run.stored("LantagHighScore"), std::to_string(player));
+    EXPECT_EQ(run.stored("LantagGamePlayed"), "1");
+    EXPECT_EQ(run.stored("LantagGameTovikcoins"), "0");
+    EXPECT_EQ(run.stored("LantagFromGame"), "false");
+    EXPECT_EQ(run.count("\"message_box\""), 0);
+}
+
 TEST(ResultScriptsTest, ALostThirdMatchIsReplayedForItsPrice) {
     const ScriptRun run = play("lost_match_continued.script",
                          {"--scene", "ResultScene", "--set", "LantagGamePlayed=3", "--set", "LantagPlayerScore=10",

@@ -110,6 +110,22 @@ TEST_F(LabelTest, LongTextWrapsAtSpacesInsideTheBoxWidth) {
     EXPECT_LT(ink.minY, 300);  // several lines down from the top at 340
 }
 
+TEST_F(LabelTest, LabelsOfTheSameTextAndStyleShareOnePicture) {
+    Label* a = label("Score 010");
+    Label* outline = label("Score 010");
+    Label* bigger = Label::create("Score 010", kFont, 24);
+    ASSERT_NE(a->texture(), nullptr);
+    EXPECT_EQ(a->texture(), outline->texture());
+    EXPECT_NE(a->texture(), bigger->texture());
+    a->setString("Score 020");
+    EXPECT_NE(a->texture(), outline->texture());
+    a->setString("Score 010");
+    EXPECT_EQ(a->texture(), outline->texture());
+    EXPECT_EQ(a->contentSize(), outline->contentSize());
+    draw();  // one picture drawn twice
+    EXPECT_TRUE(inkIn({100, 220, 120, 40}).any());
+}
+
 TEST_F(LabelTest, MissingFontWarnsOnceAndShowsNothing) {
     Label* a = Label::create("text", "NoSuchFont.ttf", 20, {100, 20});
     Label* b = Label::create("more", "NoSuchFont.ttf", 20);
