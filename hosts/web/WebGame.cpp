@@ -75,8 +75,14 @@ WebGame::~WebGame() {
 
 bool WebGame::pageFrame(double nowMs) {
     if (!app_) {
-        // Labels need the pack's fonts; the browser loads them while the first frames pass.
-        if (!platform::fonts::webFontsReady()) return true;
+        // Labels need the pack's fonts; the browser loads them while the first frames pass,
+        // and answers whether this tab may hold the saved game.
+        const auto lock = store_->lockState();
+        if (lock == platform::WebStorageStore::LockState::Refused) {
+            page::showAlreadyOpen();
+            return false;
+        }
+        if (!platform::fonts::webFontsReady() || lock == platform::WebStorageStore::LockState::Pending) return true;
         start();
     }
     if (director_->hasEnded() || host_->hasEndedApplication()) return false;
@@ -86,6 +92,7 @@ bool WebGame::pageFrame(double nowMs) {
 }
 
 void WebGame::start() {
+    page::mark("start");
     app_ = std::make_unique<lantag::Application>(lantag::splashScene);
     app_->startUp();
     lastMs_ = -1;
@@ -96,15 +103,16 @@ void WebGame::stepDueFrames(double nowMs) {
         // The first frame after start-up or after coming back steps one frame at once.
         lastMs_ = nowMs - kFrameMs;
     }
-    owedMs_ += std::clamp(nowMs - lastMs_, 0.0, kLongestGapMs);
+    owedMs_ += std::clamp(nowMs - lastMs_, 0.0, kLongestGapMs) * speed_;
     lastMs_ = nowMs;
     int steps = 0;
-    while (owedMs_ + kEarlyMs >= kFrameMs && steps < kMaxStepsPerPageFrame) {
+    const int maxSteps = kMaxStepsPerPageFrame * speed_;
+    while (owedMs_ + kEarlyMs >= kFrameMs && steps < maxSteps) {
         director_->stepFrame();
         owedMs_ -= kFrameMs;
         ++steps;
     }
-    if (steps == kMaxStepsPerPageFrame) owedMs_ = std::min(owedMs_, kFrameMs);
+    if (steps == maxSteps) owedMs_ = std::min(owedMs_, kFrameMs);
 }
 
 void WebGame::draw() {
@@ -174,6 +182,8 @@ void WebGame::setHidden(bool hidden) {
 void WebGame::resized(platform::Size pixels) {
     if (renderer_) renderer_->setOutputSize(pixels);
 }
+
+void WebGame::setSpeed(int speed) { speed_ = std::clamp(speed, 1, kMaxSpeed); }
 
 void WebGame::contextRestored() {
     if (!renderer_) return;

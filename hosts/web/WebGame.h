@@ -16,7 +16,7 @@ class Application;
 namespace platform {
 class Director;
 class Audio;
-class BufferedStore;
+class WebStorageStore;
 class WebHostServices;
 class TextureCache;
 class FrameCache;
@@ -34,6 +34,9 @@ public:
     /// At most this many frames of game time are stepped for one frame of the page; a page
     /// that fell further behind (a stall, a slow machine) drops the rest rather than racing.
     static constexpr int kMaxStepsPerPageFrame = 4;
+    /// The fastest the page's `?speed=N` may run the game (tests play through the splash and
+    /// the loading scenes at several times real time).
+    static constexpr int kMaxSpeed = 8;
 
     /// Makes the director and the backends; `renderer` draws on the page's canvas through
     /// WebGL (null: the game runs without drawing).
@@ -43,8 +46,9 @@ public:
     WebGame& operator=(const WebGame&) = delete;
 
     /// One frame of the page at `nowMs` (the page's clock): start-up once the pack's fonts are
-    /// ready, then the frames of game time due, then the picture. False once the game has
-    /// ended itself (the page then stops calling).
+    /// ready and the saved game is this tab's, then the frames of game time due, then the
+    /// picture. False once the game has ended itself, or when another tab holds the saved game
+    /// (the page then stops calling).
     bool pageFrame(double nowMs);
 
     // --- From the page --------------------------------------------------------------------
@@ -60,6 +64,8 @@ public:
     void resized(platform::Size pixels);
     /// The WebGL context was lost and is back: pictures go up again from their CPU copies.
     void contextRestored();
+    /// Game time runs `speed` times as fast as the page's clock (1 to kMaxSpeed; 1 for a player).
+    void setSpeed(int speed);
 
     // --- For the page's scripts (its tests) ---------------------------------------------------
     /// The texts of the labels shown now (visible, with every parent visible), in drawing
@@ -82,13 +88,14 @@ private:
     std::unique_ptr<platform::TextureCache> textures_;
     std::unique_ptr<platform::FrameCache> frames_;
     std::unique_ptr<platform::Audio> audio_;
-    std::unique_ptr<platform::BufferedStore> store_;
+    std::unique_ptr<platform::WebStorageStore> store_;
     std::unique_ptr<platform::WebHostServices> host_;
     std::unique_ptr<platform::Director> director_;
     std::unique_ptr<lantag::Application> app_;
 
     double lastMs_ = -1;
     double owedMs_ = 0;  // page time not yet stepped as game frames
+    int speed_ = 1;
     bool hidden_ = false;
     bool firstFrameShown_ = false;
 };

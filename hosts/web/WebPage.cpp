@@ -105,10 +105,22 @@ EM_JS(void, lantag_page_listen, (), {
 
 EM_JS(double, lantag_page_now, (), { return performance.now(); });
 
+// The page's ?speed=N (1 when it has none).
+EM_JS(int, lantag_page_speed, (), {
+    var speed = parseInt(new URLSearchParams(window.location.search).get('speed'), 10);
+    return speed > 0 ? speed : 1;
+});
+
 EM_JS(void, lantag_page_scene, (const char* name), {
     var state = window.lantag || (window.lantag = {});
     state.scene = UTF8ToString(name);
     state.scenes = (state.scenes || []).concat([state.scene]);
+});
+
+// Moments of the start, in milliseconds since navigation, for the page's scripts.
+EM_JS(void, lantag_page_mark, (const char* moment), {
+    var state = window.lantag || (window.lantag = {});
+    state[UTF8ToString(moment) + 'Ms'] = performance.now();
 });
 
 EM_JS(void, lantag_page_first_frame, (), {
@@ -123,6 +135,15 @@ EM_JS(void, lantag_page_ended, (), {
     state.ended = true;
     var ended = document.getElementById('ended');
     if (ended) ended.hidden = false;
+});
+
+EM_JS(void, lantag_page_already_open, (), {
+    var state = window.lantag || (window.lantag = {});
+    state.alreadyOpen = true;
+    var loading = document.getElementById('loading');
+    if (loading) loading.hidden = true;
+    var busy = document.getElementById('busy');
+    if (busy) busy.hidden = false;
 });
 
 EM_BOOL contextLost(int, const void*, void*) {
@@ -183,14 +204,17 @@ std::vector<std::string> packFonts(const std::string& folder) {
 
 void connect(WebGame& game) {
     connectedGame = &game;
+    game.setSpeed(lantag_page_speed());
     lantag_page_listen();
     lantag_page_fit();
 }
 
 double now() { return lantag_page_now(); }
 void sceneEntered(const std::string& name) { lantag_page_scene(name.c_str()); }
+void mark(const char* moment) { lantag_page_mark(moment); }
 void firstFrameShown() { lantag_page_first_frame(); }
 void showEnded() { lantag_page_ended(); }
+void showAlreadyOpen() { lantag_page_already_open(); }
 
 }  // namespace lantag::web::page
 

@@ -28,16 +28,21 @@ void routeLogToConsole();
 std::unique_ptr<platform::gles2::Gles2Renderer> createCanvasRenderer();
 /// The pack's font files (every .ttf under `folder`), for handing to the browser.
 std::vector<std::string> packFonts(const std::string& folder);
-/// Sends the page's events to `game` from now on and fits the canvas to the window.
+/// Sends the page's events to `game` from now on, fits the canvas to the window and sets the
+/// game's speed from the page's address (?speed=N, for tests).
 void connect(WebGame& game);
 /// The page's clock in milliseconds since navigation.
 double now();
 /// Tells the page the scene class now running.
 void sceneEntered(const std::string& name);
+/// Notes the time of a moment of the start as window.lantag.<moment>Ms ("main", "start").
+void mark(const char* moment);
 /// Tells the page the first frame of the game was drawn (scripts read the time).
 void firstFrameShown();
 /// Shows that the game has ended itself.
 void showEnded();
+/// Shows that the game is open in another tab, which holds the saved game.
+void showAlreadyOpen();
 
 }  // namespace page
 }  // namespace lantag::web

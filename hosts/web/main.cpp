@@ -14,13 +14,14 @@ void pageFrame(void* arg) {
     auto* game = static_cast<lantag::web::WebGame*>(arg);
     if (!game->pageFrame(lantag::web::page::now())) {
         emscripten_cancel_main_loop();
-        lantag::web::page::showEnded();
+        if (game->hasStarted()) lantag::web::page::showEnded();
     }
 }
 
 }  // namespace
 
 int main() {
+    lantag::web::page::mark("main");
     lantag::web::page::routeLogToConsole();
     // The page lives as long as its tab: main returns, the game stays.
     static std::unique_ptr<lantag::web::WebGame> game =

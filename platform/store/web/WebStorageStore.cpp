@@ -70,6 +70,30 @@ EM_JS(int, lantag_store_move_aside, (const char* item, char* out, int size), {
     return lengthBytesUTF8(aside);
 });
 
+// Asks for the lock of the item, kept as long as the page lives. Module.lantagStoreLocks[item]
+// becomes 1 (held) or 2 (refused: another tab holds it); 3 where the browser has no locks.
+EM_JS(void, lantag_store_lock, (const char* item), {
+    var name = UTF8ToString(item);
+    var locks = Module.lantagStoreLocks || (Module.lantagStoreLocks = {});
+    locks[name] = 0;
+    if (!navigator.locks) {
+        locks[name] = 3;
+        return;
+    }
+    navigator.locks.request(name, { ifAvailable: true }, function(lock) {
+        if (!lock) {
+            locks[name] = 2;
+            return null;
+        }
+        locks[name] = 1;
+        return new Promise(function() {});
+    });
+});
+
+EM_JS(int, lantag_store_lock_state, (const char* item), {
+    return Module.lantagStoreLocks ? Module.lantagStoreLocks[UTF8ToString(item)] || 0 : 0;
+});
+
 // Building the item to write, entry by entry, then writing it in one go.
 EM_JS(void, lantag_store_write_begin, (), { Module.lantagStoreWrite = {}; });
 EM_JS(void, lantag_store_write_entry, (const char* key, int type, int number, const char* text), {
@@ -116,7 +140,21 @@ int typeCode(StoredValue::Type type) {
 
 }  // namespace
 
-WebStorageStore::WebStorageStore(std::string item) : item_(std::move(item)) { open(); }
+WebStorageStore::WebStorageStore(std::string item) : item_(std::move(item)) {
+    lantag_store_lock(item_.c_str());
+    open();
+}
+
+WebStorageStore::LockState WebStorageStore::lockState() const {
+    switch (lantag_store_lock_state(item_.c_str())) {
+        case 1: return LockState::Held;
+        case 2: return LockState::Refused;
+        case 3:
+            log::warnOnce("store-lock:" + item_, "store: this browser cannot lock the saved game; two tabs of the game would overwrite each other");
+            return LockState::Held;
+        default: return LockState::Pending;
+    }
+}
 
 void WebStorageStore::open() {
     const int count = lantag_store_read(item_.c_str());
@@ -136,6 +174,8 @@ void WebStorageStore::open() {
 }
 
 bool WebStorageStore::commit(const std::vector<StoreEntry>& changes) {
+    // Without the lock another tab may own the saved game: nothing is written over it.
+    if (lockState() != LockState::Held) return false;
     StoreValues next = flushed_;
     for (const StoreEntry& change : changes) next.put(change.key, change.value);
     lantag_store_write_begin();

@@ -21,6 +21,9 @@ const kStoreItem = 'lantag.store';
 const kDesign = { width: 320, height: 480 };
 // Milliseconds of real time: the splash alone plays 16 s of game time before the main menu.
 const kToMenu = 90e3;
+// The game runs this many times real time (the page's ?speed=): the splash, the loading scene
+// and the versus intro take a minute of game time. Waits below count game time.
+const kSpeed = 4;
 
 function chromiumPath() {
   if (process.env.LANTAG_CHROMIUM) return process.env.LANTAG_CHROMIUM;
@@ -76,10 +79,14 @@ function startServer() {
 let context;
 let page;
 const consoleErrors = [];
+const consoleLines = [];  // everything the page said, shown at the end for a failure's story
 
 async function openPage() {
   page = await context.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+  page.on('console', (m) => {
+    consoleLines.push(`${m.type()}: ${m.text()}`);
+    if (m.type() === 'error') consoleErrors.push(m.text());
+  });
   page.on('pageerror', (e) => consoleErrors.push(`page error: ${e.message}`));
   page.on('requestfailed', (r) => consoleErrors.push(`request failed: ${r.url()}`));
 }
@@ -152,17 +159,18 @@ before(async () => {
   origin = await startServer();
   // A phone-sized portrait window at twice the pixel ratio, with touch.
   context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true });
-  // The first visit finds 20000 coins saved, enough to unlock a team; a reload finds whatever
-  // the game saved since.
+  // The first visit finds 20000 coins saved, enough to unlock a team; a reload or another tab
+  // finds whatever the game saved since.
   await context.addInitScript((item) => {
-    if (sessionStorage.getItem('lantag-test-seeded')) return;
-    sessionStorage.setItem('lantag-test-seeded', '1');
+    if (localStorage.getItem('lantag-test-seeded')) return;
+    localStorage.setItem('lantag-test-seeded', '1');
     localStorage.setItem(item, JSON.stringify({ LantagTovikCoins: { t: 'i', v: 20000 } }));
   }, kStoreItem);
   await openPage();
 });
 
 after(async () => {
+  console.log(`page console, last lines:\n  ${consoleLines.slice(-15).join('\n  ')}`);
   if (browser) await browser.close();
   if (server) {
     server.removeAllListeners('exit');
@@ -171,7 +179,7 @@ after(async () => {
 });
 
 test('the page loads with WebGL, draws the splash, and the splash leads to the main menu', async () => {
-  await page.goto(`${origin}/index.html`);
+  await page.goto(`${origin}/index.html?speed=${kSpeed}`);
   const gl = await page.evaluate(() => {
     const g = document.createElement('canvas').getContext('webgl');
     return g ? g.getParameter(g.VERSION) : null;
@@ -316,6 +324,21 @@ test('the coin balance and the unlocked team survive a reload', async () => {
   expectNoConsoleError();
 });
 
+test('a second tab of the game does not start, so it cannot write over the first one\'s save', async () => {
+  assert.equal((await storedValues()).LantagOFConnect, true);  // the first tab has shown its menu
+  const second = await context.newPage();
+  await second.goto(`${origin}/index.html?speed=${kSpeed}`);
+  await second.waitForFunction(() => window.lantag && window.lantag.alreadyOpen, null, { timeout: 20e3 });
+  assert.equal(await second.isVisible('#busy'), true);
+  assert.equal(await second.evaluate(() => Boolean(window.lantag.firstFrameMs)), false);
+  await second.close();
+  // A second start-up would have written its launch values ("LantagOFConnect" false first).
+  const after = await storedValues();
+  assert.equal(after.LantagOFConnect, true);
+  assert.equal(after.LantagTovikCoins, 15000);
+  assert.equal(after.LantagTeam2Unlock, true);
+});
+
 test('the page dialog takes the back key: Escape declines an offer and the game goes on', async () => {
   await click(160, 90);  // team 3's card: 10000, affordable with 15000
   const box = page.locator('#lantag-box[open]');
@@ -331,6 +354,21 @@ test('the page dialog takes the back key: Escape declines an offer and the game 
   expectNoConsoleError();
 });
 
+test('confirming the main menu\'s exit box ends the game and the page says so', async () => {
+  await page.keyboard.press('Escape');  // team selection's back
+  await waitForScene('MainMenu', 10e3);
+  await waitGame(2.5);
+  await page.keyboard.press('Escape');
+  const box = page.locator('#lantag-box[open]');
+  await box.waitFor({ timeout: 5e3 });
+  assert.equal(await box.locator('.lantag-box-title').textContent(), 'Exit');
+  assert.equal(await box.locator('.lantag-box-text').textContent(), 'Do you really want to exit ?');
+  await box.locator('.lantag-box-confirm').click();
+  await page.waitForFunction(() => window.lantag.ended === true, null, { timeout: 5e3 });
+  assert.equal(await page.isVisible('#ended'), true);
+  expectNoConsoleError();
+});
+
 test('a saved game the page cannot read is kept aside and the game starts afresh', async () => {
   const fresh = await browser.newContext({ viewport: { width: 360, height: 640 } });
   const other = await fresh.newPage();
@@ -342,7 +380,7 @@ test('a saved game the page cannot read is kept aside and the game starts afresh
       localStorage.setItem(item, '{"LantagTovikCoins": {"t": "i", "v": 5000}, "broken');
     }
   }, kStoreItem);
-  await other.goto(`${origin}/index.html`);
+  await other.goto(`${origin}/index.html?speed=${kSpeed}`);
   await other.waitForFunction(() => window.lantag && window.lantag.firstFrameMs, null, { timeout: 20e3 });
   const storage = await other.evaluate((item) => {
     const aside = Object.keys(localStorage).filter((k) => k.startsWith(item + '.unreadable-'));
