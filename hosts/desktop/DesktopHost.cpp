@@ -11,12 +11,16 @@
 #include <string>
 
 #include "hosts/desktop/DesktopGame.h"
+#include "hosts/desktop/SessionRecord.h"
+#include "hosts/desktop/WindowSeat.h"
 #include "hosts/desktop/WindowPath.h"
 #include "hosts/headless/GameRunner.h"
 #include "platform/core/Log.h"
 #include "platform/director/Director.h"
 #include "platform/engine/Engine.h"
+#include "platform/host/sdl/SdlHostServices.h"
 #include "platform/render/Renderer.h"
+#include "platform/store/BufferedStore.h"
 
 namespace lantag::desktop {
 namespace {
@@ -73,6 +77,8 @@ bool savePicture(platform::Renderer& renderer, const std::string& file) {
 class WindowInput {
 public:
     WindowInput(SDL_Window* window, DesktopGame& game) : window_(window), game_(game) {}
+    /// While recording, the mouse and the back key go to the game through `recorder`.
+    void recordTo(InputRecorder* recorder) { recorder_ = recorder; }
 
     /// Handles one event; false when the application should quit.
     bool handle(const SDL_Event& event) {
@@ -82,21 +88,25 @@ public:
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
                     mouseDown_ = true;
-                    director.queueTouchBegan(kMouseTouchId, fromWindow(event.button.x, event.button.y));
+                    const platform::Vec2 p = fromWindow(event.button.x, event.button.y);
+                    if (recorder_) recorder_->touchBegan(p); else director.queueTouchBegan(kMouseTouchId, p);
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (mouseDown_ && event.motion.which != SDL_TOUCH_MOUSEID) {
-                    director.queueTouchMoved(kMouseTouchId, fromWindow(event.motion.x, event.motion.y));
+                    const platform::Vec2 p = fromWindow(event.motion.x, event.motion.y);
+                    if (recorder_) recorder_->touchMoved(p); else director.queueTouchMoved(kMouseTouchId, p);
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (mouseDown_ && event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
                     mouseDown_ = false;
-                    director.queueTouchEnded(kMouseTouchId, fromWindow(event.button.x, event.button.y));
+                    const platform::Vec2 p = fromWindow(event.button.x, event.button.y);
+                    if (recorder_) recorder_->touchEnded(p); else director.queueTouchEnded(kMouseTouchId, p);
                 }
                 break;
             case SDL_FINGERDOWN:
+                if (recorder_) break;  // a recording has the mouse's one finger
                 director.queueTouchBegan(fingerId(event.tfinger.fingerId), fromFinger(event.tfinger));
                 break;
             case SDL_FINGERMOTION:
@@ -111,7 +121,9 @@ public:
                 }
                 break;
             case SDL_KEYDOWN:
-                if (!event.key.repeat && isBackKey(event.key.keysym.sym)) director.queueBackKey();
+                if (!event.key.repeat && isBackKey(event.key.keysym.sym)) {
+                    if (recorder_) recorder_->backKey(); else director.queueBackKey();
+                }
                 break;
             case SDL_WINDOWEVENT: handleWindowEvent(event.window.event); break;
             case SDL_RENDER_TARGETS_RESET:
@@ -127,6 +139,10 @@ public:
     /// Ends the touches in progress as cancelled (a message box took the pointer).
     void cancelTouches() {
         platform::Director& director = game_.engine().director();
+        if (recorder_) {
+            mouseDown_ = false;  // the recorder drops the held touch itself
+            return;
+        }
         if (mouseDown_) director.queueTouchCancelled(kMouseTouchId, lastPoint_);
         for (const auto& [finger, id] : fingers_) director.queueTouchCancelled(id, lastPoint_);
         mouseDown_ = false;
@@ -157,6 +173,13 @@ private:
 
     // Focus loss and minimising send the application to the background.
     void handleWindowEvent(uint8_t what) {
+        const bool wasInBackground = game_.isInBackground();
+        setBackground(what);
+        if (recorder_ && game_.isInBackground() != wasInBackground) {
+            if (wasInBackground) recorder_->foreground(); else recorder_->background();
+        }
+    }
+    void setBackground(uint8_t what) {
         switch (what) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
             case SDL_WINDOWEVENT_MINIMIZED:
@@ -173,6 +196,7 @@ private:
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = kMouseTouchId + 1;
     platform::Vec2 lastPoint_;
+    InputRecorder* recorder_ = nullptr;
 };
 
 // How many frames a pass of the window loop steps. On the real-time clock, as many as the
@@ -222,21 +246,51 @@ int playInWindow(SDL_Window* window, const Options& options, WindowPath path) {
     }
     platform::Renderer& renderer = *game.engine().renderer();
     WindowInput input(window, game);
+    // A recorded session: its trace and its inputs, from start-up on.
+    std::unique_ptr<SessionTrace> trace;
+    if (!options.trace.empty()) trace = std::make_unique<SessionTrace>(game.engine(), options.trace);
+    std::unique_ptr<InputRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder = std::make_unique<InputRecorder>(options.record, game.engine().store());
+        input.recordTo(recorder.get());
+        game.engine().desktopHost()->setAnswerListener(
+            [&recorder](const std::string&, bool confirmed) { recorder->boxAnswered(confirmed); });
+    }
+    game.engine().director().random().seed(options.seed);
     game.start();
     platform::log::info("lantag: drawing with the " + renderer.backendName() + " renderer");
 
     FrameClock clock(options.seconds);
+    const auto stepFrame = [&] {
+        if (trace) trace->beforeFrame();
+        if (recorder) recorder->beforeFrame(game.engine().director());
+        game.step();
+        if (trace) trace->afterFrame();
+        clock.stepped();
+    };
+    // --autoplay: the bot gives the inputs, one a frame, and answers the boxes as they show.
+    std::unique_ptr<WindowSeat> seat;
+    std::unique_ptr<headless::Autoplay> bot;
+    if (options.autoplay) {
+        seat = std::make_unique<WindowSeat>(game, recorder.get(), stepFrame, options.shots);
+        bot = std::make_unique<headless::Autoplay>(*seat, options.seed);
+        game.engine().desktopHost()->setAnswerer(
+            [&bot](const std::string& title, const std::string& text) { return bot->answerFor(title, text); });
+    }
     int status = 0;
     bool running = true;
     while (running && !game.isOver()) {
         SDL_Event event;
         while (running && SDL_PollEvent(&event)) running = input.handle(event);
         for (long due = clock.framesDue(); due > 0 && !game.isOver(); --due) {
-            game.step();
-            clock.stepped();
+            if (bot) {
+                bot->act();
+            } else {
+                stepFrame();
+            }
         }
         renderer.drawFrame();
-        if (clock.isUp()) {
+        if (clock.isUp() || (bot && bot->isFinished())) {
             if (!savePicture(renderer, options.screenshot)) status = 1;
             running = false;
         }
@@ -249,6 +303,7 @@ int playInWindow(SDL_Window* window, const Options& options, WindowPath path) {
         }
         if (!config.vsync && options.seconds <= 0) SDL_Delay(1);
     }
+    if (trace) trace->end();
     return status;
 }
 

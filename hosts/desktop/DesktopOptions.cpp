@@ -1,5 +1,6 @@
 #include "hosts/desktop/DesktopOptions.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,6 +22,12 @@ constexpr const char* kUsage =
     "                      as the machine draws them\n"
     "  --screenshot FILE   save the last frame drawn as a PNG (the headless demo saves one\n"
     "                      anyway, to lantag-demo.png in the current folder)\n"
+    "  --record FILE       write the session's inputs to FILE as a script of the headless\n"
+    "                      driver (lantag-headless --script FILE plays the session again)\n"
+    "  --trace FILE        write what the game did to FILE, as the headless driver's trace\n"
+    "  --autoplay          the autoplay bot plays a tournament in the window\n"
+    "  --shots DIR         with --autoplay: a picture of each kind of screen it passes\n"
+    "  --seed N            seed of the game's random source and the bot's (default 1)\n"
     "With no display, lantag says so and plays the headless demo: start-up, the splash, the\n"
     "main menu and a tap on Play to the team selection, on the hidden target.\n"
     "Keys: Escape or Backspace is the back key; the mouse is a finger.\n";
@@ -57,6 +64,16 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
             options.store = argv[++i];
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = argv[++i];
+        } else if (arg == "--record" && hasValue) {
+            options.record = argv[++i];
+        } else if (arg == "--trace" && hasValue) {
+            options.trace = argv[++i];
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--shots" && hasValue) {
+            options.shots = argv[++i];
+        } else if (arg == "--seed" && hasValue && parseNumber(argv[++i], number) && number >= 0 && number == std::floor(number)) {
+            options.seed = static_cast<unsigned long long>(number);
         } else if (arg == "--scale" && hasValue && parseNumber(argv[++i], number) && number >= 1 && number <= 8) {
             options.scale = static_cast<int>(number);
         } else if (arg == "--seconds" && hasValue && parseNumber(argv[++i], number) && number > 0) {

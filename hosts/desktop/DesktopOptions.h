@@ -16,6 +16,11 @@ struct Options {
     double seconds = 0;      // stop after this much game time (0 = when the player quits;
                              // the headless demo: at its end)
     std::string screenshot;  // save the last frame drawn here (PNG)
+    std::string record;      // write the session's inputs here as a headless script
+    std::string trace;       // write what the game did here, as the headless driver's trace
+    bool autoplay = false;   // the autoplay bot plays in the window
+    std::string shots;       // with autoplay: pictures of the screens it passes go here
+    unsigned long long seed = 1;  // the random source's seed (and the bot's)
 };
 
 /// Reads the command line; false (after printing why, or the help) when the host should not

@@ -41,7 +41,6 @@ constexpr double kCardWindowTop = 312;
 
 constexpr const char* kUnlockTitle = "Unlock Team";
 constexpr const char* kContinueTitle = "Continue Play";
-constexpr const char* kExitTitle = "Exit";
 
 /// The first number in `text`, if any.
 std::optional<int> firstNumber(const std::string& text) {
@@ -218,15 +217,21 @@ void Autoplay::act() {
 
 bool Autoplay::answerFor(const std::string& title, const std::string& text) {
     const int price = firstNumber(text).value_or(0);
-    const int balance = report_.balance + report_.coinsEarned - report_.coinsSpent;
+    // A price it knows it cannot pay is declined; one it cannot tell is tried (the game
+    // refuses what the balance does not cover).
     if (title == kUnlockTitle || title == kContinueTitle) {
-        if (report_.balance < 0 || price > balance) return false;
+        if (balance_ && price > *balance_) return false;
+        if (balance_) *balance_ -= price;
         report_.coinsSpent += price;
         return true;
     }
     // "Exit" and anything else: the bot is not leaving the game.
-    (void)kExitTitle;
     return false;
+}
+
+void Autoplay::earned(int coins) {
+    report_.coinsEarned += coins;
+    if (balance_) *balance_ += coins;
 }
 
 void Autoplay::actOnMainMenu() {
@@ -250,10 +255,9 @@ void Autoplay::actOnSelection() {
     // The balance stands on the panel.
     if (Node* panel = screen::findPicture(scene, "selection_bg.png")) {
         for (const std::string& text : screen::texts(panel)) {
-            if (const auto n = firstNumber(text)) report_.balance = *n;
+            if (const auto n = firstNumber(text)) balance_ = *n;
         }
-        report_.coinsEarned = 0;
-        report_.coinsSpent = 0;
+        if (balance_) report_.balance = *balance_;
     }
     struct Card {
         int team;
@@ -287,7 +291,7 @@ void Autoplay::actOnSelection() {
     std::vector<Card> open, affordable;
     for (const Card& c : cards) {
         if (c.price == 0) open.push_back(c);
-        if (c.price > 0 && c.price <= report_.balance) affordable.push_back(c);
+        if (c.price > 0 && balance_ && c.price <= *balance_) affordable.push_back(c);
     }
     if (!affordable.empty() && (open.empty() || draw(2) == 0)) {
         tapButton(affordable[draw(static_cast<uint32_t>(affordable.size()))].at);
@@ -346,7 +350,7 @@ void Autoplay::actOnResult() {
         m.outcome = won ? "won" : lost ? "lost" : "draw";
         m.coins = *coins;
         report_.matches.push_back(m);
-        report_.coinsEarned += *coins;
+        earned(*coins);
     }
     if (inputSent_ || hesitate()) {
         seat_.idle();
@@ -390,7 +394,7 @@ void Autoplay::actOnTrophy() {
     }
     if (const auto coins = screen::numberAfter(seat_.screen(), "tovikcoins: ")) {
         report_.matches.back().coins = *coins;
-        report_.coinsEarned += *coins;
+        earned(*coins);
     }
     tapButton({160, 240});
 }

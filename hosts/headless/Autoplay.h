@@ -133,6 +133,8 @@ private:
     bool hesitate();
     uint32_t draw(uint32_t n) { return n ? random_.next() % n : 0; }
     void tapButton(platform::Vec2 p);
+    /// A result screen showed `coins` earned in the match.
+    void earned(int coins);
 
     AutoplaySeat& seat_;
     platform::Random random_;
@@ -147,7 +149,7 @@ private:
     bool inputSent_ = false;     // an input this screen is waiting to take effect
     int framesSinceInput_ = 0;
     std::vector<std::string> pictured_;
-    int pendingUnlockPrice_ = 0;
+    std::optional<int> balance_;  // the coins it believes it has (seen on the selection, then counted)
     int lastPlayerScore_ = 0;    // the clock panel's two scores, last seen
     int lastComputerScore_ = 0;
     int matchCoins_ = 0;

@@ -69,6 +69,7 @@ bool SdlHostServices::showPendingBoxes() {
         const bool confirmed = askPlayer(box);
         log::info("host: message box '" + box.title + "' " + (confirmed ? "confirmed" : "declined"));
         if (confirmed) deliverConfirmation(box.title);
+        if (answerListener_) answerListener_(box.title, confirmed);
     }
     // Keys, clicks and touches that reached the window while a box was open were meant for
     // the box, not the game.

@@ -42,6 +42,9 @@ public:
     /// player. Empty (the default) shows SDL's box.
     using Answerer = std::function<bool(const std::string& title, const std::string& text)>;
     void setAnswerer(Answerer answerer) { answerer_ = std::move(answerer); }
+    /// Told of every answer as it is given (true = confirmed): a recording of the session.
+    using AnswerListener = std::function<void(const std::string& title, bool confirmed)>;
+    void setAnswerListener(AnswerListener listener) { answerListener_ = std::move(listener); }
 
 private:
     struct Box {
@@ -55,6 +58,7 @@ private:
     std::vector<Box> pending_;
     bool ended_ = false;
     Answerer answerer_;
+    AnswerListener answerListener_;
 };
 
 }  // namespace platform

@@ -107,6 +107,66 @@ TEST(Autoplay, BuysATeamOnlyWithCoinsThatCoverItsPrice) {
     EXPECT_FALSE(poor.team2Unlocked);
 }
 
+/// The bot on the result screen of match 3, reached with the given scores and balance; it
+/// plays until it has left for the next screen after the result.
+struct AfterResult {
+    std::vector<std::string> boxes;
+    std::vector<std::string> faults;
+    std::string next;  // the first screen after the result
+    int balance = 0;
+};
+
+AfterResult playResult(int playerScore, int computerScore, int balance) {
+    GameRunner runner;
+    TournamentWatch watch(runner);
+    runner.launchScene("ResultScene", [&] {
+        platform::KeyValueStore& store = runner.store();
+        store.setInt("LantagPlayerScore", playerScore);
+        store.setInt("LantagComputerScore", computerScore);
+        store.setInt("LantagGamePlayed", 3);
+        store.setInt("LantagPlayerSelect", 1);
+        store.setInt("LantagComputerSelect", 4);
+        store.setInt(kBalanceKey, balance);
+        store.flush();
+    });
+    RunnerSeat seat(runner);
+    Autoplay bot(seat, 1);
+    AfterResult out;
+    for (int frame = 0; frame < GameRunner::framesFor(30) && out.next.empty(); ++frame) {
+        bot.act();
+        watch.afterFrame();
+        const std::string name = runner.sceneName();
+        if (name != "ResultScene") out.next = name;
+    }
+    for (const Event& e : runner.log().named("message_box")) out.boxes.push_back(e.text("title"));
+    out.faults = watch.faults();
+    out.balance = runner.store().getInt(kBalanceKey);
+    return out;
+}
+
+TEST(Autoplay, GoesOnFromTheResultAsItCan) {
+    const struct {
+        const char* what;
+        int playerScore, computerScore, balance;
+        const char* next;
+        int balanceAfter;
+        bool offered;  // the game offers a continue only to a balance that covers it
+    } cases[] = {
+        {"a win goes on to the next team", 30, 20, 0, "LoadingScene", 0, false},
+        {"a draw is played again", 20, 20, 0, "VersusScene", 0, false},
+        {"a loss it can pay for is continued", 10, 20, 300, "VersusScene", 0, true},
+        {"a loss it cannot pay for is quit", 10, 20, 299, "LoadingScene", 299, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AfterResult r = playResult(c.playerScore, c.computerScore, c.balance);
+        EXPECT_TRUE(r.faults.empty()) << joined(r.faults);
+        EXPECT_EQ(r.next, c.next);
+        EXPECT_EQ(r.balance, c.balanceAfter);
+        EXPECT_EQ(r.boxes, c.offered ? std::vector<std::string>{"Continue Play"} : std::vector<std::string>{});
+    }
+}
+
 std::string autoplayTrace(const std::string& seed, const std::string& seconds) {
     std::istringstream in;
     std::ostringstream out, err;
