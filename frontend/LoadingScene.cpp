@@ -8,6 +8,7 @@
 #include "platform/nodes/Label.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/FrameCache.h"
+#include "platform/resources/TextureCache.h"
 #include "platform/store/KeyValueStore.h"
 #include "shell/HostBridge.h"
 #include "shell/StoredState.h"
@@ -38,11 +39,17 @@ constexpr Vec2 kLoadingAt{160, 240};
 constexpr Vec2 kSpinnerAt{163, 245};
 constexpr double kSpinnerScale = 0.6;
 constexpr double kFadeInSeconds = 0.5;
+constexpr const char* kSpinnerPicture = "circle.png";
 constexpr double kVersusCrossFade = 0.3;
 
 }  // namespace
 
 LoadingScene::LoadingScene() : SceneFactory(cues::kNone, stroke::kCyan) {}
+
+void LoadingScene::prefetchPictures() {
+    Director::get().textureCache().prefetch("ui_bg.png");
+    Director::get().textureCache().prefetch(kSpinnerPicture);
+}
 
 void LoadingScene::buildScene() {
     // The back key is on, but the scene has nothing for it to do.
@@ -61,7 +68,7 @@ void LoadingScene::buildScene() {
     background->setPosition(160, 240);
     addChild(background, 0);
 
-    spinner = Sprite::create("circle.png");
+    spinner = Sprite::create(kSpinnerPicture);
     spinner->setPosition(kSpinnerAt);
     spinner->setScale(kSpinnerScale);
     spinner->setOpacity(0);

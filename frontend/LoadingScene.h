@@ -18,6 +18,8 @@ namespace lantag {
 class LoadingScene : public SceneFactory<LoadingScene> {
 public:
     static constexpr const char* kClassName = "LoadingScene";
+    /// Starts reading the pictures the loading scene's entry draws, for a scene before it.
+    static void prefetchPictures();
     LoadingScene();
 
     /// Seconds between two steps: seven steps make 10.5 s towards a match, 5.25 s back.

@@ -55,6 +55,7 @@ void SelectionScene::buildScene() {
     releaseKeptNodes();
     balance_ = store().getInt(keys::kTovikCoins);
     buildPage(kSelectionPage);
+    LoadingScene::prefetchPictures();  // what comes after a team is chosen
 
     for (int team = teams::kCount; team >= 1; --team) pages_.emplace_back(buildCard(team));
     std::vector<platform::Layer*> pages;
