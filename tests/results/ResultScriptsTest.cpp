@@ -1,9 +1,12 @@
-// The scenes after a match as the headless driver plays them from stored values
-// (scripts/*.script, each with its command line in its opening comment): the trace must tell
-// the story, and the store at the end must hold what the next tournament starts from.
+// The scenes after a match as the headless driver plays them: from stored values
+// (scripts/*.script, each with its command line in its opening comment), from the main menu
+// through a first match played by taps, and a whole tournament played by the driver's bot.
+// The trace must tell the story, and the store at the end must hold what the next tournament
+// starts from.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -86,15 +89,39 @@ std::string firstMatchScript() {
            "store\n";
 }
 
-/// The last value of `key` written before line `line` of the trace (0 when none was).
-int valueBefore(const ScriptRun& run, const std::string& key, std::size_t line) {
-    const std::regex set("\"event\":\"set\",\"key\":\"" + key + "\",\"value\":(-?[0-9]+)");
-    int value = 0;
+/// The value of the last write of `key` before line `line` of the trace, as the trace writes
+/// it ("" when none was).
+std::string writtenBefore(const ScriptRun& run, const std::string& key, std::size_t line) {
+    const std::regex set("\"event\":\"set\",\"key\":\"" + key + "\",\"value\":([^,}]+)");
+    std::string value;
     for (std::size_t i = 0; i < line && i < run.lines.size(); ++i) {
         std::smatch m;
-        if (std::regex_search(run.lines[i], m, set)) value = std::stoi(m[1].str());
+        if (std::regex_search(run.lines[i], m, set)) value = m[1].str();
     }
     return value;
+}
+int valueBefore(const ScriptRun& run, const std::string& key, std::size_t line) {
+    const std::string value = writtenBefore(run, key, line);
+    return value.empty() ? 0 : std::stoi(value);
+}
+/// The value of the first write of `key` after line `line` (-1 when none follows).
+int firstWrittenAfter(const ScriptRun& run, const std::string& key, std::size_t line) {
+    const std::regex set("\"event\":\"set\",\"key\":\"" + key + "\",\"value\":(-?[0-9]+)");
+    for (std::size_t i = line + 1; i < run.lines.size(); ++i) {
+        std::smatch m;
+        if (std::regex_search(run.lines[i], m, set)) return std::stoi(m[1].str());
+    }
+    return -1;
+}
+
+/// The lines on which a scene of class `name` had its entry.
+std::vector<std::size_t> entriesOf(const ScriptRun& run, const std::string& name) {
+    std::vector<std::size_t> out;
+    const std::string entry = "\"event\":\"scene\",\"name\":\"" + name + "\",\"phase\":\"enter\"";
+    for (std::size_t i = 0; i < run.lines.size(); ++i) {
+        if (run.lines[i].find(entry) != std::string::npos) out.push_back(i);
+    }
+    return out;
 }
 
 TEST(ResultScriptsTest, AFirstMatchFromTheMainMenuEndsOnItsResultAndQuitsToTheMenu) {
@@ -178,6 +205,47 @@ TEST(ResultScriptsTest, TheTrophyScreenLeadsBackToTheMenuWithTheTournamentReset)
     EXPECT_EQ(run.stored("LantagGamePlayed"), "1");
     EXPECT_EQ(run.stored("LantagGameTovikcoins"), "0");
     EXPECT_EQ(run.stored("LantagFromGame"), "false");
+}
+
+TEST(ResultScriptsTest, AWholeTournamentPlayedByTheDriversBotEndsOnTheTrophyWithTheStoreInOrder) {
+    // A grant of coins, so that a lost match is paid for and played again rather than quit.
+    constexpr int kGrant = 1000000;
+    const ScriptRun run = runScript(
+        {"--autoplay", "--seed", "1", "--set", "LantagTovikCoins=" + std::to_string(kGrant), "--seconds", "20000"}, "");
+    ASSERT_EQ(run.status, headless::kExitDone) << run.errors;
+
+    const std::vector<std::size_t> results = entriesOf(run, "ResultScene");
+    const std::vector<std::size_t> trophies = entriesOf(run, "FinalResultScene");
+    ASSERT_EQ(trophies.size(), 1u) << "the tournament was not won";
+    const std::vector<std::size_t> menus = entriesOf(run, "MainMenu");
+    ASSERT_FALSE(menus.empty());
+    EXPECT_GT(menus.back(), trophies.front());  // back on the menu after the trophy
+
+    // Every screen after a match credits that match's coins as it is entered (a continue's
+    // payment is the only other change of the balance).
+    std::vector<std::size_t> afterMatch = results;
+    afterMatch.push_back(trophies.front());
+    int wins = 0, losses = 0, best = 0;
+    for (const std::size_t line : afterMatch) {
+        const int balance = valueBefore(run, "LantagTovikCoins", line);
+        const int coins = valueBefore(run, "LantagGameTovikcoins", line);
+        const int player = valueBefore(run, "LantagPlayerScore", line);
+        const int computer = valueBefore(run, "LantagComputerScore", line);
+        EXPECT_EQ(firstWrittenAfter(run, "LantagTovikCoins", line), balance + coins) << run.lines[line];
+        if (line != trophies.front()) {
+            wins += player > computer;
+            losses += player < computer;
+        }
+        best = std::max(best, player);
+    }
+    EXPECT_EQ(wins, 4);  // the fifth win leads to the trophy, which counts none
+    const std::size_t end = run.lines.size();
+    EXPECT_EQ(valueBefore(run, "LantagWin", end), wins);
+    EXPECT_EQ(valueBefore(run, "LantagLose", end), losses);
+    EXPECT_EQ(valueBefore(run, "LantagHighScore", end), best);
+    EXPECT_EQ(valueBefore(run, "LantagGamePlayed", end), 1);
+    EXPECT_EQ(valueBefore(run, "LantagGameTovikcoins", end), 0);
+    EXPECT_EQ(writtenBefore(run, "LantagFromGame", end), "false");
 }
 
 }  // namespace
