@@ -148,7 +148,19 @@ int WebGame::distinctColoursDrawn() {
 }
 
 void WebGame::touch(TouchPhase phase, int id, platform::Vec2 at, platform::Size canvasSize) {
-    if (!app_ || host_->isBoxOpen()) return;
+    if (!app_) return;
+    if (phase == TouchPhase::Began) {
+        if (host_->isBoxOpen()) return;  // the box takes every new touch
+        touchesInGame_.insert(id);
+    } else if (touchesInGame_.count(id) == 0) {
+        return;
+    }
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) touchesInGame_.erase(id);
+    // A touch the game had before a box opened ends for it, cancelled: it never lands on the game.
+    if (host_->isBoxOpen()) {
+        if (phase == TouchPhase::Moved) return;
+        phase = TouchPhase::Cancelled;
+    }
     const platform::Vec2 design = platform::Director::windowToDesign(at, canvasSize);
     switch (phase) {
         case TouchPhase::Began: director_->queueTouchBegan(id, design); break;

@@ -5,6 +5,7 @@
 // The page (WebPage) feeds it touches, the back key, visibility and the canvas's size.
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/core/Geometry.h"
@@ -52,7 +53,9 @@ public:
     bool pageFrame(double nowMs);
 
     // --- From the page --------------------------------------------------------------------
-    /// A touch (mouse, finger or pen) at page pixels inside the canvas of `canvasSize`.
+    /// A touch (mouse, finger or pen) at page pixels inside the canvas of `canvasSize`. While
+    /// a message box is open new touches go to the box only; one the game already had ends
+    /// for it as cancelled.
     enum class TouchPhase { Began, Moved, Ended, Cancelled };
     void touch(TouchPhase phase, int id, platform::Vec2 at, platform::Size canvasSize);
     /// Escape or the browser's back gesture: the open message box declines, else the game's
@@ -96,6 +99,7 @@ private:
     double lastMs_ = -1;
     double owedMs_ = 0;  // page time not yet stepped as game frames
     int speed_ = 1;
+    std::set<int> touchesInGame_;  // ids of the touches that began in the game and go on
     bool hidden_ = false;
     bool firstFrameShown_ = false;
 };

@@ -59,6 +59,7 @@ void ActionManager::addAction(Action* action, Node* target) {
     action->retain();
     action->target_ = target;
     entry->slots.push_back({action, false, stepping_});
+    if (stepping_) freshEntries_.push_back(entry);
 }
 
 void ActionManager::detachSlot(TargetEntry* entry, std::size_t slot) {
@@ -190,9 +191,11 @@ void ActionManager::releaseUnreachableTargets() {
 }
 
 void ActionManager::endStep() {
-    for (TargetEntry* entry : targets_) {
+    // Entries live on until `compact`, so the ones noted during the step are all still here.
+    for (TargetEntry* entry : freshEntries_) {
         for (auto& slot : entry->slots) slot.fresh = false;
     }
+    freshEntries_.clear();
     compact();
 }
 

@@ -45,6 +45,7 @@ private:
     std::vector<TargetEntry*> targets_;  // in the order their first action was run
     std::unordered_map<const Node*, TargetEntry*> index_;
     std::vector<Node*> paused_;
+    std::vector<TargetEntry*> freshEntries_;  // given an action during the current step
     bool stepping_ = false;
 };
 
