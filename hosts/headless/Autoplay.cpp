@@ -33,6 +33,8 @@ constexpr int kMinHesitation = 6;
 constexpr int kHesitationSpread = 30;
 // An input that changed nothing is tried again after this many frames.
 constexpr int kRetryFrames = 90;
+// The first run of each half is pictured this long after it began (play is under way).
+constexpr int kMatchPictureFrames = 180;
 // The trophy is looked at for a while before the tap that leaves it.
 constexpr int kTrophyFrames = 240;
 // The team selection's window onto its cards (design y, with a margin).
@@ -229,6 +231,12 @@ bool Autoplay::answerFor(const std::string& title, const std::string& text) {
     return false;
 }
 
+void Autoplay::pictureOnce(const std::string& name) {
+    if (std::find(pictured_.begin(), pictured_.end(), name) != pictured_.end()) return;
+    pictured_.push_back(name);
+    seat_.picture(name);
+}
+
 void Autoplay::earned(int coins) {
     report_.coinsEarned += coins;
     if (balance_) *balance_ += coins;
@@ -241,7 +249,7 @@ void Autoplay::actOnMainMenu() {
         seat_.idle();
         return;
     }
-    seat_.picture("menu");
+    pictureOnce("menu");
     matchNumber_ = 1;
     tapButton(*play);
 }
@@ -287,7 +295,7 @@ void Autoplay::actOnSelection() {
         seat_.idle();
         return;
     }
-    seat_.picture("selection");
+    pictureOnce("selection");
     std::vector<Card> open, affordable;
     for (const Card& c : cards) {
         if (c.price == 0) open.push_back(c);
@@ -312,7 +320,7 @@ void Autoplay::actOnMatch(bool playerRuns) {
         if (match_) match_->finish(report_);
         match_ = std::make_unique<MatchPlayer>(scene, playerRuns, random_);
     }
-    if (match_->framesSeen() == 180) seat_.picture(playerRuns ? "runner-half" : "tagger-half");
+    if (match_->framesSeen() == kMatchPictureFrames) pictureOnce(playerRuns ? "runner-half" : "tagger-half");
     const MatchPlayer::Move move = match_->decide(scene);
     if (move.tap) {
         seat_.tap(*move.tap);
@@ -340,7 +348,6 @@ void Autoplay::actOnResult() {
     const bool lost = screen::findPicture(scene, "lose_bg.png");
     if (!resultNoted_ && score && coins) {
         resultNoted_ = true;
-        seat_.picture("result");
         AutoplayReport::Match m;
         m.number = matchNumber_;
         m.playerTeam = playerTeam_;
@@ -359,6 +366,7 @@ void Autoplay::actOnResult() {
     const char* action = won ? "nextteam.png" : lost ? "contineu.png" : "rematch.png";
     const std::optional<Vec2> next = screen::buttonCentre(scene, action);
     const std::optional<Vec2> quit = screen::buttonCentre(scene, "quit.png");
+    if (quit) pictureOnce("result");
     if (quitting_ || !next) {
         if (quit) tapButton(*quit); else seat_.idle();
         return;
@@ -387,7 +395,7 @@ void Autoplay::actOnTrophy() {
         m.coins = screen::numberAfter(seat_.screen(), "tovikcoins: ").value_or(0);
         report_.matches.push_back(m);
     }
-    if (framesOnScreen_ == kTrophyFrames) seat_.picture("trophy");
+    if (framesOnScreen_ == kTrophyFrames) pictureOnce("trophy");
     if (framesOnScreen_ <= kTrophyFrames || inputSent_) {
         seat_.idle();
         return;

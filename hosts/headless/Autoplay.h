@@ -135,6 +135,8 @@ private:
     void tapButton(platform::Vec2 p);
     /// A result screen showed `coins` earned in the match.
     void earned(int coins);
+    /// Keeps one picture of each kind of screen, the first time it is seen.
+    void pictureOnce(const std::string& name);
 
     AutoplaySeat& seat_;
     platform::Random random_;

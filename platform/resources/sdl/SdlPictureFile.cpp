@@ -11,6 +11,20 @@ bool decodePictureFile(const std::string& fullPath, Picture& out) {
     if (fullPath.empty()) return false;
     SDL_Surface* loaded = IMG_Load(fullPath.c_str());
     if (!loaded) return false;
+    // Straight into the pixels kept, with no surface in between, where nothing but the
+    // layout changes (no palette, no colour key to turn into alpha).
+    if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded)) {
+        out.width = loaded->w;
+        out.height = loaded->h;
+        out.argb.resize(static_cast<std::size_t>(loaded->w) * loaded->h);
+        const bool converted = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
+                                                 loaded->pitch, SDL_PIXELFORMAT_ARGB8888, out.argb.data(),
+                                                 loaded->w * static_cast<int>(sizeof(uint32_t))) == 0;
+        if (converted) {
+            SDL_FreeSurface(loaded);
+            return true;
+        }
+    }
     SDL_Surface* argb = loaded->format->format == SDL_PIXELFORMAT_ARGB8888
                             ? loaded
                             : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
