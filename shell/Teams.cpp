@@ -1,5 +1,6 @@
 #include "shell/Teams.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/core/Format.h"
@@ -43,7 +44,8 @@ int firstOpponent(int player) { return team(player).number == 1 ? 2 : 1; }
 
 int nextOpponent(int current, int player) {
     (void)team(player);  // throws for a player that is not a team
-    for (int next = current + 1; next <= kCount; ++next) {
+    // A current opponent stored outside the teams counts as before the first or after the last.
+    for (int next = std::clamp(current, 0, kCount) + 1; next <= kCount; ++next) {
         if (next != player) return next;
     }
     return 0;

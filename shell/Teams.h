@@ -73,7 +73,8 @@ std::string courtPicture(int opponent);
 /// The first opponent of a tournament: team 2 for team 1, team 1 for every other team.
 int firstOpponent(int player);
 /// The opponent after `current`: the smallest team number above it that is not the
-/// player's; 0 when `current` was the last one.
+/// player's; 0 when `current` was the last one (or above every team). A `current` below every
+/// team leads to the player's first opponent.
 int nextOpponent(int current, int player);
 /// The five opponents of a tournament, in the order they are met.
 std::vector<int> opponents(int player);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,6 +62,17 @@ TEST(TeamsTest, OpponentsComeInAscendingOrderSkippingThePlayersTeam) {
         EXPECT_EQ(teams::nextOpponent(e.opponents.back(), e.number), 0);
     }
     EXPECT_EQ(teams::nextOpponent(2, 3), 4);  // player 3 beat team 2
+}
+
+TEST(TeamsTest, ACurrentOpponentOutsideTheTeamsCountsAsBeforeTheFirstOrAfterTheLast) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        int current, player, next;
+    } cases[] = {{kMax, 1, 0}, {7, 1, 0}, {6, 2, 0}, {0, 1, 2}, {-1, 2, 1}, {kMin, 1, 2}, {kMin, 3, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(teams::nextOpponent(c.current, c.player), c.next) << c.current << " for player " << c.player;
+    }
 }
 
 TEST(TeamsTest, TheCourtDependsOnTheOpponent) {
