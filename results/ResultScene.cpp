@@ -88,7 +88,10 @@ ResultScene::Outcome ResultScene::outcomeOf(int playerScore, int computerScore) 
     return computerScore < playerScore ? Outcome::Win : Outcome::Loss;
 }
 
-int ResultScene::getTeam2(int current, int player) { return teams::nextOpponent(current, player); }
+int ResultScene::getTeam2(int current, int player) {
+    // A player's team stored outside the teams plays no tournament: no opponent comes next.
+    return teams::isTeam(player) ? teams::nextOpponent(current, player) : 0;
+}
 
 void ResultScene::buildScene() {
     // Only the buttons take input; the back key does nothing here.

@@ -51,7 +51,8 @@ public:
     static constexpr double kNoticeSeconds = 1.5;
 
     /// The next opponent of `player`'s tournament after `current`: the smallest team number
-    /// above it that is not the player's (0 after the last one).
+    /// above it that is not the player's (0 after the last one, and for a player that is no
+    /// team).
     static int getTeam2(int current, int player);
 
     Outcome outcome() const { return outcome_; }

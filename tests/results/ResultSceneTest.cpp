@@ -179,6 +179,19 @@ TEST_F(ResultTest, TheNextOpponentIsTheSmallestTeamAboveThatIsNotThePlayers) {
     }
 }
 
+TEST_F(ResultTest, AWinOfAPlayerWhoseTeamIsNoTeamLeadsOnWithNoOpponent) {
+    for (int player : {0, -1, 7, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(player);
+        EXPECT_EQ(ResultScene::getTeam2(2, player), 0);
+        relaunch();
+        openResult({30, 10, 2, 20, 0, player, 2});
+        tapNode(result()->actionItem());
+        EXPECT_TRUE(waitForScene("LoadingScene", 1));
+        EXPECT_EQ(stored(keys::kComputerSelect), 0);
+        EXPECT_EQ(stored(keys::kGamePlayed), 3);
+    }
+}
+
 TEST_F(ResultTest, AWinLeadsThroughLoadingToTheNextOpponentsIntro) {
     openResult({30, 10, 2, 20, 0, 3, 2});
     tapNode(result()->actionItem());
