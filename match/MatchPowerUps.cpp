@@ -82,7 +82,10 @@ bool eraseFrom(std::vector<RefPtr<T>>& list, const Node* node) {
 // --- The spawn cycle ------------------------------------------------------------------------
 
 void MatchScene::addPowerUp(Node* /*sender*/) {
-    if (halfOver || powerActive) return;  // a timed power-up in effect re-arms the cycle itself
+    // Nothing once the run is over, even while a home run's end waits for its `getScore`
+    // (no power-up behind the end-of-run panel); a timed power-up in effect re-arms the cycle
+    // itself.
+    if (halfOver || scoreRequested_ || powerActive) return;
     Director::get().audio().playEffect(kAppearSound);
     const int kind = drawPowerUpKind();
     const int tile = drawPowerUpTile();

@@ -146,6 +146,11 @@ EM_JS(void, lantag_page_already_open, (), {
     if (busy) busy.hidden = false;
 });
 
+EM_JS(void, lantag_page_no_webgl, (), {
+    var status = document.getElementById('status');
+    if (status) status.textContent = 'This browser cannot draw the game: it has no WebGL.';
+});
+
 EM_BOOL contextLost(int, const void*, void*) {
     platform::log::warning("page: the WebGL context was lost; waiting for it to come back");
     return EM_TRUE;  // the browser may give it back
@@ -177,6 +182,7 @@ std::unique_ptr<platform::gles2::Gles2Renderer> createCanvasRenderer() {
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvasSelector, &attributes);
     if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
         platform::log::error("page: this browser gives no WebGL; the game cannot be drawn");
+        lantag_page_no_webgl();
         return nullptr;
     }
     emscripten_set_webglcontextlost_callback(kCanvasSelector, nullptr, EM_FALSE, contextLost);
@@ -188,6 +194,7 @@ std::unique_ptr<platform::gles2::Gles2Renderer> createCanvasRenderer() {
             platform::Size{static_cast<double>(width), static_cast<double>(height)});
     } catch (const std::exception& e) {
         platform::log::error(std::string("page: WebGL cannot draw the game: ") + e.what());
+        lantag_page_no_webgl();
         return nullptr;
     }
 }

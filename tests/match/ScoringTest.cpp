@@ -151,9 +151,10 @@ TEST_F(ScoringTest, TheReachCycleWidensThreeCallsInTwentyAndRepeats) {
     EXPECT_EQ(m->reachTick, 20);
 }
 
-// Every run that ends reaches `getScore` once: a spawn step or a pick-up that stops the
-// scene's own actions after the end was asked for does not lose it, and a second request
-// (a tag and a home run in the same frame) adds nothing.
+// Every run that ends reaches `getScore` once, at the next action step: a spawn step due
+// with it places nothing (and so stops nothing), a pick-up that stops the scene's own actions
+// after the end was asked for does not lose it, and a second request (a tag and a home run in
+// the same frame) adds nothing.
 TEST_F(ScoringTest, AnEndedRunReachesGetScoreOnceWhateverStopsTheScenesActions) {
     struct Case {
         const char* what;
@@ -191,8 +192,12 @@ TEST_F(ScoringTest, AnEndedRunReachesGetScoreOnceWhateverStopsTheScenesActions) 
             m->collectPowerUps(strips);
             EXPECT_TRUE(m->powerActive);
         }
-        step(3);
+        step(1);  // getScore, at the next action step
         EXPECT_TRUE(m->halfOver);
+        // The spawn step due with it places nothing behind the end-of-run panel.
+        EXPECT_TRUE(m->courtPowerUps.empty());
+        EXPECT_EQ(count(sounds(), "powerup1_sfx.mp3"), 0);
+        step(2);
         EXPECT_EQ(count(sounds(), "homerun_sfx.mp3"), 1);
         EXPECT_EQ(count(sounds(), "tag_sfx.mp3"), 0);
         EXPECT_EQ(m->popupTitle->getString(), "Home Run!");

@@ -354,11 +354,12 @@ test('the page dialog takes the back key: Escape declines an offer and the game 
   expectNoConsoleError();
 });
 
-test('confirming the main menu\'s exit box ends the game and the page says so', async () => {
+test('the browser\'s back is the back key too; confirming the main menu\'s exit box ends the game', async () => {
   await page.keyboard.press('Escape');  // team selection's back
   await waitForScene('MainMenu', 10e3);
   await waitGame(2.5);
-  await page.keyboard.press('Escape');
+  await page.goBack();  // the browser's back gesture: the page stays, the game gets its back key
+  assert.match(page.url(), /index\.html/);
   const box = page.locator('#lantag-box[open]');
   await box.waitFor({ timeout: 5e3 });
   assert.equal(await box.locator('.lantag-box-title').textContent(), 'Exit');
