@@ -90,8 +90,10 @@ void MatchScene::requestScore() {
 void MatchScene::stopOwnActions() {
     stopAllActions();
     // A spawn step or a pick-up may stop the scene's actions between the end of a run and
-    // its `getScore`; the run must still end.
+    // its `getScore`; the run must still end. Likewise a swipe or the back key that came in
+    // the frame of a spawn step still pauses.
     if (scoreRequested_ && !scoreTaken_) callOn(this, [this](Node*) { getScore(); });
+    if (pauseRequested_) callOn(this, [this](Node* sender) { pause(sender); });
 }
 
 void MatchScene::getScore() {
