@@ -141,6 +141,7 @@ void MatchScene::resetRunState() {
     speedDivisor = court::kNormalSpeedDivisor;
     scoreRequested_ = false;
     scoreTaken_ = false;
+    pauseRequested_ = false;
 }
 
 void MatchScene::readStoredState() {

@@ -269,7 +269,8 @@ protected:
     Label* runnersScoreLabel() { return playerRuns() ? playerScoreLabel : computerScoreLabel; }
     /// The player's role in the first half when this half is the first one.
     const char* firstHalfRole() const { return playerRuns() ? roles::kRunner : roles::kTagger; }
-    /// Stops the scene's own pending actions; an end of the run already asked for stays asked.
+    /// Stops the scene's own pending actions; an end of the run or a pause already asked for
+    /// stays asked.
     void stopOwnActions();
     /// Stops every action of `node` and runs `action` on it.
     static void runAlone(Node* node, platform::Action* action);
@@ -283,6 +284,8 @@ protected:
 
 private:
     void selectMember(int member);
+    /// Asks for the pause (at the next action step).
+    void requestPause();
     void readStoredState();
     void resetRunState();
     void buildCourt();
@@ -311,6 +314,7 @@ private:
 
     bool scoreRequested_ = false;  // getScore asked for in this run
     bool scoreTaken_ = false;      // getScore has run
+    bool pauseRequested_ = false;  // a pause asked for that has not run yet
 
     Sprite* makeBody(Vec2 at, bool shown);
     Sprite* makeFigure(Sprite* body, int team, int member, const char* pose, bool playersTeam);

@@ -19,6 +19,7 @@
 #include "results/FinalResultScene.h"
 #include "results/ResultScene.h"
 #include "shell/StoredState.h"
+#include "shell/Teams.h"
 
 namespace lantag {
 
@@ -63,7 +64,7 @@ constexpr double kPanelPause = 0.5;        // the panel rests before the count s
 constexpr double kCountTick = 0.05;        // one point of the count
 constexpr double kContinueGrows = 0.8;
 constexpr double kNextSceneFade = 0.5;     // every scene change after a run fades through black
-constexpr int kLastMatch = 5;
+constexpr int kLastMatch = teams::kTournamentMatches;
 
 // The centre tagger's reach: it widens by 8 on three calls of every twenty.
 constexpr int kReachCycle = 20;
@@ -89,8 +90,10 @@ void MatchScene::requestScore() {
 void MatchScene::stopOwnActions() {
     stopAllActions();
     // A spawn step or a pick-up may stop the scene's actions between the end of a run and
-    // its `getScore`; the run must still end.
+    // its `getScore`; the run must still end. Likewise a swipe or the back key that came in
+    // the frame of a spawn step still pauses.
     if (scoreRequested_ && !scoreTaken_) callOn(this, [this](Node*) { getScore(); });
+    if (pauseRequested_) callOn(this, [this](Node* sender) { pause(sender); });
 }
 
 void MatchScene::getScore() {

@@ -188,7 +188,7 @@ bool MatchScene::onTouchBegan(const Touch& touch) {
 void MatchScene::onTouchEnded(const Touch& touch) {
     touchEnd = touch.location;
     if (touchStart.distanceTo(touchEnd) > kSwipeDistance) {
-        if (started) callOn(this, [this](Node* sender) { pause(sender); });
+        if (started) requestPause();
         return;
     }
     if (!started) {
@@ -212,12 +212,18 @@ void MatchScene::onTouchEnded(const Touch& touch) {
 }
 
 void MatchScene::onBackKey() {
-    if (started && !paused) callOn(this, [this](Node* sender) { pause(sender); });
+    if (started && !paused) requestPause();
+}
+
+void MatchScene::requestPause() {
+    pauseRequested_ = true;
+    callOn(this, [this](Node* sender) { pause(sender); });
 }
 
 // --- Pause ----------------------------------------------------------------------------------
 
 void MatchScene::pause(Node* /*sender*/) {
+    pauseRequested_ = false;
     if (halfOver) return;
     Director::get().audio().playEffect(kButtonSound);
     setTouchEnabled(false);

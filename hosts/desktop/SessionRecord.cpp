@@ -71,8 +71,9 @@ void InputRecorder::write(const std::string& command, platform::Vec2 at) {
 
 void InputRecorder::boxAnswered(bool confirmed) {
     held_.clear();
-    // The box took the finger: the game hears no more of that touch.
-    touching_ = false;
+    // The box took the finger the game was following: the game sees that touch cancelled
+    // (the driver's `release` while a box is open), then hears the answer.
+    if (touching_) held_.push_back({Kind::Cancelled, lastTouch_});
     held_.push_back({confirmed ? Kind::Confirm : Kind::Decline, {}});
 }
 
@@ -106,11 +107,13 @@ void InputRecorder::beforeFrame(platform::Director& director) {
                 return;
             }
             touching_ = true;
+            lastTouch_ = input.at;
             director.queueTouchBegan(1, input.at);
             write("press", input.at);
             return;
         case Kind::Moved:
             if (!touching_) break;
+            lastTouch_ = input.at;
             director.queueTouchMoved(1, input.at);
             write("move", input.at);
             return;
@@ -118,6 +121,11 @@ void InputRecorder::beforeFrame(platform::Director& director) {
             if (!touching_) break;
             touching_ = false;
             director.queueTouchEnded(1, input.at);
+            write("release", input.at);
+            return;
+        case Kind::Cancelled:
+            touching_ = false;
+            director.queueTouchCancelled(1, input.at);
             write("release", input.at);
             return;
         case Kind::Back:

@@ -9,7 +9,9 @@
 // recording the window hands the game its input the same way: held here and passed on one
 // a frame, consecutive moves of the finger merged into the last. A message box's answer is
 // the input of the frame after it; what reached the window while a box was open is dropped,
-// as the box took it.
+// as the box took it. A finger held down when a box shows up is cancelled for the game and
+// written as a `release` (the driver's trace also notes that release as dropped, which the
+// window's trace does not).
 
 #include <cstdint>
 #include <deque>
@@ -51,7 +53,7 @@ public:
     void beforeFrame(platform::Director& director);
 
 private:
-    enum class Kind { Began, Moved, Ended, Back, Confirm, Decline };
+    enum class Kind { Began, Moved, Ended, Cancelled, Back, Confirm, Decline };
     struct Input {
         Kind kind;
         platform::Vec2 at;
@@ -62,7 +64,8 @@ private:
     std::ofstream out_;
     std::deque<Input> held_;
     uint64_t idleFrames_ = 0;
-    bool touching_ = false;
+    bool touching_ = false;  // a touch reached the game and has not ended
+    platform::Vec2 lastTouch_;
 };
 
 /// What the game did in the window, as the driver's trace.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "match/MatchScene.h"
+#include "platform/actions/Action.h"
 #include "platform/nodes/LayerColor.h"
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
@@ -228,6 +229,30 @@ TEST_F(MatchStartTest, PauseFreezesClockUpdateReachAndTheThirtyNodesAndResumeGoe
     EXPECT_NE(snapshot(*m).reachTick, before.reachTick);
     wait(0.5);
     EXPECT_EQ(m->popup->position(), (Vec2{485, 240}));
+}
+
+// The runner half's spawn step stops the scene's own pending actions; a pause asked for in
+// the same frame (the back key or a swipe) is not lost with them.
+TEST_F(MatchStartTest, APauseAskedForInTheFrameOfASpawnStepStillPauses) {
+    for (bool byBackKey : {true, false}) {
+        SCOPED_TRACE(byBackKey ? "back key" : "swipe");
+        RunnerScene* m = enterAndStart<RunnerScene>();
+        step(1);
+        m->stopAllActions();
+        if (!byBackKey) press(100, 300);
+        // The spawn step comes due in the next action step, ahead of the pause.
+        m->runAction(platform::CallFuncN::create([m](Node* s) { m->addPowerUp(s); }));
+        if (byBackKey) {
+            back();
+        } else {
+            release(100, 100);
+        }
+        ASSERT_EQ(m->courtPowerUps.size(), 1u);  // the spawn step ran
+        step(1);
+        EXPECT_TRUE(m->paused);
+        EXPECT_TRUE(m->pauseShade->isVisible());
+        EXPECT_EQ(m->popupTitle->getString(), "Pause!");
+    }
 }
 
 TEST_F(MatchStartTest, TheBackKeyBeforeTheFirstTapAndThePauseAfterTheEndDoNothing) {
