@@ -1,6 +1,7 @@
 #include "results/ResultScene.h"
 
 #include <utility>
+#include <vector>
 
 #include "frontend/LoadingScene.h"
 #include "frontend/VersusScene.h"
@@ -163,20 +164,29 @@ void ResultScene::buildLabels() {
     }
 }
 
-void ResultScene::buildButtons() {
-    const OutcomeLook& look = lookOf(outcome_);
-    actionItem_ = MenuItemSprite::create(look.button, look.buttonSelected, [this](MenuItemSprite*) {
-        switch (outcome_) {
-            case Outcome::Draw: restart(); break;
-            case Outcome::Win: nextteam(); break;
-            case Outcome::Loss: continueplay(); break;
-        }
-    });
-    quitItem_ = MenuItemSprite::create("quit.png", "quit_sel.png", [this](MenuItemSprite*) { exit(); });
-    actionItem_->setScale(kButtonScale);
-    quitItem_->setScale(kButtonScale);
+bool ResultScene::offersAction() const {
+    // The last match of a tournament has no next opponent to go on to.
+    return outcome_ != Outcome::Win || (matchNumber_ >= 1 && matchNumber_ < teams::kTournamentMatches);
+}
 
-    menu_ = Menu::create({actionItem_, quitItem_});
+void ResultScene::buildButtons() {
+    std::vector<MenuItemSprite*> items;
+    if (offersAction()) {
+        const OutcomeLook& look = lookOf(outcome_);
+        actionItem_ = MenuItemSprite::create(look.button, look.buttonSelected, [this](MenuItemSprite*) {
+            switch (outcome_) {
+                case Outcome::Draw: restart(); break;
+                case Outcome::Win: nextteam(); break;
+                case Outcome::Loss: continueplay(); break;
+            }
+        });
+        items.push_back(actionItem_);
+    }
+    quitItem_ = MenuItemSprite::create("quit.png", "quit_sel.png", [this](MenuItemSprite*) { exit(); });
+    items.push_back(quitItem_);
+    for (MenuItemSprite* item : items) item->setScale(kButtonScale);
+
+    menu_ = Menu::create(items);
     menu_->alignItemsVerticallyWithPadding(kButtonGap);
     menu_->setPosition(kMenuFrom);
     addChild(menu_, 1);

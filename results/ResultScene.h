@@ -56,6 +56,8 @@ public:
 
     Outcome outcome() const { return outcome_; }
     int continuePrice() const { return continuePrice_; }
+    /// The outcome's own button (null after a win of the tournament's last match, which has
+    /// no next opponent: only quitting is offered then).
     platform::MenuItemSprite* actionItem() const { return actionItem_; }
     platform::MenuItemSprite* quitItem() const { return quitItem_; }
     platform::Label* scoreLabel() const { return scoreLabel_; }
@@ -74,6 +76,8 @@ protected:
     void buildRing();
     void buildLabels();
     void buildButtons();
+    /// Whether the outcome's own button is offered.
+    bool offersAction() const;
 
     /// The win's button: on to the next opponent.
     void nextteam();

@@ -23,6 +23,8 @@ struct Team {
 };
 
 inline constexpr int kCount = 6;
+/// A tournament meets every other team once: its last match is the fifth.
+inline constexpr int kTournamentMatches = kCount - 1;
 
 /// The table of teams, in team order.
 inline constexpr std::array<Team, kCount> kTeams{{

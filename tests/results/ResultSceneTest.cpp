@@ -194,6 +194,20 @@ TEST_F(ResultTest, AWinLeadsThroughLoadingToTheNextOpponentsIntro) {
     EXPECT_EQ(stored(keys::kPlayerSelect), 3);
 }
 
+TEST_F(ResultTest, AWonLastMatchOffersOnlyTheWayBackToTheMenu) {
+    // The fifth match has no next opponent: started from stored values that say it was won
+    // here, the screen offers quitting only.
+    openResult({30, 10, 5, 20, 0, 1, 6});
+    EXPECT_EQ(result()->outcome(), ResultScene::Outcome::Win);
+    EXPECT_EQ(result()->actionItem(), nullptr);
+    EXPECT_EQ(findByFrame("nextteam.png"), nullptr);
+    ASSERT_NE(result()->quitItem(), nullptr);
+    EXPECT_NEAR(result()->quitItem()->parent()->position().y, 130, 1e-6);
+    tapNode(result()->quitItem());
+    ASSERT_TRUE(waitForScene("MainMenu", 7));
+    EXPECT_EQ(stored(keys::kComputerSelect), 6);
+}
+
 TEST_F(ResultTest, ADrawReplaysTheSameMatchThroughACrossFade) {
     openResult({15, 15, 4, 10, 100, 1, 5});
     tapNode(result()->actionItem());
