@@ -42,7 +42,8 @@ std::string courtPicture(int opponent) {
 int firstOpponent(int player) { return team(player).number == 1 ? 2 : 1; }
 
 int nextOpponent(int current, int player) {
-    (void)team(player);  // throws for a player that is not a team
+    // Defined for any stored player number: a result scene started from a damaged store
+    // still leads on instead of ending the game.
     for (int next = current + 1; next <= kCount; ++next) {
         if (next != player) return next;
     }

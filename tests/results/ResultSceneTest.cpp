@@ -194,6 +194,14 @@ TEST_F(ResultTest, AWinLeadsThroughLoadingToTheNextOpponentsIntro) {
     EXPECT_EQ(stored(keys::kPlayerSelect), 3);
 }
 
+TEST_F(ResultTest, AWinWithAStoredPlayerTeamThatIsNoTeamStillLeadsOn) {
+    // A damaged store: the next opponent follows the same rule, and the game goes on.
+    openResult({30, 10, 2, 20, 0, 9, 2});
+    tapNode(result()->actionItem());
+    EXPECT_EQ(stored(keys::kComputerSelect), 3);
+    EXPECT_TRUE(waitForScene("LoadingScene", 2 * kFrame));
+}
+
 TEST_F(ResultTest, AWonLastMatchOffersOnlyTheWayBackToTheMenu) {
     // The fifth match has no next opponent: started from stored values that say it was won
     // here, the screen offers quitting only.
