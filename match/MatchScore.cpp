@@ -19,6 +19,7 @@
 #include "results/FinalResultScene.h"
 #include "results/ResultScene.h"
 #include "shell/StoredState.h"
+#include "shell/Teams.h"
 
 namespace lantag {
 
@@ -63,7 +64,7 @@ constexpr double kPanelPause = 0.5;        // the panel rests before the count s
 constexpr double kCountTick = 0.05;        // one point of the count
 constexpr double kContinueGrows = 0.8;
 constexpr double kNextSceneFade = 0.5;     // every scene change after a run fades through black
-constexpr int kLastMatch = 5;
+constexpr int kLastMatch = teams::kTournamentMatches;
 
 // The centre tagger's reach: it widens by 8 on three calls of every twenty.
 constexpr int kReachCycle = 20;

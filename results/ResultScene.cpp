@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "frontend/LoadingScene.h"
 #include "frontend/VersusScene.h"
@@ -88,10 +89,7 @@ ResultScene::Outcome ResultScene::outcomeOf(int playerScore, int computerScore) 
     return computerScore < playerScore ? Outcome::Win : Outcome::Loss;
 }
 
-int ResultScene::getTeam2(int current, int player) {
-    // A player's team stored outside the teams plays no tournament: no opponent comes next.
-    return teams::isTeam(player) ? teams::nextOpponent(current, player) : 0;
-}
+int ResultScene::getTeam2(int current, int player) { return teams::nextOpponent(current, player); }
 
 void ResultScene::buildScene() {
     // Only the buttons take input; the back key does nothing here.
@@ -105,7 +103,7 @@ void ResultScene::buildScene() {
     computerScore_ = stored::read(store(), keys::kComputerScore);
     // A stored match number outside the tournament counts as its nearest match, so that the
     // price is one the tournament has and the next match number stays in range.
-    matchNumber_ = std::clamp(stored::read(store(), keys::kGamePlayed), 1, teams::kMatchCount);
+    matchNumber_ = std::clamp(stored::read(store(), keys::kGamePlayed), 1, teams::kTournamentMatches);
     continuePrice_ = kContinuePricePerMatch * matchNumber_;
     creditMatchCoins();
     outcome_ = outcomeOf(playerScore_, computerScore_);
@@ -169,20 +167,29 @@ void ResultScene::buildLabels() {
     }
 }
 
-void ResultScene::buildButtons() {
-    const OutcomeLook& look = lookOf(outcome_);
-    actionItem_ = MenuItemSprite::create(look.button, look.buttonSelected, [this](MenuItemSprite*) {
-        switch (outcome_) {
-            case Outcome::Draw: restart(); break;
-            case Outcome::Win: nextteam(); break;
-            case Outcome::Loss: continueplay(); break;
-        }
-    });
-    quitItem_ = MenuItemSprite::create("quit.png", "quit_sel.png", [this](MenuItemSprite*) { exit(); });
-    actionItem_->setScale(kButtonScale);
-    quitItem_->setScale(kButtonScale);
+bool ResultScene::offersAction() const {
+    // The last match of a tournament has no next opponent to go on to.
+    return outcome_ != Outcome::Win || (matchNumber_ >= 1 && matchNumber_ < teams::kTournamentMatches);
+}
 
-    menu_ = Menu::create({actionItem_, quitItem_});
+void ResultScene::buildButtons() {
+    std::vector<MenuItemSprite*> items;
+    if (offersAction()) {
+        const OutcomeLook& look = lookOf(outcome_);
+        actionItem_ = MenuItemSprite::create(look.button, look.buttonSelected, [this](MenuItemSprite*) {
+            switch (outcome_) {
+                case Outcome::Draw: restart(); break;
+                case Outcome::Win: nextteam(); break;
+                case Outcome::Loss: continueplay(); break;
+            }
+        });
+        items.push_back(actionItem_);
+    }
+    quitItem_ = MenuItemSprite::create("quit.png", "quit_sel.png", [this](MenuItemSprite*) { exit(); });
+    items.push_back(quitItem_);
+    for (MenuItemSprite* item : items) item->setScale(kButtonScale);
+
+    menu_ = Menu::create(items);
     menu_->alignItemsVerticallyWithPadding(kButtonGap);
     menu_->setPosition(kMenuFrom);
     addChild(menu_, 1);

@@ -51,12 +51,13 @@ public:
     static constexpr double kNoticeSeconds = 1.5;
 
     /// The next opponent of `player`'s tournament after `current`: the smallest team number
-    /// above it that is not the player's (0 after the last one, and for a player that is no
-    /// team).
+    /// above it that is not the player's (0 after the last one).
     static int getTeam2(int current, int player);
 
     Outcome outcome() const { return outcome_; }
     int continuePrice() const { return continuePrice_; }
+    /// The outcome's own button (null after a win of the tournament's last match, which has
+    /// no next opponent: only quitting is offered then).
     platform::MenuItemSprite* actionItem() const { return actionItem_; }
     platform::MenuItemSprite* quitItem() const { return quitItem_; }
     platform::Label* scoreLabel() const { return scoreLabel_; }
@@ -75,6 +76,8 @@ protected:
     void buildRing();
     void buildLabels();
     void buildButtons();
+    /// Whether the outcome's own button is offered.
+    bool offersAction() const;
 
     /// The win's button: on to the next opponent.
     void nextteam();

@@ -43,8 +43,9 @@ std::string courtPicture(int opponent) {
 int firstOpponent(int player) { return team(player).number == 1 ? 2 : 1; }
 
 int nextOpponent(int current, int player) {
-    (void)team(player);  // throws for a player that is not a team
-    // A current opponent stored outside the teams counts as before the first or after the last.
+    // Defined for any stored player number: a result scene started from a damaged store
+    // still leads on instead of ending the game. A current opponent stored outside the teams
+    // counts as before the first or after the last.
     for (int next = std::clamp(current, 0, kCount) + 1; next <= kCount; ++next) {
         if (next != player) return next;
     }

@@ -23,8 +23,8 @@ struct Team {
 };
 
 inline constexpr int kCount = 6;
-/// A tournament plays each other team once: matches 1 to kMatchCount.
-inline constexpr int kMatchCount = kCount - 1;
+/// A tournament meets every other team once: its last match is the fifth.
+inline constexpr int kTournamentMatches = kCount - 1;
 
 /// The table of teams, in team order.
 inline constexpr std::array<Team, kCount> kTeams{{

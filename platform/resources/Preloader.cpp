@@ -10,14 +10,24 @@ constexpr bool kThreads = false;
 #else
 constexpr bool kThreads = true;
 #endif
+
+// A scene's pictures decode side by side on a few cores, leaving one to the game.
+unsigned workerCount() {
+#if defined(__EMSCRIPTEN__)
+    return 1;
+#else
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u);
+#endif
+}
 }  // namespace
 
 Preloader::Preloader() {
     if (!kThreads) return;
     try {
-        worker_ = std::thread([this] { workLoop(); });
+        for (unsigned i = 0; i < workerCount(); ++i) workers_.emplace_back([this] { workLoop(); });
     } catch (const std::system_error&) {
-        // No thread: every job runs when it is taken.
+        // Fewer threads, or none: every job not taken by a worker runs when it is taken.
     }
 }
 
@@ -28,7 +38,7 @@ Preloader::~Preloader() {
         queue_.clear();
     }
     wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    for (std::thread& worker : workers_) worker.join();
 }
 
 Preloader::JobPtr Preloader::submit(std::function<void()> work) {

@@ -1,6 +1,6 @@
 #pragma once
-// Work done ahead of need on one worker thread (engine internal): decoding pictures and
-// reading atlases before a scene asks for them. The main thread hands in jobs and later
+// Work done ahead of need on a few worker threads (engine internal): decoding pictures and
+// reading atlases before a scene asks for them, several side by side, oldest first. The main thread hands in jobs and later
 // takes their results; taking one that has not started yet runs it there and then, taking
 // one that is under way waits for it. Jobs never touch the engine's state or its log, so
 // what the game sees (and the headless trace) does not depend on the worker's timing.
@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -44,7 +45,7 @@ private:
     std::condition_variable finished_;  // the main thread: a job finished
     std::deque<JobPtr> queue_;
     bool stopping_ = false;
-    std::thread worker_;
+    std::vector<std::thread> workers_;
 };
 
 class Preloader::Job {

@@ -1,7 +1,7 @@
 #pragma once
 // Pictures by file name, each file loaded once and shared by whoever draws it. The cache holds
 // one reference to each texture; sprites and frames hold their own. Pictures that the game
-// will need soon can be decoded ahead on the cache's worker thread (`prefetch`); asking for
+// will need soon can be decoded ahead on the cache's worker threads (`prefetch`); asking for
 // one then only takes the finished pixels, or waits for them.
 
 #include <cstddef>

@@ -179,19 +179,6 @@ TEST_F(ResultTest, TheNextOpponentIsTheSmallestTeamAboveThatIsNotThePlayers) {
     }
 }
 
-TEST_F(ResultTest, AWinOfAPlayerWhoseTeamIsNoTeamLeadsOnWithNoOpponent) {
-    for (int player : {0, -1, 7, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
-        SCOPED_TRACE(player);
-        EXPECT_EQ(ResultScene::getTeam2(2, player), 0);
-        relaunch();
-        openResult({30, 10, 2, 20, 0, player, 2});
-        tapNode(result()->actionItem());
-        EXPECT_TRUE(waitForScene("LoadingScene", 1));
-        EXPECT_EQ(stored(keys::kComputerSelect), 0);
-        EXPECT_EQ(stored(keys::kGamePlayed), 3);
-    }
-}
-
 TEST_F(ResultTest, AWinLeadsThroughLoadingToTheNextOpponentsIntro) {
     openResult({30, 10, 2, 20, 0, 3, 2});
     tapNode(result()->actionItem());
@@ -207,6 +194,28 @@ TEST_F(ResultTest, AWinLeadsThroughLoadingToTheNextOpponentsIntro) {
     ASSERT_TRUE(waitForScene("VersusScene", 11));
     EXPECT_EQ(stored(keys::kComputerSelect), 4);
     EXPECT_EQ(stored(keys::kPlayerSelect), 3);
+}
+
+TEST_F(ResultTest, AWinWithAStoredPlayerTeamThatIsNoTeamStillLeadsOn) {
+    // A damaged store: the next opponent follows the same rule, and the game goes on.
+    openResult({30, 10, 2, 20, 0, 9, 2});
+    tapNode(result()->actionItem());
+    EXPECT_EQ(stored(keys::kComputerSelect), 3);
+    EXPECT_TRUE(waitForScene("LoadingScene", 2 * kFrame));
+}
+
+TEST_F(ResultTest, AWonLastMatchOffersOnlyTheWayBackToTheMenu) {
+    // The fifth match has no next opponent: started from stored values that say it was won
+    // here, the screen offers quitting only.
+    openResult({30, 10, 5, 20, 0, 1, 6});
+    EXPECT_EQ(result()->outcome(), ResultScene::Outcome::Win);
+    EXPECT_EQ(result()->actionItem(), nullptr);
+    EXPECT_EQ(findByFrame("nextteam.png"), nullptr);
+    ASSERT_NE(result()->quitItem(), nullptr);
+    EXPECT_NEAR(result()->quitItem()->parent()->position().y, 130, 1e-6);
+    tapNode(result()->quitItem());
+    ASSERT_TRUE(waitForScene("MainMenu", 7));
+    EXPECT_EQ(stored(keys::kComputerSelect), 6);
 }
 
 TEST_F(ResultTest, ADrawReplaysTheSameMatchThroughACrossFade) {
@@ -378,9 +387,9 @@ TEST_F(ResultTest, AStoredMatchNumberOutsideTheTournamentCountsAsItsNearestMatch
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
     const struct {
-        int32_t stored, price, next;  // the loss's continue price; the match after a win
+        int32_t stored, price, next;  // the loss's continue price; the match after a win (0: none)
     } cases[] = {{kMin, 100, 2}, {-1, 100, 2}, {0, 100, 2}, {1, 100, 2},
-                 {5, 500, 6},    {6, 500, 6},  {kMax, 500, 6}};
+                 {5, 500, 0},    {6, 500, 0},  {kMax, 500, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         relaunch();
@@ -392,6 +401,10 @@ TEST_F(ResultTest, AStoredMatchNumberOutsideTheTournamentCountsAsItsNearestMatch
 
         relaunch();
         openResult({20, 10, c.stored, 0, 0});
+        if (c.next == 0) {
+            EXPECT_EQ(result()->actionItem(), nullptr);  // the last match has no next opponent
+            continue;
+        }
         tapNode(result()->actionItem());
         EXPECT_EQ(stored(keys::kGamePlayed), c.next);
     }

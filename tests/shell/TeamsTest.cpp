@@ -88,7 +88,13 @@ TEST(TeamsTest, ANumberThatIsNoTeamIsRefused) {
         EXPECT_THROW(teams::price(n), std::out_of_range);
         EXPECT_THROW(teams::courtPicture(n), std::out_of_range);
         EXPECT_THROW(teams::firstOpponent(n), std::out_of_range);
-        EXPECT_THROW(teams::nextOpponent(1, n), std::out_of_range);
+    }
+}
+
+TEST(TeamsTest, TheNextOpponentOfAPlayerThatIsNoTeamIsStillTheNextTeam) {
+    for (int n : {0, 7, -1}) {
+        EXPECT_EQ(teams::nextOpponent(1, n), 2) << n;
+        EXPECT_EQ(teams::nextOpponent(6, n), 0) << n;
     }
 }
 

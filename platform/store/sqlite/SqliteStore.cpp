@@ -137,7 +137,7 @@ bool writeChanges(sqlite3* db, sqlite3_stmt* upsert, const std::vector<StoreEntr
 // writes it as soon as the journal is fresh (a few milliseconds), in the order given.
 class SqliteStore::Syncer {
 public:
-    explicit Syncer(const std::string& path) {
+    explicit Syncer(const std::string& path) : path_(path) {
         // At NORMAL, checkpoints and a fresh journal's header are synced; plain commits are not
         // (the checkpoint after them is).
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
@@ -207,7 +207,9 @@ private:
             wake_.wait(lock, [this] { return completed_ != requested_ || stopping_; });
             const bool last = stopping_;
             const uint64_t target = requested_;
+            const bool first = completed_ == 0;
             lock.unlock();
+            if (first) syncFileAsOpened();
             if (checkpoint()) restartIfAllCopied();
             lock.lock();
             completed_ = target;
@@ -257,19 +259,36 @@ private:
         }
     }
 
+    // The game's connection opens (and may create) the file without waiting for the disk;
+    // the file and its folder are synced here instead.
+    void syncFileAsOpened() {
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+            file->pMethods) {
+            file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+        }
+        const std::string folder = std::filesystem::path(path_).parent_path().string();
+        const int directory = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (directory >= 0) {
+            ::fsync(directory);
+            ::close(directory);
+        }
+    }
+
     bool checkpoint(int* frames = nullptr, int* copied = nullptr) {
         const int result = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, frames, copied);
         if (isContentFailure(result)) foundDamage_ = true;
         return result == SQLITE_OK;
     }
 
+    std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    uint64_t requested_ = 0;
+    uint64_t requested_ = 1;  // the first: syncing the file as the game's connection opened it
     uint64_t completed_ = 0;
     uint64_t restarts_ = 0;
     bool stopping_ = false;
@@ -323,8 +342,11 @@ bool SqliteStore::takeLock() {
 void SqliteStore::startSyncer() {
     if (!db_) return;
     auto syncer = std::make_unique<Syncer>(path_);
-    // Without its thread the commits sync themselves, at the main thread's expense.
-    if (syncer->isRunning() && execute("PRAGMA synchronous = NORMAL") && execute("PRAGMA wal_autocheckpoint = 0")) {
+    // Without its thread the commits sync themselves, at the main thread's expense. With it,
+    // the game's connection never syncs: not the header of a fresh journal (a power loss
+    // before the next checkpoint then costs the frames after it, as it would anyway), nor
+    // the checkpoint as it closes, which finds everything copied and synced already.
+    if (syncer->isRunning() && execute("PRAGMA synchronous = OFF") && execute("PRAGMA wal_autocheckpoint = 0")) {
         syncer_ = std::move(syncer);
     } else {
         execute("PRAGMA synchronous = FULL");
@@ -371,6 +393,9 @@ SqliteStore::Opened SqliteStore::tryOpen(StoreValues& values, std::string& why) 
     if (code != SQLITE_OK) return failure(code);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // Opening writes only what a new file needs (its table, the journal's mode), and the
+    // syncing thread syncs the file right after: nothing here waits for the disk.
+    if (!execute("PRAGMA synchronous = OFF")) return failure(sqlite3_errcode(db_));
     // The schema is checked before anything is written, so a file that is not ours is moved
     // aside as it was.
     if (const Opened schema = checkSchema(why); schema != Opened::Ok) return schema;
@@ -386,7 +411,6 @@ SqliteStore::Opened SqliteStore::tryOpen(StoreValues& values, std::string& why) 
         why = "the write-ahead journal is not available";
         return Opened::Unavailable;
     }
-    if (!execute("PRAGMA synchronous = FULL")) return failure(sqlite3_errcode(db_));
     if (!readValues(values, why)) return failure(sqlite3_errcode(db_));
     if (sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK) return failure(sqlite3_errcode(db_));
     return Opened::Ok;

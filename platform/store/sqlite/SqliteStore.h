@@ -2,9 +2,9 @@
 // The store kept in an SQLite file: one table of (key, type, value). All values are read into
 // memory when the store opens; writes are buffered until `flush`, which commits them in one
 // transaction (inside a frame, all the frame's flushes in one, at its end). The file uses the
-// write-ahead journal. The commit itself only writes the journal (synchronous=NORMAL), so a
+// write-ahead journal. The commit itself only writes the journal and never syncs, so a
 // committed flush survives the process being killed without the main thread waiting for the
-// disk. A second connection on a thread of the store's own then checkpoints after every
+// disk; opening and closing the file do not wait for it either. A second connection on a thread of the store's own then checkpoints after every
 // commit, which syncs the journal, copies it into the file and syncs the file: the flushed
 // state is on the disk itself, safe from power loss, a moment later. The same thread restarts
 // the journal once all of it is copied, since the first write into a fresh journal syncs the

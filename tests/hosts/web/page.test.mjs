@@ -202,8 +202,19 @@ test('the page loads with WebGL, draws the splash, and the splash leads to the m
   const viewport = await page.getAttribute('meta[name=viewport]', 'content');
   assert.match(viewport, /user-scalable=no/);
 
-  await waitGame(3);
+  // The splash fades through black (about 2 s and 7 s in): its picture is taken at 4 s, the game held
+  // there (as a hidden page holds it) until the picture is taken, whatever the machine's load.
+  await page.evaluate(() => new Promise((resolve) => {
+    const poll = () => {
+      if (window.lantag.gameTime() < 4) return requestAnimationFrame(poll);
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      resolve();
+    };
+    poll();
+  }));
   const splash = await shot('web_splash.png');
+  await setPageHidden(false);
   assert.ok(splash.colours > 8, `the splash looks blank (${splash.colours} colours)`);
 
   await waitForScene('MainMenu', kToMenu);
