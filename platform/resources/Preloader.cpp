@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -11,12 +15,24 @@ constexpr bool kThreads = false;
 constexpr bool kThreads = true;
 #endif
 
+#if !defined(__EMSCRIPTEN__)
+// The cores this process may run on (a process held to one core gets one worker, which
+// leaves the game's thread its share of it).
+unsigned usableCores() {
+#if defined(__linux__)
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return static_cast<unsigned>(CPU_COUNT(&allowed));
+#endif
+    return std::thread::hardware_concurrency();
+}
+#endif
+
 // A scene's pictures decode side by side on a few cores, leaving one to the game.
 unsigned workerCount() {
 #if defined(__EMSCRIPTEN__)
     return 1;
 #else
-    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned cores = usableCores();
     return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u);
 #endif
 }
