@@ -257,7 +257,9 @@ TEST_F(AtlasTest, FramesOutsideTheirTextureAreCutOrLeftOutSoTheRestStillDraw) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(frames->hasSpriteFrame(c.name), c.kept);
-        if (c.kept) EXPECT_EQ(frames->spriteFrameByName(c.name)->rect(), c.rect);
+        if (c.kept) {
+            EXPECT_EQ(frames->spriteFrameByName(c.name)->rect(), c.rect);
+        }
     }
     EXPECT_EQ(warningsMentioning("damaged.plist"), 2);  // one for the cut frames, one for the left out
     EXPECT_EQ(warningsMentioning("past-right.png"), 1);
