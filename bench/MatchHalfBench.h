@@ -3,16 +3,13 @@
 // a fresh half started from stored values by a first tap and played for three seconds, and
 // the test for a frame of play.
 
-#include <string>
-#include <vector>
-
 #include "hosts/headless/GameRunner.h"
+#include "hosts/headless/SceneTable.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Scene.h"
 #include "platform/director/Director.h"
 #include "platform/store/KeyValueStore.h"
 #include "shell/StoredState.h"
-#include "shell/Teams.h"
 
 namespace lantag::bench {
 
@@ -24,10 +21,7 @@ struct HalfSetup {
 
 /// The atlases the loading scene leaves in the frame cache for this pair of teams.
 inline void loadMatchAtlases(headless::GameRunner& game, const HalfSetup& setup) {
-    std::vector<std::string> atlases{"GameUIElems.plist", "Tapper.plist", "VSElems.plist"};
-    for (int team : {setup.playerTeam, setup.computerTeam})
-        for (const std::string& atlas : teams::atlases(team)) atlases.push_back(atlas);
-    game.loadAtlases(atlases);
+    game.loadAtlases(headless::matchAtlases(setup.playerTeam, setup.computerTeam));
 }
 
 /// The half's layer in the running scene, if that scene is one.

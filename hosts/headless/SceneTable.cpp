@@ -33,15 +33,8 @@ std::vector<std::string> menuPages(const platform::KeyValueStore&) { return {kMe
 
 /// After the loading scene led to a match: both teams' figures, the tap marker and the versus
 /// pictures; the menu atlas is gone, the in-game interface stays for the whole launch.
-std::vector<std::string> matchAtlases(const platform::KeyValueStore& store) {
-    std::vector<std::string> list{kGameUiAtlas};
-    for (int team : {store.getInt(keys::kPlayerSelect), store.getInt(keys::kComputerSelect)}) {
-        if (!teams::isTeam(team)) continue;
-        for (const auto& atlas : teams::atlases(team)) list.push_back(atlas);
-    }
-    list.emplace_back("Tapper.plist");
-    list.emplace_back("VSElems.plist");
-    return list;
+std::vector<std::string> matchAtlasesOfStoredTeams(const platform::KeyValueStore& store) {
+    return matchAtlases(store.getInt(keys::kPlayerSelect), store.getInt(keys::kComputerSelect));
 }
 
 template <class T>
@@ -60,12 +53,12 @@ const std::vector<SceneEntry>& sceneTable() {
         {CreditsScene::kClassName, make<CreditsScene>, menuPages},
         {SelectionScene::kClassName, make<SelectionScene>, menuPages},
         {LoadingScene::kClassName, make<LoadingScene>, menuPages},
-        {VersusScene::kClassName, make<VersusScene>, matchAtlases},
-        {RunnerScene::kClassName, make<RunnerScene>, matchAtlases},
-        {TaggerScene::kClassName, make<TaggerScene>, matchAtlases},
+        {VersusScene::kClassName, make<VersusScene>, matchAtlasesOfStoredTeams},
+        {RunnerScene::kClassName, make<RunnerScene>, matchAtlasesOfStoredTeams},
+        {TaggerScene::kClassName, make<TaggerScene>, matchAtlasesOfStoredTeams},
         // A match leads to these two with its atlases still loaded.
-        {ResultScene::kClassName, make<ResultScene>, matchAtlases},
-        {FinalResultScene::kClassName, make<FinalResultScene>, matchAtlases},
+        {ResultScene::kClassName, make<ResultScene>, matchAtlasesOfStoredTeams},
+        {FinalResultScene::kClassName, make<FinalResultScene>, matchAtlasesOfStoredTeams},
     };
     return table;
 }
@@ -88,5 +81,16 @@ std::string sceneNames() {
 
 // The one place that says which scene a launch starts with: the shell's splash.
 platform::Scene* makeFirstScene() { return splashScene(); }
+
+std::vector<std::string> matchAtlases(int playerTeam, int computerTeam) {
+    std::vector<std::string> list{kGameUiAtlas};
+    for (int team : {playerTeam, computerTeam}) {
+        if (!teams::isTeam(team)) continue;
+        for (const auto& atlas : teams::atlases(team)) list.push_back(atlas);
+    }
+    list.emplace_back("Tapper.plist");
+    list.emplace_back("VSElems.plist");
+    return list;
+}
 
 }  // namespace lantag::headless

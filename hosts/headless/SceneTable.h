@@ -28,5 +28,9 @@ const SceneEntry* findScene(const std::string& name);
 std::string sceneNames();
 /// The scene start-up runs first.
 platform::Scene* makeFirstScene();
+/// The atlases in the cache during a match of these two teams: the in-game interface (kept
+/// since the main menu), both teams' figures, the tap marker and the versus pictures. A team
+/// number that is no team adds nothing.
+std::vector<std::string> matchAtlases(int playerTeam, int computerTeam);
 
 }  // namespace lantag::headless

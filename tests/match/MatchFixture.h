@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/headless/SceneTable.h"
 #include "match/MatchScene.h"
 #include "platform/nodes/Label.h"
 #include "shell/StoredState.h"
@@ -48,10 +49,7 @@ protected:
         setStored(keys::kGameTovikcoins, s.coins);
         setStoredString(keys::kPlayerRole, s.role);
         setStored(keys::kGamePlayed, s.gamePlayed);
-        std::vector<std::string> atlases{"GameUIElems.plist", "Tapper.plist", "VSElems.plist"};
-        for (int team : {s.player, s.computer})
-            for (const std::string& atlas : teams::atlases(team)) atlases.push_back(atlas);
-        loadAtlases(atlases);
+        loadAtlases(headless::matchAtlases(s.player, s.computer));
     }
     /// Enters a half of class `Scene` from the stored state `s`.
     template <class Scene>

@@ -14,7 +14,7 @@
 #include "shell/StoredState.h"
 #include "shell/Teams.h"
 #include "tagger/TaggerScene.h"
-#include "tests/support/GameFixture.h"
+#include "tests/match/MatchFixture.h"
 
 namespace lantag {
 namespace {
@@ -31,44 +31,8 @@ std::string teamFrame(int team, int member, char pose, int frame) {
 
 const std::string& frameOf(const Node* node) { return static_cast<const Sprite*>(node)->frameName(); }
 
-/// What a predecessor leaves for a match: the teams, the clock, the scores, the atlases.
-struct MatchStart {
-    int player = 3;
-    int computer = 5;
-    bool continuation = false;
-    int minutes = 1;
-    int seconds = 60;
-    int playerScore = 0;
-    int computerScore = 0;
-};
-
-class MatchSetupTest : public test::GameFixture {
-protected:
-    void storeStart(const MatchStart& s) {
-        setStored(keys::kPlayerSelect, s.player);
-        setStored(keys::kComputerSelect, s.computer);
-        setStoredBool(keys::kCTap, s.continuation);
-        setStored(keys::kMin, s.minutes);
-        setStored(keys::kSec, s.seconds);
-        setStored(keys::kPlayerScore, s.playerScore);
-        setStored(keys::kComputerScore, s.computerScore);
-        std::vector<std::string> atlases{"GameUIElems.plist", "Tapper.plist", "VSElems.plist"};
-        for (int team : {s.player, s.computer})
-            for (const std::string& atlas : teams::atlases(team)) atlases.push_back(atlas);
-        loadAtlases(atlases);
-    }
-    template <class Scene>
-    Scene* enter(const MatchStart& s = {}) {
-        storeStart(s);
-        if (scene()) {
-            director().replaceScene(Scene::scene());
-            step(1);  // the replacement takes effect at the end of the frame
-        } else {
-            runScene(Scene::scene());
-        }
-        return layer<Scene>();
-    }
-};
+using MatchSetupTest = test::MatchFixture;
+using test::MatchStart;
 
 // The member tables both halves share, written out once as the court shows them.
 const Vec2 kRunnerStarts[] = {{32, 8}, {96, 8}, {160, 8}, {224, 8}, {288, 8}};
@@ -205,8 +169,7 @@ TEST_F(MatchSetupTest, SelectionArrowsStandAtTheirTeamsHeights) {
 
 TEST_F(MatchSetupTest, RunnerSceneInitialStateAndStoredValues) {
     setStored(keys::kTag, 2);
-    setStored(keys::kGameTovikcoins, 17);
-    RunnerScene* m = enter<RunnerScene>({.playerScore = 12, .computerScore = 3});
+    RunnerScene* m = enter<RunnerScene>({.playerScore = 12, .computerScore = 3, .coins = 17});
     EXPECT_FALSE(m->halfOver);
     EXPECT_FALSE(m->started);
     EXPECT_FALSE(m->awaitingTap);
