@@ -12,31 +12,12 @@
 #include <vector>
 
 #include "hosts/headless/Driver.h"
+#include "tests/support/TraceLines.h"
 
 namespace lantag {
 namespace {
 
-struct Trace {
-    std::vector<std::string> lines;
-
-    std::vector<std::string> named(const std::string& event) const {
-        std::vector<std::string> out;
-        const std::string tag = "\"event\":\"" + event + "\"";
-        for (const auto& line : lines) {
-            if (line.find(tag) != std::string::npos) out.push_back(line);
-        }
-        return out;
-    }
-    /// "enter MainMenu", "exit TovikLoader", ... in order.
-    std::vector<std::string> scenes() const {
-        std::vector<std::string> out;
-        const std::regex scene("\"name\":\"([A-Za-z]+)\",\"phase\":\"(enter|exit)\"");
-        for (const auto& line : named("scene")) {
-            std::smatch m;
-            if (std::regex_search(line, m, scene)) out.push_back(m[2].str() + " " + m[1].str());
-        }
-        return out;
-    }
+struct Trace : test::TraceLines {
     static double timeOf(const std::string& line) {
         std::smatch m;
         const std::regex t("\"t\":([0-9.]+)");
@@ -64,9 +45,7 @@ TEST(HeadlessScriptTest, SplashMenuPlayThenInfoLeadsToTeamSelectionOnly) {
         in, out, err);
     ASSERT_EQ(status, headless::kExitDone) << err.str() << out.str();
 
-    Trace trace;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) trace.lines.push_back(line);
+    const Trace trace{test::TraceLines::of(out.str())};
 
     EXPECT_EQ(trace.scenes(), (std::vector<std::string>{
                                   "enter TovikLoader", "exit TovikLoader", "enter OFLoader", "exit OFLoader",

@@ -11,30 +11,12 @@
 #include <vector>
 
 #include "hosts/headless/Driver.h"
+#include "tests/support/TraceLines.h"
 
 namespace lantag {
 namespace {
 
-struct Trace {
-    std::vector<std::string> lines;
-
-    std::vector<std::string> named(const std::string& event) const {
-        std::vector<std::string> out;
-        const std::string tag = "\"event\":\"" + event + "\"";
-        for (const auto& line : lines)
-            if (line.find(tag) != std::string::npos) out.push_back(line);
-        return out;
-    }
-    /// "enter RunnerScene", "exit RunnerScene", ... in order.
-    std::vector<std::string> scenes() const {
-        std::vector<std::string> out;
-        const std::regex scene("\"name\":\"([A-Za-z]+)\",\"phase\":\"(enter|exit)\"");
-        for (const auto& line : named("scene")) {
-            std::smatch m;
-            if (std::regex_search(line, m, scene)) out.push_back(m[2].str() + " " + m[1].str());
-        }
-        return out;
-    }
+struct Trace : test::TraceLines {
     /// The effects played, leaving out the voice lines and the power-ups' sounds.
     std::vector<std::string> endingSounds() const {
         std::vector<std::string> out;
@@ -70,9 +52,7 @@ TEST(RunnerHalfScriptTest, AHomeRunATagAndTheTimeUpThenTheTaggerHalf) {
          "LantagGamePlayed=1", "--script", std::string(LANTAG_RUNNER_SCRIPTS) + "/runner_half.script"},
         in, out, err);
     ASSERT_EQ(status, headless::kExitDone) << err.str() << out.str();
-    Trace trace;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) trace.lines.push_back(line);
+    const Trace trace{test::TraceLines::of(out.str())};
     EXPECT_TRUE(trace.named("error").empty());
 
     // Three runs of the runner scene, each a fresh instance, then the tagger half.
