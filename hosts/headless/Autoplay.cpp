@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <charconv>
 #include <cstdio>
 
 #include "hosts/headless/AutoplayMatch.h"
@@ -26,6 +27,8 @@ constexpr const char* kTaggerHalf = "TaggerScene";
 constexpr const char* kResult = "ResultScene";
 constexpr const char* kTrophy = "FinalResultScene";
 
+// What a finger can reach.
+constexpr platform::Rect kScreen{0, 0, 320, 480};
 // A screen has settled when its buttons and texts have not moved for this many frames.
 constexpr int kSettledFrames = 8;
 // A person's pause before pressing something: between these many frames.
@@ -44,12 +47,25 @@ constexpr double kCardWindowTop = 312;
 constexpr const char* kUnlockTitle = "Unlock Team";
 constexpr const char* kContinueTitle = "Continue Play";
 
+/// The whole number that starts at `text`, if one does.
+std::optional<int> numberAt(std::string_view text) {
+    int value = 0;
+    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failed != std::errc() || end == text.data()) return std::nullopt;
+    return value;
+}
+
 /// The first number in `text`, if any.
-std::optional<int> firstNumber(const std::string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] >= '0' && text[i] <= '9') return std::atoi(text.c_str() + i);
-    }
-    return std::nullopt;
+std::optional<int> firstNumber(std::string_view text) {
+    const std::size_t digit = text.find_first_of("0123456789");
+    return digit == std::string_view::npos ? std::nullopt : numberAt(text.substr(digit));
+}
+
+/// The team a team card's picture names ("team3_bg.png").
+std::optional<int> teamOfCard(std::string_view picture) {
+    constexpr std::string_view kPrefix = "team";
+    if (picture.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
+    return numberAt(picture.substr(kPrefix.size()));
 }
 
 }  // namespace
@@ -139,17 +155,24 @@ bool Autoplay::play(const std::function<void()>& afterFrame) {
 }
 
 bool Autoplay::hasSettled() {
-    platform::Scene* scene = seat_.screen();
-    std::vector<double> layout;
-    for (Node* n : screen::findAll(scene, [](const Node& n) {
-             return (dynamic_cast<const platform::MenuItemSprite*>(&n) || screen::textOf(n)) && screen::isShown(n);
-         })) {
-        const platform::Rect r = screen::worldRect(*n);
-        layout.insert(layout.end(), {r.x, r.y, r.width, r.height});
+    layout_.clear();
+    for (const screen::Seen& n : screen_.nodes()) {
+        if (!n.shown || (n.kind != screen::Kind::Button && !n.text)) continue;
+        const platform::Rect r = screen::worldRect(*n.node);
+        layout_.insert(layout_.end(), {r.x, r.y, r.width, r.height});
     }
-    settledFrames_ = layout == lastLayout_ ? settledFrames_ + 1 : 0;
-    lastLayout_ = std::move(layout);
+    settledFrames_ = layout_ == lastLayout_ ? settledFrames_ + 1 : 0;
+    std::swap(layout_, lastLayout_);
     return settledFrames_ >= kSettledFrames;
+}
+
+bool Autoplay::allButtonsIn() const {
+    for (const screen::Seen& n : screen_.nodes()) {
+        if (!n.shown || n.kind != screen::Kind::Button) continue;
+        const platform::Rect r = screen::worldRect(*n.node);
+        if (r.width <= 0 || r.height <= 0 || !kScreen.containsPoint({r.x + r.width / 2, r.y + r.height / 2})) return false;
+    }
+    return true;
 }
 
 bool Autoplay::hesitate() {
@@ -201,6 +224,9 @@ void Autoplay::act() {
     if (report_.finished) return;
     if (inputSent_ && ++framesSinceInput_ > kRetryFrames) inputSent_ = false;
     const std::string& name = lastScreen_;
+    const bool looked = name == kMainMenu || name == kSelection || name == kRunnerHalf || name == kTaggerHalf ||
+                        name == kResult || name == kTrophy;
+    if (looked) screen_.read(seat_.screen());
     if (name == kMainMenu) {
         actOnMainMenu();
     } else if (name == kSelection) {
@@ -244,25 +270,26 @@ void Autoplay::earned(int coins) {
 
 void Autoplay::actOnMainMenu() {
     const bool settled = hasSettled();
-    const std::optional<Vec2> play = screen::buttonCentre(seat_.screen(), "play.png");
+    // The menu's buttons come in one after another, the play button last, growing from
+    // nothing: the picture waits for all of them.
+    if (settled && allButtonsIn()) pictureOnce("menu");
+    const std::optional<Vec2> play = screen_.buttonCentre("play.png");
     if (!settled || !play || inputSent_ || hesitate()) {
         seat_.idle();
         return;
     }
-    pictureOnce("menu");
     matchNumber_ = 1;
     tapButton(*play);
 }
 
 void Autoplay::actOnSelection() {
-    platform::Scene* scene = seat_.screen();
     if (!hasSettled() || inputSent_) {
         seat_.idle();
         return;
     }
     // The balance stands on the panel.
-    if (Node* panel = screen::findPicture(scene, "selection_bg.png")) {
-        for (const std::string& text : screen::texts(panel)) {
+    if (const screen::Seen* panel = screen_.findPicture("selection_bg.png")) {
+        for (const std::string_view text : screen_.texts(panel)) {
             if (const auto n = firstNumber(text)) balance_ = *n;
         }
         if (balance_) report_.balance = *balance_;
@@ -273,23 +300,20 @@ void Autoplay::actOnSelection() {
         int price;  // 0 when unlocked
     };
     std::vector<Card> cards;
-    for (Node* n : screen::findAll(scene, [](const Node& n) { return dynamic_cast<const platform::MenuItemSprite*>(&n); })) {
-        const auto* item = static_cast<const platform::MenuItemSprite*>(n);
-        const std::string picture = item->normalImage() ? screen::pictureOf(*item->normalImage()) : "";
-        int team = 0;
-        if (std::sscanf(picture.c_str(), "team%d_bg.png", &team) != 1) continue;
-        const platform::Rect r = screen::worldRect(*item);
-        const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    for (const screen::Seen& item : screen_.nodes()) {
+        const std::optional<int> team = teamOfCard(item.buttonPicture());
+        if (!team) continue;
+        const Vec2 centre = screen::worldCentre(*item.node);
         if (centre.y < kCardWindowBottom || centre.y > kCardWindowTop) continue;
         // The card's text is its team's name, or its price while it is locked.
         int price = 0;
-        Node* page = item->parent() ? item->parent()->parent() : nullptr;
-        for (Node* child : page ? page->children() : std::vector<Node*>{}) {
-            if (const auto text = screen::textOf(*child)) {
+        const int page = item.parent >= 0 ? screen_[item.parent].parent : -1;
+        for (int c = page >= 0 ? screen_.first(page) : 0; page >= 0 && c < screen_.after(page); c = screen_.next(c)) {
+            if (const std::string* text = screen_[c].text) {
                 if (const auto n = firstNumber(*text); n && text->find("Team") == std::string::npos) price = *n;
             }
         }
-        cards.push_back({team, centre, price});
+        cards.push_back({*team, centre, price});
     }
     if (cards.empty() || hesitate()) {
         seat_.idle();
@@ -321,7 +345,7 @@ void Autoplay::actOnMatch(bool playerRuns) {
         match_ = std::make_unique<MatchPlayer>(scene, playerRuns, random_);
     }
     if (match_->framesSeen() == kMatchPictureFrames) pictureOnce(playerRuns ? "runner-half" : "tagger-half");
-    const MatchPlayer::Move move = match_->decide(scene);
+    const MatchPlayer::Move move = match_->decide(screen_);
     if (move.tap) {
         seat_.tap(*move.tap);
     } else {
@@ -333,7 +357,6 @@ void Autoplay::actOnMatch(bool playerRuns) {
 }
 
 void Autoplay::actOnResult() {
-    platform::Scene* scene = seat_.screen();
     if (match_) {
         match_->finish(report_);
         match_.reset();
@@ -342,10 +365,10 @@ void Autoplay::actOnResult() {
         seat_.idle();
         return;
     }
-    const auto score = screen::numberAfter(scene, "score: ");
-    const auto coins = screen::numberAfter(scene, "tovikcoins: ");
-    const bool won = screen::findPicture(scene, "won_bg.png");
-    const bool lost = screen::findPicture(scene, "lose_bg.png");
+    const auto score = screen_.numberAfter("score: ");
+    const auto coins = screen_.numberAfter("tovikcoins: ");
+    const bool won = screen_.findPicture("won_bg.png");
+    const bool lost = screen_.findPicture("lose_bg.png");
     if (!resultNoted_ && score && coins) {
         resultNoted_ = true;
         AutoplayReport::Match m;
@@ -364,8 +387,8 @@ void Autoplay::actOnResult() {
         return;
     }
     const char* action = won ? "nextteam.png" : lost ? "contineu.png" : "rematch.png";
-    const std::optional<Vec2> next = screen::buttonCentre(scene, action);
-    const std::optional<Vec2> quit = screen::buttonCentre(scene, "quit.png");
+    const std::optional<Vec2> next = screen_.buttonCentre(action);
+    const std::optional<Vec2> quit = screen_.buttonCentre("quit.png");
     if (quit) pictureOnce("result");
     if (quitting_ || !next) {
         if (quit) tapButton(*quit); else seat_.idle();
@@ -389,10 +412,10 @@ void Autoplay::actOnTrophy() {
         m.number = matchNumber_;
         m.playerTeam = playerTeam_;
         m.opponent = opponent_;
-        m.playerScore = screen::numberAfter(seat_.screen(), "score: ").value_or(lastPlayerScore_);
+        m.playerScore = screen_.numberAfter("score: ").value_or(lastPlayerScore_);
         m.computerScore = lastComputerScore_;
         m.outcome = "won";
-        m.coins = screen::numberAfter(seat_.screen(), "tovikcoins: ").value_or(0);
+        m.coins = screen_.numberAfter("tovikcoins: ").value_or(0);
         report_.matches.push_back(m);
     }
     if (framesOnScreen_ == kTrophyFrames) pictureOnce("trophy");
@@ -400,7 +423,7 @@ void Autoplay::actOnTrophy() {
         seat_.idle();
         return;
     }
-    if (const auto coins = screen::numberAfter(seat_.screen(), "tovikcoins: ")) {
+    if (const auto coins = screen_.numberAfter("tovikcoins: ")) {
         report_.matches.back().coins = *coins;
         earned(*coins);
     }

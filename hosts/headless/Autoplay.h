@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/headless/AutoplayScreen.h"
 #include "hosts/headless/GameRunner.h"
 #include "hosts/headless/Json.h"
 #include "platform/core/Geometry.h"
@@ -129,6 +130,8 @@ private:
     void noteScreen(const std::string& name);
     /// Waits until nothing on the screen has moved for a few frames (menus slide in).
     bool hasSettled();
+    /// Every shown button has come in: it has its size and stands on the screen.
+    bool allButtonsIn() const;
     /// A short pause of its own before the next input, as a person takes.
     bool hesitate();
     uint32_t draw(uint32_t n) { return n ? random_.next() % n : 0; }
@@ -140,12 +143,14 @@ private:
 
     AutoplaySeat& seat_;
     platform::Random random_;
+    screen::Snapshot screen_;  // this frame's screen
     AutoplayReport report_;
     std::unique_ptr<MatchPlayer> match_;
     std::string lastScreen_;
     int framesOnScreen_ = 0;
     int settledFrames_ = 0;
     std::vector<double> lastLayout_;
+    std::vector<double> layout_;  // this frame's, kept for its room
     int hesitation_ = -1;
     bool playedAMatch_ = false;
     bool inputSent_ = false;     // an input this screen is waiting to take effect

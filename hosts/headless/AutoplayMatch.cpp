@@ -1,8 +1,8 @@
 #include "hosts/headless/AutoplayMatch.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "hosts/headless/AutoplayScreen.h"
@@ -76,67 +76,99 @@ int lineOf(double y) {
     return 0;
 }
 
-int teamOfPicture(const std::string& picture) {
+/// The team of a figure's picture ("team2-4e2.png"), 0 for other pictures.
+int teamOfPicture(std::string_view picture) {
+    constexpr std::string_view kPrefix = "team";
+    if (picture.substr(0, kPrefix.size()) != kPrefix) return 0;
     int team = 0;
-    return std::sscanf(picture.c_str(), "team%d-", &team) == 1 ? team : 0;
+    const char* digits = picture.data() + kPrefix.size();
+    const auto [end, failed] = std::from_chars(digits, picture.data() + picture.size(), team);
+    return failed == std::errc() && end != digits ? team : 0;
+}
+
+/// The member whose figure is at `figure` in the list: where its body stands, its marker
+/// and its roster button.
+void readMember(const screen::Snapshot& screen, int figure, std::array<CourtMember, 6>& side) {
+    const Node& node = *screen[figure].node;
+    const int bodyAt = screen[figure].parent;
+    CourtMember& m = side[court::memberOfFigure(node.tag())];
+    m.present = true;
+    m.at = screen::worldPosition(*screen[bodyAt].node);
+    m.team = screen[figure].picture ? teamOfPicture(*screen[figure].picture) : 0;
+    for (int c = screen.first(bodyAt); c < screen.after(bodyAt); c = screen.next(c)) {
+        const screen::Seen& part = screen[c];
+        if (part.shows("di.png") && part.node->opacity() == 255) m.current = true;
+        if (part.kind == screen::Kind::Menu) {
+            for (int item = screen.first(c); item < screen.after(c); item = screen.next(item)) {
+                m.button = screen::worldRect(*screen[item].node);
+            }
+        }
+    }
+}
+
+void readPopup(const screen::Snapshot& screen, const screen::Seen& popup, CourtView& view) {
+    const Vec2 at = screen::worldPosition(*popup.node);
+    view.popup = at.x > 60 && at.x < 260;
+    const int p = screen.indexOf(popup);
+    for (int c = screen.first(p); c < screen.after(p); c = screen.next(c)) {
+        const screen::Seen& child = screen[c];
+        if (!child.text) continue;
+        const std::string& text = *child.text;
+        if (text == kTapToContinue && child.node->scaleX() > 0.5) view.tapToContinue = true;
+        if (text == kHomeRun || text == kTagged || text == kTimeUp || text == kPause) view.title = text;
+    }
+    if (view.popup && view.title == kPause) view.resume = screen.buttonCentre("resume.png", &popup);
+}
+
+/// The two scores are the clock panel's right-hand numbers: the player's, then the computer's.
+void readScores(const screen::Snapshot& screen, const screen::Seen& panel, CourtView& view) {
+    std::vector<std::pair<double, int>> numbers;
+    const int p = screen.indexOf(panel);
+    for (int c = screen.first(p); c < screen.after(p); c = screen.next(c)) {
+        const screen::Seen& child = screen[c];
+        if (child.text && !child.text->empty() && child.text->find(':') == std::string::npos) {
+            numbers.emplace_back(child.node->position().x, std::atoi(child.text->c_str()));
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    if (numbers.size() >= 2) {
+        view.playerScore = numbers[numbers.size() - 2].second;
+        view.computerScore = numbers.back().second;
+    }
 }
 
 }  // namespace
 
-CourtView readCourt(platform::Scene* scene) {
-    CourtView view;
-    if (!scene) return view;
-    for (Node* figure : screen::findAll(scene, [](const Node& n) {
-             return n.tag() >= 1 && n.tag() <= 2 * court::kMembers && n.parent() &&
-                    screen::pictureOf(*n.parent()) == "i.png";
-         })) {
-        const int member = court::memberOfFigure(figure->tag());
-        CourtMember& m = court::isPlayersFigure(figure->tag()) ? view.mine[member] : view.theirs[member];
-        const Node& body = *figure->parent();
-        m.present = true;
-        m.at = screen::worldPosition(body);
-        m.team = teamOfPicture(screen::pictureOf(*figure));
-        for (Node* part : body.children()) {
-            if (screen::pictureOf(*part) == "di.png" && part->opacity() == 255) m.current = true;
-            if (dynamic_cast<platform::Menu*>(part)) {
-                for (Node* item : part->children()) m.button = screen::worldRect(*item);
-            }
+void readCourt(const screen::Snapshot& screen, CourtView& view) {
+    view.mine = {};
+    view.theirs = {};
+    view.tiles.clear();
+    view.prompt = view.popup = view.tapToContinue = false;
+    view.title.clear();
+    view.resume.reset();
+    view.playerScore = view.computerScore = 0;
+    screen.buttonRects(view.buttons);
+    // The first shown start prompt, pop-up and clock panel.
+    const screen::Seen* go = nullptr;
+    const screen::Seen* popup = nullptr;
+    const screen::Seen* panel = nullptr;
+    for (const screen::Seen& n : screen.nodes()) {
+        const int tag = n.node->tag();
+        if (tag >= 1 && tag <= 2 * court::kMembers && n.parent >= 0 && screen[n.parent].shows("i.png")) {
+            readMember(screen, screen.indexOf(n), court::isPlayersFigure(tag) ? view.mine : view.theirs);
         }
-    }
-    for (Node* tile : screen::findAll(scene, [](const Node& n) {
-             return screen::pictureOf(n) == "tile.png" && n.zOrder() == court::depth::kTile;
-         })) {
-        view.tiles.push_back(screen::worldPosition(*tile));
-    }
-    view.buttons = screen::buttonRects(scene);
-    if (Node* go = screen::findPicture(scene, "go.png")) view.prompt = go->scaleX() > 0.5;
-    if (Node* popup = screen::findPicture(scene, "popup.png")) {
-        const Vec2 at = screen::worldPosition(*popup);
-        view.popup = at.x > 60 && at.x < 260;
-        for (Node* child : popup->children()) {
-            const auto text = screen::textOf(*child);
-            if (!text) continue;
-            if (*text == kTapToContinue && child->scaleX() > 0.5) view.tapToContinue = true;
-            if (*text == kHomeRun || *text == kTagged || *text == kTimeUp || *text == kPause) view.title = *text;
+        if (!n.picture) continue;
+        if (n.shows("tile.png") && n.node->zOrder() == court::depth::kTile) {
+            view.tiles.push_back(screen::worldPosition(*n.node));
         }
-        if (view.popup && view.title == kPause) view.resume = screen::buttonCentre(popup, "resume.png");
+        if (!n.shown) continue;
+        if (!go && n.shows("go.png")) go = &n;
+        if (!popup && n.shows("popup.png")) popup = &n;
+        if (!panel && n.shows("stat.png")) panel = &n;
     }
-    if (Node* panel = screen::findPicture(scene, "stat.png")) {
-        // The two scores are the clock panel's right-hand numbers: the player's, then the computer's.
-        std::vector<std::pair<double, int>> numbers;
-        for (Node* child : panel->children()) {
-            const auto text = screen::textOf(*child);
-            if (text && !text->empty() && text->find(':') == std::string::npos) {
-                numbers.emplace_back(child->position().x, std::atoi(text->c_str()));
-            }
-        }
-        std::sort(numbers.begin(), numbers.end());
-        if (numbers.size() >= 2) {
-            view.playerScore = numbers[numbers.size() - 2].second;
-            view.computerScore = numbers.back().second;
-        }
-    }
-    return view;
+    if (go) view.prompt = go->node->scaleX() > 0.5;
+    if (popup) readPopup(screen, *popup, view);
+    if (panel) readScores(screen, *panel, view);
 }
 
 MatchPlayer::MatchPlayer(platform::Scene* scene, bool playerRuns, platform::Random& random)
@@ -165,9 +197,9 @@ void MatchPlayer::finish(AutoplayReport& report) {
     report.endings[playerRuns_ ? 0 : 1][static_cast<int>(*ending_)] += 1;
 }
 
-MatchPlayer::Move MatchPlayer::decide(platform::Scene* scene) {
+MatchPlayer::Move MatchPlayer::decide(const screen::Snapshot& screen) {
     ++frames_;
-    view_ = readCourt(scene);
+    readCourt(screen, view_);
     const auto track = [](std::array<Track, 6>& tracks, const std::array<CourtMember, 6>& members) {
         for (int k = 1; k <= court::kMembers; ++k) {
             Track& t = tracks[k];

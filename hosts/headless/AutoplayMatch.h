@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "hosts/headless/Autoplay.h"
+#include "hosts/headless/AutoplayScreen.h"
 #include "platform/core/Geometry.h"
 #include "platform/random/Random.h"
 
@@ -53,7 +54,8 @@ struct CourtView {
     int playerScore = 0, computerScore = 0;
 };
 
-CourtView readCourt(platform::Scene* scene);
+/// Reads the court from this frame's screen into `view` (whose lists keep their room).
+void readCourt(const screen::Snapshot& screen, CourtView& view);
 
 class MatchPlayer {
 public:
@@ -66,7 +68,7 @@ public:
     const platform::Scene* scene() const { return scene_; }
     int framesSeen() const { return frames_; }
     /// Reads the screen and chooses this frame's input.
-    Move decide(platform::Scene* scene);
+    Move decide(const screen::Snapshot& screen);
     /// Adds how the run ended to `report`, once.
     void finish(AutoplayReport& report);
     int playerScore() const { return view_.playerScore; }

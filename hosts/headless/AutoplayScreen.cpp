@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "platform/core/Node.h"
 #include "platform/nodes/Label.h"
@@ -11,8 +12,25 @@
 namespace lantag::headless::screen {
 
 namespace {
+
 // A finger reaches only what is on the screen.
 constexpr Rect kScreen{0, 0, 320, 480};
+
+/// What `node` is: the engine's own classes are told by their type alone, which is cheap
+/// because most of the screen is plain sprites; other classes are asked with casts.
+Kind kindOf(const Node& node) {
+    const std::type_info& type = typeid(node);
+    if (type == typeid(platform::Sprite)) return Kind::Sprite;
+    if (type == typeid(platform::Label)) return Kind::Label;
+    if (type == typeid(platform::MenuItemSprite)) return Kind::Button;
+    if (type == typeid(platform::Menu)) return Kind::Menu;
+    if (dynamic_cast<const platform::Sprite*>(&node)) return Kind::Sprite;
+    if (dynamic_cast<const platform::Label*>(&node)) return Kind::Label;
+    if (dynamic_cast<const platform::MenuItemSprite*>(&node)) return Kind::Button;
+    if (dynamic_cast<const platform::Menu*>(&node)) return Kind::Menu;
+    return Kind::Other;
+}
+
 }  // namespace
 
 Vec2 worldPosition(const Node& node) {
@@ -21,10 +39,11 @@ Vec2 worldPosition(const Node& node) {
 
 Rect worldRect(const Node& node) {
     const platform::Size size = node.contentSize();
+    const platform::AffineTransform toWorld = node.nodeToWorldTransform();
     const Vec2 corners[] = {{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}};
     double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
     for (const Vec2 c : corners) {
-        const Vec2 w = node.convertToWorldSpace(c);
+        const Vec2 w = toWorld.apply(c);
         minX = std::min(minX, w.x);
         minY = std::min(minY, w.y);
         maxX = std::max(maxX, w.x);
@@ -33,58 +52,68 @@ Rect worldRect(const Node& node) {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-bool isShown(const Node& node) {
-    for (const Node* n = &node; n; n = n->parent()) {
-        if (!n->isVisible()) return false;
+Vec2 worldCentre(const Node& node) {
+    const Rect r = worldRect(node);
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+const std::string& pictureOf(const platform::Sprite& sprite) {
+    return sprite.frameName().empty() ? sprite.fileName() : sprite.frameName();
+}
+
+std::string_view Seen::buttonPicture() const {
+    if (kind != Kind::Button) return {};
+    const platform::Sprite* normal = static_cast<const platform::MenuItemSprite*>(node)->normalImage();
+    return normal ? std::string_view(pictureOf(*normal)) : std::string_view();
+}
+
+void Snapshot::read(Node* root) {
+    nodes_.clear();
+    if (root) readNode(root, -1, true);
+}
+
+void Snapshot::readNode(Node* node, int parent, bool parentShown) {
+    const int at = static_cast<int>(nodes_.size());
+    Seen& seen = nodes_.emplace_back();
+    seen.node = node;
+    seen.kind = kindOf(*node);
+    seen.shown = parentShown && node->isVisible();
+    seen.parent = parent;
+    if (seen.kind == Kind::Sprite) seen.picture = &pictureOf(*static_cast<const platform::Sprite*>(node));
+    if (seen.kind == Kind::Label) seen.text = &static_cast<const platform::Label*>(node)->getString();
+    const bool shown = seen.shown;  // `seen` moves as the list grows
+    for (Node* child : node->children()) readNode(child, at, shown);
+    nodes_[static_cast<std::size_t>(at)].end = static_cast<int>(nodes_.size());
+}
+
+std::pair<int, int> Snapshot::range(const Seen* within) const {
+    if (!within) return {0, static_cast<int>(nodes_.size())};
+    return {indexOf(*within), within->end};
+}
+
+const Seen* Snapshot::findPicture(std::string_view frame, const Seen* within) const {
+    const auto [from, to] = range(within);
+    for (int i = from; i < to; ++i) {
+        const Seen& n = (*this)[i];
+        if (n.shown && n.shows(frame)) return &n;
     }
-    return true;
+    return nullptr;
 }
 
-namespace {
-void collect(Node* node, const std::function<bool(const Node&)>& match, std::vector<Node*>& out) {
-    if (match(*node)) out.push_back(node);
-    for (Node* child : node->children()) collect(child, match, out);
-}
-}  // namespace
-
-std::vector<Node*> findAll(Node* root, const std::function<bool(const Node&)>& match) {
-    std::vector<Node*> out;
-    if (root) collect(root, match, out);
+std::vector<std::string_view> Snapshot::texts(const Seen* within) const {
+    std::vector<std::string_view> out;
+    const auto [from, to] = range(within);
+    for (int i = from; i < to; ++i) {
+        const Seen& n = (*this)[i];
+        if (n.shown && n.text) out.emplace_back(*n.text);
+    }
     return out;
 }
 
-std::string pictureOf(const Node& node) {
-    const auto* sprite = dynamic_cast<const platform::Sprite*>(&node);
-    if (!sprite) return "";
-    return sprite->frameName().empty() ? sprite->fileName() : sprite->frameName();
-}
-
-std::optional<std::string> textOf(const Node& node) {
-    const auto* label = dynamic_cast<const platform::Label*>(&node);
-    if (!label) return std::nullopt;
-    return label->getString();
-}
-
-Node* findPicture(Node* root, const std::string& frame) {
-    const auto found = findAll(root, [&](const Node& n) { return pictureOf(n) == frame && isShown(n); });
-    return found.empty() ? nullptr : found.front();
-}
-
-Node* findText(Node* root, const std::string& text) {
-    const auto found = findAll(root, [&](const Node& n) { return textOf(n) == text && isShown(n); });
-    return found.empty() ? nullptr : found.front();
-}
-
-std::vector<std::string> texts(Node* root) {
-    std::vector<std::string> out;
-    for (Node* n : findAll(root, [](const Node& n) { return textOf(n).has_value() && isShown(n); })) {
-        out.push_back(*textOf(*n));
-    }
-    return out;
-}
-
-std::optional<int> numberAfter(Node* root, const std::string& prefix) {
-    for (const std::string& text : texts(root)) {
+std::optional<int> Snapshot::numberAfter(std::string_view prefix) const {
+    for (const Seen& n : nodes_) {
+        if (!n.shown || !n.text) continue;
+        const std::string& text = *n.text;
         if (text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0) {
             const char* digits = text.c_str() + prefix.size();
             char* end = nullptr;
@@ -95,23 +124,22 @@ std::optional<int> numberAfter(Node* root, const std::string& prefix) {
     return std::nullopt;
 }
 
-std::optional<Vec2> buttonCentre(Node* root, const std::string& frame) {
-    for (Node* n : findAll(root, [](const Node& n) { return dynamic_cast<const platform::MenuItemSprite*>(&n); })) {
-        const auto* item = static_cast<const platform::MenuItemSprite*>(n);
-        if (!isShown(*item) || !item->normalImage() || pictureOf(*item->normalImage()) != frame) continue;
-        const Rect r = worldRect(*item);
-        const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+std::optional<Vec2> Snapshot::buttonCentre(std::string_view frame, const Seen* within) const {
+    const auto [from, to] = range(within);
+    for (int i = from; i < to; ++i) {
+        const Seen& n = (*this)[i];
+        if (!n.shown || n.kind != Kind::Button || n.buttonPicture() != frame) continue;
+        const Vec2 centre = worldCentre(*n.node);
         if (kScreen.containsPoint(centre)) return centre;
     }
     return std::nullopt;
 }
 
-std::vector<Rect> buttonRects(Node* root) {
-    std::vector<Rect> out;
-    for (Node* n : findAll(root, [](const Node& n) { return dynamic_cast<const platform::MenuItemSprite*>(&n); })) {
-        if (isShown(*n)) out.push_back(worldRect(*n));
+void Snapshot::buttonRects(std::vector<Rect>& out) const {
+    out.clear();
+    for (const Seen& n : nodes_) {
+        if (n.shown && n.kind == Kind::Button) out.push_back(worldRect(*n.node));
     }
-    return out;
 }
 
 }  // namespace lantag::headless::screen

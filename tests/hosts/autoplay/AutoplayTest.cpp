@@ -2,12 +2,16 @@
 // must always hold is checked after every frame of whole tournaments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "hosts/headless/Autoplay.h"
+#include "hosts/headless/AutoplayScreen.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/GameRunner.h"
+#include "platform/core/Scene.h"
 #include "platform/store/KeyValueStore.h"
 #include "tests/hosts/autoplay/TournamentWatch.h"
 
@@ -164,6 +168,61 @@ TEST(Autoplay, GoesOnFromTheResultAsItCan) {
         EXPECT_EQ(r.next, c.next);
         EXPECT_EQ(r.balance, c.balanceAfter);
         EXPECT_EQ(r.boxes, c.offered ? std::vector<std::string>{"Continue Play"} : std::vector<std::string>{});
+    }
+}
+
+/// What the screen showed when the bot kept a picture: its logo, its buttons.
+struct PictureMoment {
+    std::optional<double> logoY;
+    struct Button {
+        std::string picture;
+        double scale;
+        bool reachable;
+    };
+    std::vector<Button> buttons;
+};
+
+class PictureSeat : public RunnerSeat {
+public:
+    using RunnerSeat::RunnerSeat;
+    void picture(const std::string& name) override {
+        screen::Snapshot shown;
+        shown.read(screen());
+        PictureMoment& moment = moments[name];
+        if (const screen::Seen* logo = shown.findPicture("game_logo.png")) moment.logoY = screen::worldPosition(*logo->node).y;
+        for (const screen::Seen& n : shown.nodes()) {
+            if (n.kind != screen::Kind::Button || !n.shown) continue;
+            const std::string picture(n.buttonPicture());
+            moment.buttons.push_back({picture, n.node->scaleX(), shown.buttonCentre(picture).has_value()});
+        }
+    }
+    std::map<std::string, PictureMoment> moments;
+};
+
+TEST(Autoplay, PicturesTheMenuOnceItHasCome) {
+    // The first visit of a launch fades the background in first; later ones do not.
+    for (const bool firstVisit : {true, false}) {
+        SCOPED_TRACE(firstVisit ? "first visit" : "a later visit");
+        GameRunner runner;
+        runner.launchScene("MainMenu", [&] {
+            runner.store().setBool("LantagOFConnect", !firstVisit);
+            runner.store().flush();
+        });
+        PictureSeat seat(runner);
+        Autoplay bot(seat, 1);
+        for (int frame = 0; frame < GameRunner::framesFor(10) && runner.sceneName() == "MainMenu"; ++frame) bot.act();
+        ASSERT_EQ(seat.moments.count("menu"), 1u);
+        const PictureMoment& menu = seat.moments["menu"];
+        // The logo has dropped to its place and the three buttons stand at their full size.
+        EXPECT_NEAR(menu.logoY.value_or(0), 345, 0.5);
+        for (const char* button : {"play.png", "info.png", "credits.png"}) {
+            SCOPED_TRACE(button);
+            const auto found = std::find_if(menu.buttons.begin(), menu.buttons.end(),
+                                            [&](const PictureMoment::Button& b) { return b.picture == button; });
+            ASSERT_NE(found, menu.buttons.end());
+            EXPECT_DOUBLE_EQ(found->scale, 1);
+            EXPECT_TRUE(found->reachable);
+        }
     }
 }
 
