@@ -273,7 +273,7 @@ int playInWindow(SDL_Window* window, const Options& options, WindowPath path) {
     std::unique_ptr<headless::Autoplay> bot;
     if (options.autoplay) {
         seat = std::make_unique<WindowSeat>(game, recorder.get(), stepFrame, options.shots);
-        bot = std::make_unique<headless::Autoplay>(*seat, options.seed);
+        bot = std::make_unique<headless::Autoplay>(*seat, options.seed, options.hand);
         game.engine().desktopHost()->setAnswerer(
             [&bot](const std::string& title, const std::string& text) { return bot->answerFor(title, text); });
     }

@@ -27,6 +27,8 @@ constexpr const char* kUsage =
     "  --trace FILE        write what the game did to FILE, as the headless driver's trace\n"
     "  --autoplay          the autoplay bot plays a tournament in the window\n"
     "  --shots DIR         with --autoplay: a picture of each kind of screen it passes\n"
+    "  --reaction S        with --autoplay: its taps on the court land S seconds late (default 0)\n"
+    "  --aim-error PX      with --autoplay: they land up to PX design units off (default 0)\n"
     "  --seed N            seed of the game's random source and the bot's (default 1)\n"
     "With no display, lantag says so and plays the headless demo: start-up, the splash, the\n"
     "main menu and a tap on Play to the team selection, on the hidden target.\n"
@@ -76,6 +78,12 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
             options.seed = static_cast<unsigned long long>(number);
         } else if (arg == "--scale" && hasValue && parseNumber(argv[++i], number) && number >= 1 && number <= 8) {
             options.scale = static_cast<int>(number);
+        } else if (arg == "--reaction" && hasValue && parseNumber(argv[++i], number) && number >= 0 &&
+                   number <= headless::AutoplayHand::kMaxReaction) {
+            options.hand.reaction = number;
+        } else if (arg == "--aim-error" && hasValue && parseNumber(argv[++i], number) && number >= 0 &&
+                   number <= headless::AutoplayHand::kMaxAimError) {
+            options.hand.aimError = number;
         } else if (arg == "--seconds" && hasValue && parseNumber(argv[++i], number) && number > 0) {
             options.seconds = number;
         } else {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "hosts/headless/Autoplay.h"
+
 namespace lantag::desktop {
 
 struct Options {
@@ -20,6 +22,7 @@ struct Options {
     std::string trace;       // write what the game did here, as the headless driver's trace
     bool autoplay = false;   // the autoplay bot plays in the window
     std::string shots;       // with autoplay: pictures of the screens it passes go here
+    headless::AutoplayHand hand;  // with autoplay: how quick and sure its taps on the court are
     unsigned long long seed = 1;  // the random source's seed (and the bot's)
 };
 

@@ -9,6 +9,7 @@
 #include "hosts/headless/AutoplayScreen.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
+#include "platform/director/Director.h"
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
 
@@ -142,7 +143,12 @@ json::Value AutoplayReport::toJson() const {
 
 // --- The bot -------------------------------------------------------------------------------
 
-Autoplay::Autoplay(AutoplaySeat& seat, uint64_t seed) : seat_(seat), random_(seed * 2654435761u + 12345u) {}
+int AutoplayHand::reactionFrames() const {
+    return static_cast<int>(std::lround(reaction / platform::Director::kFrameInterval));
+}
+
+Autoplay::Autoplay(AutoplaySeat& seat, uint64_t seed, const AutoplayHand& hand)
+    : seat_(seat), random_(seed * 2654435761u + 12345u), hand_(hand), aim_(seed * 40503u + 977u) {}
 
 Autoplay::~Autoplay() = default;
 
@@ -342,7 +348,7 @@ void Autoplay::actOnMatch(bool playerRuns) {
     platform::Scene* scene = seat_.screen();
     if (!match_ || match_->scene() != scene) {
         if (match_) match_->finish(report_);
-        match_ = std::make_unique<MatchPlayer>(scene, playerRuns, random_);
+        match_ = std::make_unique<MatchPlayer>(scene, playerRuns, random_, hand_, aim_);
     }
     if (match_->framesSeen() == kMatchPictureFrames) pictureOnce(playerRuns ? "runner-half" : "tagger-half");
     const MatchPlayer::Move move = match_->decide(screen_);
@@ -430,9 +436,10 @@ void Autoplay::actOnTrophy() {
     tapButton({160, 240});
 }
 
-bool autoplayTournament(GameRunner& runner, uint64_t seed, const std::string& shotsDir, AutoplayReport& report) {
+bool autoplayTournament(GameRunner& runner, uint64_t seed, const std::string& shotsDir, AutoplayReport& report,
+                        const AutoplayHand& hand) {
     RunnerSeat seat(runner, shotsDir);
-    Autoplay bot(seat, seed);
+    Autoplay bot(seat, seed, hand);
     const bool finished = bot.play();
     report = bot.report();
     report.seconds = runner.time();

@@ -98,11 +98,28 @@ struct AutoplayReport {
     json::Value toJson() const;
 };
 
+/// How quick and how sure the bot's hand is on the court. The defaults are the bot's own:
+/// a tap lands in the frame it was chosen, where it was aimed.
+struct AutoplayHand {
+    /// A tap on the court lands this long (seconds of game time) after the bot chose it; the
+    /// bot chooses nothing new until it has landed.
+    double reaction = 0;
+    /// A tap on the court lands up to this far (design units) from where it was aimed.
+    double aimError = 0;
+    /// The slowest hand and the widest aim it can be given: slower than any person, wider
+    /// than a court tile.
+    static constexpr double kMaxReaction = 5;
+    static constexpr double kMaxAimError = 100;
+
+    /// Whole frames of the reaction.
+    int reactionFrames() const;
+};
+
 class MatchPlayer;
 
 class Autoplay {
 public:
-    Autoplay(AutoplaySeat& seat, uint64_t seed);
+    Autoplay(AutoplaySeat& seat, uint64_t seed, const AutoplayHand& hand = {});
     ~Autoplay();
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
@@ -143,6 +160,8 @@ private:
 
     AutoplaySeat& seat_;
     platform::Random random_;
+    AutoplayHand hand_;
+    platform::Random aim_;  // where the hand's taps stray, apart from the bot's choices
     screen::Snapshot screen_;  // this frame's screen
     AutoplayReport report_;
     std::unique_ptr<MatchPlayer> match_;
@@ -170,6 +189,7 @@ private:
 
 /// The trace's end reason and exit for --autoplay: plays a tournament on `runner` and fills
 /// `report`. `shotsDir` as for RunnerSeat.
-bool autoplayTournament(GameRunner& runner, uint64_t seed, const std::string& shotsDir, AutoplayReport& report);
+bool autoplayTournament(GameRunner& runner, uint64_t seed, const std::string& shotsDir, AutoplayReport& report,
+                        const AutoplayHand& hand = {});
 
 }  // namespace lantag::headless

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "hosts/headless/AutoplayScreen.h"
 #include "match/Court.h"
@@ -171,8 +172,14 @@ void readCourt(const screen::Snapshot& screen, CourtView& view) {
     if (panel) readScores(screen, *panel, view);
 }
 
-MatchPlayer::MatchPlayer(platform::Scene* scene, bool playerRuns, platform::Random& random)
-    : scene_(scene), playerRuns_(playerRuns), random_(random) {}
+MatchPlayer::MatchPlayer(platform::Scene* scene, bool playerRuns, platform::Random& random, const AutoplayHand& hand,
+                         platform::Random& aim)
+    : scene_(scene),
+      playerRuns_(playerRuns),
+      random_(random),
+      hand_(hand),
+      reactionFrames_(hand.reactionFrames()),
+      aim_(aim) {}
 
 int MatchPlayer::opponent() const {
     for (const CourtMember& m : view_.theirs) {
@@ -220,6 +227,27 @@ MatchPlayer::Move MatchPlayer::decide(const screen::Snapshot& screen) {
     if (view_.title == kTimeUp) ending_ = RunEnding::TimeUp;
 
     Move move;
+    if (pending_) {
+        // The hand is still on its way to the last tap chosen.
+        if (frames_ >= pending_->frame) {
+            move.tap = pending_->at;
+            pending_.reset();
+        }
+        return move;
+    }
+    move = choose();
+    if (!move.tap) return move;
+    move.tap = aimed(*move.tap);
+    lastTapFrame_ = frames_ + reactionFrames_;
+    if (reactionFrames_ > 0) {
+        pending_ = PendingTap{lastTapFrame_, *move.tap};
+        move.tap.reset();
+    }
+    return move;
+}
+
+MatchPlayer::Move MatchPlayer::choose() {
+    Move move;
     if (view_.popup) {
         if (view_.tapToContinue && !hesitate()) move.tap = kCourtMiddle;
         if (view_.resume && !hesitate()) move.tap = *view_.resume;
@@ -228,8 +256,16 @@ MatchPlayer::Move MatchPlayer::decide(const screen::Snapshot& screen) {
     } else if (!ending_) {
         move = playerRuns_ ? runnerMove() : taggerMove();
     }
-    if (move.tap) lastTapFrame_ = frames_;
     return move;
+}
+
+Vec2 MatchPlayer::aimed(Vec2 p) {
+    if (hand_.aimError <= 0) return p;
+    // Evenly over the disc of the error's radius.
+    constexpr double kWhole = 4294967296.0;
+    const double turn = aim_.next() / kWhole * 2 * std::numbers::pi;
+    const double reach = hand_.aimError * std::sqrt(aim_.next() / kWhole);
+    return {p.x + reach * std::cos(turn), p.y + reach * std::sin(turn)};
 }
 
 // --- The runner half ---------------------------------------------------------------------------
@@ -333,7 +369,8 @@ MatchPlayer::Move MatchPlayer::runnerMove() {
         double chosenCost = kInfinity;
         clearance = -kInfinity;
         for (const Vec2 tile : targets) {
-            const double c = walkClearance(me.at, tile, kTapDelay);
+            // A slow hand is known to its owner: the walk starts that much later.
+            const double c = walkClearance(me.at, tile, kTapDelay + reactionFrames_);
             const double walkTime = me.at.distanceTo(tile) / kRunnerSpeed;
             // Out of the centre tagger's way, and near the next line so that the crossing is short.
             const double cost = walkTime + (std::fabs(tile.x - court::kCenterX) < 100 ? 0.6 : 0) +

@@ -63,7 +63,9 @@ public:
         std::optional<platform::Vec2> tap;
     };
 
-    MatchPlayer(platform::Scene* scene, bool playerRuns, platform::Random& random);
+    /// `random` makes the bot's choices, `aim` where its hand strays.
+    MatchPlayer(platform::Scene* scene, bool playerRuns, platform::Random& random, const AutoplayHand& hand,
+                platform::Random& aim);
     /// The scene this run is played in (compared, never read).
     const platform::Scene* scene() const { return scene_; }
     int framesSeen() const { return frames_; }
@@ -83,6 +85,10 @@ private:
         bool known = false;
     };
 
+    /// This frame's choice, as the bot makes it with an exact and instant hand.
+    Move choose();
+    /// Where a tap aimed at `p` lands.
+    platform::Vec2 aimed(platform::Vec2 p);
     Move runnerMove();
     Move taggerMove();
     /// How far, at worst, the runner's walk from `from` to `to` stays from a touch (negative:
@@ -101,11 +107,19 @@ private:
     const platform::Scene* scene_;
     bool playerRuns_;
     platform::Random& random_;
+    AutoplayHand hand_;
+    int reactionFrames_;
+    platform::Random& aim_;
+    struct PendingTap {
+        int frame;  // when it lands
+        platform::Vec2 at;
+    };
+    std::optional<PendingTap> pending_;  // chosen, on its way
     CourtView view_;
     std::array<Track, 6> mineTracks_{};
     std::array<Track, 6> theirTracks_{};
     int frames_ = 0;
-    int lastTapFrame_ = -100;
+    int lastTapFrame_ = -100;  // when the last tap landed, or lands
     int hesitation_ = -1;
     std::optional<RunEnding> ending_;
     bool finished_ = false;

@@ -50,6 +50,7 @@ struct Options {
     std::string stats;
     std::string scene;
     bool autoplay = false;
+    AutoplayHand hand;
     std::string summary;
     bool help = false;
 };
@@ -124,6 +125,17 @@ Setting parseSetting(const std::string& text) {
     return s;
 }
 
+/// A number from 0 to `max` given to `option`, in `unit`.
+double parseAmount(const std::string& option, const std::string& text, const char* unit, double max) {
+    char* end = nullptr;
+    const double amount = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !(amount >= 0) || amount > max) {
+        throw BadCommandLine(option + ": \"" + text + "\" is not a number of " + unit + " from 0 to " +
+                             json::formatNumber(max));
+    }
+    return amount;
+}
+
 Options parseOptions(const std::vector<std::string>& args) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -148,14 +160,11 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--summary") {
             o.summary = value();
         } else if (a == "--seconds") {
-            const std::string& v = value();
-            char* end = nullptr;
-            const double s = std::strtod(v.c_str(), &end);
-            if (v.empty() || end != v.c_str() + v.size() || !(s >= 0) || s > kMaxScriptSeconds) {
-                throw BadCommandLine("--seconds: \"" + v + "\" is not a number of seconds from 0 to " +
-                                     json::formatNumber(kMaxScriptSeconds));
-            }
-            o.seconds = s;
+            o.seconds = parseAmount(a, value(), "seconds", kMaxScriptSeconds);
+        } else if (a == "--reaction") {
+            o.hand.reaction = parseAmount(a, value(), "seconds", AutoplayHand::kMaxReaction);
+        } else if (a == "--aim-error") {
+            o.hand.aimError = parseAmount(a, value(), "design units", AutoplayHand::kMaxAimError);
         } else if (a == "--trace") {
             o.trace = value();
         } else if (a == "--shots") {
@@ -177,6 +186,9 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
     if (o.autoplay && !o.script.empty()) throw BadCommandLine("--autoplay plays by itself: it takes no --script");
     if (!o.summary.empty() && !o.autoplay) throw BadCommandLine("--summary: only with --autoplay");
+    if ((o.hand.reaction > 0 || o.hand.aimError > 0) && !o.autoplay) {
+        throw BadCommandLine("--reaction and --aim-error: only with --autoplay");
+    }
     return o;
 }
 
@@ -267,7 +279,7 @@ int runAutoplay(const Options& options, GameRunner& runner, std::optional<uint64
                 std::ostream& statsFile, std::ostream& err) {
     runner.setFrameLimit(limit.value_or(static_cast<uint64_t>(GameRunner::framesFor(kAutoplaySeconds))));
     AutoplayReport report;
-    const bool finished = autoplayTournament(runner, options.runner.seed, options.shots, report);
+    const bool finished = autoplayTournament(runner, options.runner.seed, options.shots, report, options.hand);
     json::Value fields = json::Value::object();
     fields.set("reason", finished ? "tournament" : runner.hasEnded() ? "ended" : "seconds");
     fields.set("frames", runner.frame());
@@ -301,6 +313,8 @@ std::string usage() {
            "  --script FILE       inputs to play, one command a line ('-' reads standard input)\n"
            "  --autoplay          a bot plays the tournament as a person would\n"
            "  --summary FILE      with --autoplay: what the bot played, as JSON\n"
+           "  --reaction S        with --autoplay: the bot's taps on the court land S seconds late (default 0)\n"
+           "  --aim-error PX      with --autoplay: they land up to PX design units off (default 0)\n"
            "  --seconds S         stop after S seconds of game time (default: at the end of the script)\n"
            "  --trace FILE        where the trace goes (default: standard output)\n"
            "  --shots DIR         folder for the pictures `shot` saves (default: the current folder)\n"

@@ -12,7 +12,9 @@
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/GameRunner.h"
 #include "platform/core/Scene.h"
+#include "match/Scoreboard.h"
 #include "platform/store/KeyValueStore.h"
+#include "shell/StoredState.h"
 #include "tests/hosts/autoplay/TournamentWatch.h"
 
 namespace lantag::headless {
@@ -34,7 +36,7 @@ struct Played {
 
 /// The bot plays from start-up on a fresh store (holding `balance` coins) until the
 /// tournament is over, or until it first reaches `stopAt` when that is given.
-Played play(uint64_t seed, int balance = 0, const std::string& stopAt = "") {
+Played play(uint64_t seed, int balance = 0, const std::string& stopAt = "", const AutoplayHand& hand = {}) {
     RunnerOptions options;
     options.seed = seed;
     GameRunner runner(options);
@@ -47,7 +49,7 @@ Played play(uint64_t seed, int balance = 0, const std::string& stopAt = "") {
     runner.setFrameLimit(static_cast<uint64_t>(GameRunner::framesFor(kTournamentSeconds)));
     TournamentWatch watch(runner);
     RunnerSeat seat(runner);
-    Autoplay bot(seat, seed);
+    Autoplay bot(seat, seed, hand);
     bool stopped = false;
     while (!bot.isFinished() && !seat.isOver() && !stopped) {
         bot.act();
@@ -70,10 +72,15 @@ std::string joined(const std::vector<std::string>& lines) {
     return out;
 }
 
-class WholeTournament : public ::testing::TestWithParam<uint64_t> {};
+struct Player {
+    uint64_t seed;
+    AutoplayHand hand;
+};
+
+class WholeTournament : public ::testing::TestWithParam<Player> {};
 
 TEST_P(WholeTournament, KeepsWhatMustHoldInEveryFrame) {
-    const Played p = play(GetParam());
+    const Played p = play(GetParam().seed, 0, "", GetParam().hand);
     EXPECT_TRUE(p.report.finished) << "stopped after " << p.report.matches.size() << " matches";
     EXPECT_TRUE(p.faults.empty()) << joined(p.faults);
     ASSERT_FALSE(p.report.matches.empty());
@@ -89,7 +96,9 @@ TEST_P(WholeTournament, KeepsWhatMustHoldInEveryFrame) {
 }
 
 // Each seed is a test of its own, so the tournaments are played side by side.
-INSTANTIATE_TEST_SUITE_P(Seeds, WholeTournament, ::testing::Values(1u, 2u, 3u));
+// The last plays with a person's slow and unsure hand, and soon loses.
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeTournament,
+                         ::testing::Values(Player{1, {}}, Player{2, {}}, Player{3, {}}, Player{4, {0.3, 8}}));
 
 TEST(Autoplay, BuysATeamOnlyWithCoinsThatCoverItsPrice) {
     // 5000 coins buy team 2: a bot that taps its card confirms the offer and pays.
@@ -226,10 +235,80 @@ TEST(Autoplay, PicturesTheMenuOnceItHasCome) {
     }
 }
 
-std::string autoplayTrace(const std::string& seed, const std::string& seconds) {
+/// A seat that notes every tap: when (frame) and where.
+class TapSeat : public RunnerSeat {
+public:
+    explicit TapSeat(GameRunner& runner) : RunnerSeat(runner), runner_(runner) {}
+    struct Tap {
+        uint64_t frame;
+        platform::Vec2 at;
+    };
+    void tap(platform::Vec2 p) override {
+        taps.push_back({runner_.frame(), p});
+        RunnerSeat::tap(p);
+    }
+    std::vector<Tap> taps;
+
+private:
+    GameRunner& runner_;
+};
+
+/// The bot's taps in the first `seconds` of a half of `scene`, with `hand`.
+std::vector<TapSeat::Tap> halfTaps(const std::string& scene, uint64_t seed, const AutoplayHand& hand, double seconds) {
+    GameRunner runner;
+    runner.launchScene(scene, [&] {
+        // A half's whole clock, as the versus intro sets it.
+        runner.store().setInt(keys::kMin, scoreboard::kHalfStartMinutes);
+        runner.store().setInt(keys::kSec, scoreboard::kHalfStartSeconds);
+        runner.store().flush();
+    });
+    TapSeat seat(runner);
+    Autoplay bot(seat, seed, hand);
+    while (runner.time() < seconds && !seat.isOver() && !bot.isFinished()) bot.act();
+    EXPECT_EQ(runner.sceneName(), scene);
+    return seat.taps;
+}
+
+TEST(Autoplay, ASlowHandTapsThatMuchLaterAndWaitsForEachTap) {
+    for (const char* scene : {"RunnerScene", "TaggerScene"}) {
+        SCOPED_TRACE(scene);
+        const auto quick = halfTaps(scene, 1, {}, 40);
+        const AutoplayHand slow{0.3, 0};
+        const auto late = halfTaps(scene, 1, slow, 40);
+        ASSERT_FALSE(quick.empty());
+        ASSERT_GT(late.size(), 2u);
+        // The first tap (the start prompt) is chosen in the same frame and lands 18 frames on.
+        EXPECT_EQ(late.front().frame, quick.front().frame + 18);
+        EXPECT_EQ(late.front().at, quick.front().at);
+        // A new tap is chosen only once the last one has landed.
+        for (std::size_t i = 1; i < late.size(); ++i) EXPECT_GT(late[i].frame - late[i - 1].frame, 18u) << "tap " << i;
+    }
+}
+
+TEST(Autoplay, AnUnsureHandTapsWithinItsAimError) {
+    constexpr double kError = 12;
+    int moved = 0;
+    for (const uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const auto exact = halfTaps("RunnerScene", seed, {}, 10);
+        const auto unsure = halfTaps("RunnerScene", seed, {0, kError}, 10);
+        ASSERT_FALSE(exact.empty());
+        ASSERT_FALSE(unsure.empty());
+        // The first tap is aimed at the same spot in the same frame.
+        EXPECT_EQ(unsure.front().frame, exact.front().frame);
+        const double off = unsure.front().at.distanceTo(exact.front().at);
+        EXPECT_LE(off, kError);
+        moved += off > 0;
+    }
+    EXPECT_GT(moved, 0);
+}
+
+std::string autoplayTrace(const std::string& seed, const std::string& seconds, std::vector<std::string> more = {}) {
     std::istringstream in;
     std::ostringstream out, err;
-    EXPECT_EQ(runDriver({"--autoplay", "--seed", seed, "--seconds", seconds}, in, out, err), kExitDone) << err.str();
+    std::vector<std::string> args{"--autoplay", "--seed", seed, "--seconds", seconds};
+    args.insert(args.end(), more.begin(), more.end());
+    EXPECT_EQ(runDriver(args, in, out, err), kExitDone) << err.str();
     return out.str();
 }
 
@@ -237,6 +316,9 @@ TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
     const std::string first = autoplayTrace("7", "150");
     EXPECT_EQ(first, autoplayTrace("7", "150"));
     EXPECT_NE(first, autoplayTrace("8", "150"));
+    // The hand's defaults are the bot's own hand.
+    EXPECT_EQ(first, autoplayTrace("7", "150", {"--reaction", "0", "--aim-error", "0"}));
+    EXPECT_NE(first, autoplayTrace("7", "150", {"--reaction", "0.2"}));
     EXPECT_NE(first.find("\"event\":\"end\",\"reason\":\"seconds\""), std::string::npos);
 }
 
@@ -247,6 +329,10 @@ TEST(Autoplay, TheDriverTakesNoScriptWithTheBot) {
     } cases[] = {
         {{"--autoplay", "--script", "-"}, "takes no --script"},
         {{"--summary", "/tmp/summary.json"}, "only with --autoplay"},
+        {{"--reaction", "0.2"}, "only with --autoplay"},
+        {{"--autoplay", "--reaction", "-0.1"}, "--reaction: \"-0.1\" is not a number of seconds from 0 to 5"},
+        {{"--autoplay", "--reaction", "6"}, "from 0 to 5"},
+        {{"--autoplay", "--aim-error", "wide"}, "--aim-error: \"wide\" is not a number of design units from 0 to 100"},
     };
     for (const auto& c : cases) {
         std::istringstream in;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/WindowPath.h"
 
@@ -57,6 +59,32 @@ TEST(WindowPath, TheCommandLineTakesGl) {
     ASSERT_TRUE(parseOptions(2, const_cast<char**>(argv), options, status));
     EXPECT_TRUE(options.gl);
     EXPECT_FALSE(options.software);
+}
+
+TEST(WindowPath, TheCommandLineTakesTheBotsHand) {
+    const struct {
+        std::vector<const char*> args;
+        bool takes;
+        double reaction, aimError;
+    } cases[] = {
+        {{"--autoplay"}, true, 0, 0},
+        {{"--autoplay", "--reaction", "0.3", "--aim-error", "12"}, true, 0.3, 12},
+        {{"--reaction", "-0.1"}, false, 0, 0},
+        {{"--reaction", "6"}, false, 0, 0},
+        {{"--aim-error", "wide"}, false, 0, 0},
+        {{"--aim-error"}, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"lantag"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args.back());
+        Options options;
+        int status = 0;
+        EXPECT_EQ(parseOptions(static_cast<int>(argv.size()), const_cast<char**>(argv.data()), options, status), c.takes);
+        if (!c.takes) continue;
+        EXPECT_EQ(options.hand.reaction, c.reaction);
+        EXPECT_EQ(options.hand.aimError, c.aimError);
+    }
 }
 
 }  // namespace
