@@ -102,6 +102,19 @@ void RunnerSeat::picture(const std::string& name) {
 
 // --- The report ----------------------------------------------------------------------------
 
+json::Value RunEndings::toJson() const {
+    const char* sides[] = {"player_runs", "computer_runs"};
+    json::Value out = json::Value::object();
+    for (int side = 0; side < 2; ++side) {
+        json::Value e = json::Value::object();
+        e.set("home_run", counts[side][0]);
+        e.set("tagged", counts[side][1]);
+        e.set("time_up", counts[side][2]);
+        out.set(sides[side], std::move(e));
+    }
+    return out;
+}
+
 int AutoplayReport::wins() const {
     return static_cast<int>(std::count_if(matches.begin(), matches.end(), [](const Match& m) { return m.outcome == "won"; }));
 }
@@ -118,20 +131,12 @@ json::Value AutoplayReport::toJson() const {
         match.set("opponent_score", m.computerScore);
         match.set("outcome", m.outcome);
         match.set("coins", m.coins);
+        match.set("runs", m.runs.toJson());
         list.push(std::move(match));
     }
     out.set("matches", std::move(list));
     out.set("won", wins());
-    const char* sides[] = {"player_runs", "computer_runs"};
-    json::Value runs = json::Value::object();
-    for (int side = 0; side < 2; ++side) {
-        json::Value e = json::Value::object();
-        e.set("home_run", endings[side][0]);
-        e.set("tagged", endings[side][1]);
-        e.set("time_up", endings[side][2]);
-        runs.set(sides[side], std::move(e));
-    }
-    out.set("runs", std::move(runs));
+    out.set("runs", runs.toJson());
     out.set("champion", champion);
     out.set("coins_earned", coinsEarned);
     out.set("coins_spent", coinsSpent);
@@ -269,6 +274,19 @@ void Autoplay::pictureOnce(const std::string& name) {
     seat_.picture(name);
 }
 
+void Autoplay::finishRun() {
+    if (const std::optional<RunEnding> ending = match_->takeEnding()) {
+        matchRuns_.add(match_->playerRuns(), *ending);
+        report_.runs.add(match_->playerRuns(), *ending);
+    }
+}
+
+void Autoplay::noteMatch(AutoplayReport::Match m) {
+    m.runs = matchRuns_;
+    matchRuns_ = {};
+    report_.matches.push_back(std::move(m));
+}
+
 void Autoplay::earned(int coins) {
     report_.coinsEarned += coins;
     if (balance_) *balance_ += coins;
@@ -347,7 +365,7 @@ void Autoplay::actOnSelection() {
 void Autoplay::actOnMatch(bool playerRuns) {
     platform::Scene* scene = seat_.screen();
     if (!match_ || match_->scene() != scene) {
-        if (match_) match_->finish(report_);
+        if (match_) finishRun();
         match_ = std::make_unique<MatchPlayer>(scene, playerRuns, random_, hand_, aim_);
     }
     if (match_->framesSeen() == kMatchPictureFrames) pictureOnce(playerRuns ? "runner-half" : "tagger-half");
@@ -364,7 +382,7 @@ void Autoplay::actOnMatch(bool playerRuns) {
 
 void Autoplay::actOnResult() {
     if (match_) {
-        match_->finish(report_);
+        finishRun();
         match_.reset();
     }
     if (!hasSettled()) {
@@ -385,7 +403,7 @@ void Autoplay::actOnResult() {
         m.computerScore = lastComputerScore_;
         m.outcome = won ? "won" : lost ? "lost" : "draw";
         m.coins = *coins;
-        report_.matches.push_back(m);
+        noteMatch(m);
         earned(*coins);
     }
     if (inputSent_ || hesitate()) {
@@ -408,7 +426,7 @@ void Autoplay::actOnResult() {
 
 void Autoplay::actOnTrophy() {
     if (match_) {
-        match_->finish(report_);
+        finishRun();
         match_.reset();
     }
     if (!resultNoted_) {
@@ -422,7 +440,7 @@ void Autoplay::actOnTrophy() {
         m.computerScore = lastComputerScore_;
         m.outcome = "won";
         m.coins = screen_.numberAfter("tovikcoins: ").value_or(0);
-        report_.matches.push_back(m);
+        noteMatch(m);
     }
     if (framesOnScreen_ == kTrophyFrames) pictureOnce("trophy");
     if (framesOnScreen_ <= kTrophyFrames || inputSent_) {

@@ -73,6 +73,14 @@ private:
 /// How one run of a match ended, as the end-of-run panel showed it.
 enum class RunEnding { HomeRun, Tagged, TimeUp };
 
+/// How runs ended: [0] the player's team running (runner halves), [1] the computer's; by
+/// RunEnding.
+struct RunEndings {
+    int counts[2][3] = {{0, 0, 0}, {0, 0, 0}};
+    void add(bool playerRuns, RunEnding ending) { counts[playerRuns ? 0 : 1][static_cast<int>(ending)] += 1; }
+    json::Value toJson() const;
+};
+
 /// What the bot played.
 struct AutoplayReport {
     struct Match {
@@ -83,10 +91,10 @@ struct AutoplayReport {
         int computerScore = 0;
         std::string outcome;  // "won", "lost", "draw"
         int coins = 0;        // coins earned in the match
+        RunEndings runs;      // of this match
     };
     std::vector<Match> matches;
-    /// Endings of runs: [0] the player's team running (runner halves), [1] the computer's.
-    int endings[2][3] = {{0, 0, 0}, {0, 0, 0}};
+    RunEndings runs;  // of all the matches
     bool champion = false;    // the trophy screen was reached
     int balance = -1;         // the coin balance last seen on the team selection, -1 unseen
     int coinsEarned = 0;      // the coins the result screens showed, in all
@@ -153,6 +161,10 @@ private:
     bool hesitate();
     uint32_t draw(uint32_t n) { return n ? random_.next() % n : 0; }
     void tapButton(platform::Vec2 p);
+    /// The run under way has ended: its ending counts for the match and the tournament.
+    void finishRun();
+    /// A match's result was seen.
+    void noteMatch(AutoplayReport::Match m);
     /// A result screen showed `coins` earned in the match.
     void earned(int coins);
     /// Keeps one picture of each kind of screen, the first time it is seen.
@@ -182,6 +194,7 @@ private:
     int playerTeam_ = 0;
     int opponent_ = 0;
     int matchNumber_ = 1;
+    RunEndings matchRuns_;  // of the match under way
     bool resultNoted_ = false;
     bool quitting_ = false;
     bool nextMatch_ = false;  // the result screen was left for the next opponent

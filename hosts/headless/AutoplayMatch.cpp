@@ -198,10 +198,10 @@ bool MatchPlayer::hesitate() {
     return false;
 }
 
-void MatchPlayer::finish(AutoplayReport& report) {
-    if (finished_ || !ending_) return;
+std::optional<RunEnding> MatchPlayer::takeEnding() {
+    if (finished_ || !ending_) return std::nullopt;
     finished_ = true;
-    report.endings[playerRuns_ ? 0 : 1][static_cast<int>(*ending_)] += 1;
+    return ending_;
 }
 
 MatchPlayer::Move MatchPlayer::decide(const screen::Snapshot& screen) {

@@ -71,8 +71,9 @@ public:
     int framesSeen() const { return frames_; }
     /// Reads the screen and chooses this frame's input.
     Move decide(const screen::Snapshot& screen);
-    /// Adds how the run ended to `report`, once.
-    void finish(AutoplayReport& report);
+    /// How the run ended, the first time it is asked after the end.
+    std::optional<RunEnding> takeEnding();
+    bool playerRuns() const { return playerRuns_; }
     int playerScore() const { return view_.playerScore; }
     int computerScore() const { return view_.computerScore; }
     /// The computer's team, from its members' pictures (0 unseen).

@@ -92,6 +92,19 @@ TEST_P(WholeTournament, KeepsWhatMustHoldInEveryFrame) {
         if (m.outcome == "won") ++expected;
     }
     EXPECT_EQ(p.report.champion, p.report.wins() == 5);
+    // Every match had runs of both sides, and its runs make up the tournament's.
+    RunEndings all;
+    for (const auto& m : p.report.matches) {
+        for (int side = 0; side < 2; ++side) {
+            int runs = 0;
+            for (int e = 0; e < 3; ++e) {
+                runs += m.runs.counts[side][e];
+                all.counts[side][e] += m.runs.counts[side][e];
+            }
+            EXPECT_GT(runs, 0) << "match " << m.number << " side " << side;
+        }
+    }
+    EXPECT_EQ(json::write(all.toJson()), json::write(p.report.runs.toJson()));
     EXPECT_EQ(p.balance, p.report.coinsEarned - p.report.coinsSpent);
 }
 
