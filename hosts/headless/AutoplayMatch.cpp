@@ -154,7 +154,7 @@ void readCourt(const screen::Snapshot& screen, CourtView& view) {
     const screen::Seen* popup = nullptr;
     const screen::Seen* panel = nullptr;
     for (const screen::Seen& n : screen.nodes()) {
-        const int tag = n.node->tag();
+        const int tag = n.tag;
         if (tag >= 1 && tag <= 2 * court::kMembers && n.parent >= 0 && screen[n.parent].shows("i.png")) {
             readMember(screen, screen.indexOf(n), court::isPlayersFigure(tag) ? view.mine : view.theirs);
         }

@@ -16,14 +16,8 @@ namespace {
 // A finger reaches only what is on the screen.
 constexpr Rect kScreen{0, 0, 320, 480};
 
-/// What `node` is: the engine's own classes are told by their type alone, which is cheap
-/// because most of the screen is plain sprites; other classes are asked with casts.
-Kind kindOf(const Node& node) {
-    const std::type_info& type = typeid(node);
-    if (type == typeid(platform::Sprite)) return Kind::Sprite;
-    if (type == typeid(platform::Label)) return Kind::Label;
-    if (type == typeid(platform::MenuItemSprite)) return Kind::Button;
-    if (type == typeid(platform::Menu)) return Kind::Menu;
+/// What a node of a class never seen before is.
+Kind kindOfClass(const Node& node) {
     if (dynamic_cast<const platform::Sprite*>(&node)) return Kind::Sprite;
     if (dynamic_cast<const platform::Label*>(&node)) return Kind::Label;
     if (dynamic_cast<const platform::MenuItemSprite*>(&node)) return Kind::Button;
@@ -67,6 +61,17 @@ std::string_view Seen::buttonPicture() const {
     return normal ? std::string_view(pictureOf(*normal)) : std::string_view();
 }
 
+Kind Snapshot::kindOf(const Node& node) {
+    // A class is what it is: each is asked once, then known by its type.
+    const std::type_info* type = &typeid(node);
+    for (const auto& [known, kind] : kinds_) {
+        if (known == type) return kind;
+    }
+    const Kind kind = kindOfClass(node);
+    kinds_.emplace_back(type, kind);
+    return kind;
+}
+
 void Snapshot::read(Node* root) {
     nodes_.clear();
     if (root) readNode(root, -1, true);
@@ -74,14 +79,11 @@ void Snapshot::read(Node* root) {
 
 void Snapshot::readNode(Node* node, int parent, bool parentShown) {
     const int at = static_cast<int>(nodes_.size());
-    Seen& seen = nodes_.emplace_back();
-    seen.node = node;
-    seen.kind = kindOf(*node);
-    seen.shown = parentShown && node->isVisible();
-    seen.parent = parent;
-    if (seen.kind == Kind::Sprite) seen.picture = &pictureOf(*static_cast<const platform::Sprite*>(node));
-    if (seen.kind == Kind::Label) seen.text = &static_cast<const platform::Label*>(node)->getString();
-    const bool shown = seen.shown;  // `seen` moves as the list grows
+    const Kind kind = kindOf(*node);
+    const bool shown = parentShown && node->isVisible();
+    const std::string* picture = kind == Kind::Sprite ? &pictureOf(*static_cast<const platform::Sprite*>(node)) : nullptr;
+    const std::string* text = kind == Kind::Label ? &static_cast<const platform::Label*>(node)->getString() : nullptr;
+    nodes_.push_back({node, kind, shown, node->tag(), parent, 0, picture, text});
     for (Node* child : node->children()) readNode(child, at, shown);
     nodes_[static_cast<std::size_t>(at)].end = static_cast<int>(nodes_.size());
 }

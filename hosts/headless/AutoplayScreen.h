@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Geometry.h"
@@ -43,6 +45,7 @@ struct Seen {
     Node* node = nullptr;
     Kind kind = Kind::Other;
     bool shown = false;  // it and all its parents are visible
+    int tag = 0;
     int parent = -1;     // where its parent is in the list (-1: the root)
     int end = 0;         // one past the last node of its subtree
     const std::string* picture = nullptr;  // a sprite's picture name
@@ -82,10 +85,12 @@ public:
 
 private:
     void readNode(Node* node, int parent, bool parentShown);
+    Kind kindOf(const Node& node);
     /// The list's range of `within`'s subtree, or of the whole screen.
     std::pair<int, int> range(const Seen* within) const;
 
     std::vector<Seen> nodes_;
+    std::vector<std::pair<const std::type_info*, Kind>> kinds_;  // the classes met so far
 };
 
 }  // namespace lantag::headless::screen
