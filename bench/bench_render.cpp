@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/GameRunner.h"
+#include "hosts/gamerunner/GameRunner.h"
 #include "platform/core/Scene.h"
 #include "platform/director/Director.h"
 #include "platform/nodes/Sprite.h"

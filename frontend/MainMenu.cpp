@@ -13,6 +13,7 @@
 #include "platform/resources/FrameCache.h"
 #include "platform/resources/TextureCache.h"
 #include "platform/store/KeyValueStore.h"
+#include "shell/Assets.h"
 #include "shell/HostBridge.h"
 #include "shell/StoredState.h"
 
@@ -31,7 +32,7 @@ using platform::Vec2;
 
 namespace {
 constexpr const char* kMenuMusic = "MainMenuBGMusic.mp3";
-constexpr const char* kInterfaceAtlas = "GameUIElems.plist";
+constexpr const char* kInterfaceAtlas = assets::kGameUiAtlas;
 constexpr double kButtonY = 90;     // info and credits once in
 constexpr double kButtonHiddenY = -50;
 constexpr double kLogoHiddenY = 600;

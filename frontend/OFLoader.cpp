@@ -6,13 +6,14 @@
 #include "platform/director/Director.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/FrameCache.h"
+#include "shell/Assets.h"
 
 namespace lantag {
 
 using platform::Director;
 
 namespace {
-constexpr const char* kMenuAtlas = "MenuElems.plist";
+using assets::kMenuAtlas;
 }
 
 OFLoader::OFLoader() : SceneFactory(cues::kNone, stroke::kCyan) {}

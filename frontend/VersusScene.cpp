@@ -10,10 +10,8 @@
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/TextureCache.h"
 #include "platform/store/KeyValueStore.h"
-#include "runner/RunnerScene.h"
 #include "shell/StoredState.h"
 #include "shell/Teams.h"
-#include "tagger/TaggerScene.h"
 
 namespace lantag {
 
@@ -227,7 +225,7 @@ void VersusScene::go() {
     const bool playerTags = coinFace == kTaggerFace;
     store().setString(keys::kPlayerRole, playerTags ? roles::kTagger : roles::kRunner);
     store().flush();
-    Director::get().replaceScene(playerTags ? TaggerScene::scene() : RunnerScene::scene(),
+    Director::get().replaceScene(scenes::make(playerTags ? scenes::kTaggerScene : scenes::kRunnerScene),
                                  Transition::crossFade(kHalfCrossFade));
 }
 

@@ -16,8 +16,7 @@
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/store/KeyValueStore.h"
-#include "results/FinalResultScene.h"
-#include "results/ResultScene.h"
+#include "shell/SceneRegistry.h"
 #include "shell/StoredState.h"
 #include "shell/Teams.h"
 
@@ -210,9 +209,9 @@ void MatchScene::routeAfterHalf() {
     if (store.getString(keys::kPlayerRole) == firstHalfRole())
         next = otherHalfScene();
     else if (store.getInt(keys::kGamePlayed) == kLastMatch && playerScore > computerScore)
-        next = FinalResultScene::scene();
+        next = scenes::make(scenes::kFinalResultScene);
     else
-        next = ResultScene::scene();
+        next = scenes::make(scenes::kResultScene);
     Director::get().replaceScene(next, fadeThroughBlack());
 }
 

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "frontend/LoadingScene.h"
-#include "frontend/VersusScene.h"
 #include "match/Frames.h"
 #include "match/MatchScene.h"
 #include "match/PopupLook.h"
@@ -19,6 +17,7 @@
 #include "platform/nodes/Sprite.h"
 #include "platform/store/KeyValueStore.h"
 #include "shell/GameLayer.h"
+#include "shell/SceneRegistry.h"
 #include "shell/StoredState.h"
 
 namespace lantag {
@@ -267,7 +266,7 @@ void MatchScene::mainMenu(Node* /*sender*/) {
     KeyValueStore& store = Director::get().store();
     store.setInt(keys::kGameTovikcoins, 0);  // the coins of an abandoned match are lost
     store.flush();
-    Director::get().replaceScene(LoadingScene::scene());
+    Director::get().replaceScene(scenes::make(scenes::kLoadingScene));
 }
 
 void MatchScene::restart(Node* /*sender*/) {
@@ -275,7 +274,7 @@ void MatchScene::restart(Node* /*sender*/) {
     KeyValueStore& store = Director::get().store();
     store.setInt(keys::kGameTovikcoins, 0);
     store.flush();
-    Director::get().replaceScene(VersusScene::scene(), Transition::crossFade(kRestartCrossFade));
+    Director::get().replaceScene(scenes::make(scenes::kVersusScene), Transition::crossFade(kRestartCrossFade));
 }
 
 }  // namespace lantag

@@ -14,6 +14,8 @@
 #include <array>
 #include <functional>
 
+#include "shell/Assets.h"
+
 namespace platform {
 class Scene;
 }
@@ -40,7 +42,7 @@ public:
         "t1p3b.mp3",        "t1p4a.mp3",        "t1p4b.mp3",       "t1p5a.mp3",    "t1p5b.mp3",
     };
     /// The atlas of the menus, loaded at start-up.
-    static constexpr const char* kMenuAtlas = "MenuElems.plist";
+    static constexpr const char* kMenuAtlas = assets::kMenuAtlas;
     /// Posted when the drawing surface was made again and every texture reloaded.
     static constexpr const char* kForegroundNotification = "event_come_to_foreground";
 

@@ -14,7 +14,7 @@
 #include "hosts/desktop/SessionRecord.h"
 #include "hosts/desktop/WindowSeat.h"
 #include "hosts/desktop/WindowPath.h"
-#include "hosts/headless/GameRunner.h"
+#include "hosts/gamerunner/GameRunner.h"
 #include "platform/core/Log.h"
 #include "platform/director/Director.h"
 #include "platform/engine/Engine.h"

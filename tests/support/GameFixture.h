@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/GameRunner.h"
+#include "hosts/gamerunner/GameRunner.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/director/Director.h"

@@ -1,11 +1,11 @@
-#include "hosts/headless/Autoplay.h"
+#include "hosts/autoplay/Autoplay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "hosts/headless/AutoplayMatch.h"
-#include "hosts/headless/AutoplayScreen.h"
+#include "hosts/autoplay/AutoplayMatch.h"
+#include "hosts/autoplay/AutoplayScreen.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/nodes/Menu.h"

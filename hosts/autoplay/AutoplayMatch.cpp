@@ -1,11 +1,11 @@
-#include "hosts/headless/AutoplayMatch.h"
+#include "hosts/autoplay/AutoplayMatch.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
-#include "hosts/headless/AutoplayScreen.h"
+#include "hosts/autoplay/AutoplayScreen.h"
 #include "match/Court.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"

@@ -1,0 +1,41 @@
+#pragma once
+// The file names of the asset pack that more than one place asks for, each named once here.
+// A name only one scene uses stays beside that scene.
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace platform {
+class KeyValueStore;
+}
+
+namespace lantag::assets {
+
+// --- Atlases --------------------------------------------------------------------------------
+/// The menus' atlas: loaded at start-up, swapped out for a match and back in after it.
+inline constexpr const char* kMenuAtlas = "MenuElems.plist";
+/// The in-game interface, loaded by the main menu and kept for the whole launch.
+inline constexpr const char* kGameUiAtlas = "GameUIElems.plist";
+/// The tap marker of a match.
+inline constexpr const char* kTapperAtlas = "Tapper.plist";
+/// The versus intro's pictures.
+inline constexpr const char* kVersusAtlas = "VSElems.plist";
+/// The result scenes' own atlases.
+inline constexpr const char* kResultAtlas = "ResultElems.plist";
+inline constexpr const char* kFinalResultAtlas = "FinalResultElems.plist";
+/// The splash's animation: read while start-up runs, gone once the menus show.
+inline constexpr std::array<const char*, 3> kSplashAtlases{"tovik_1.plist", "tovik_2.plist", "tovik_3.plist"};
+/// What a match needs besides both teams' figures and the in-game interface, in loading order.
+inline constexpr std::array<const char*, 2> kMatchOnlyAtlases{kTapperAtlas, kVersusAtlas};
+
+/// The atlases in the cache during a match of these two teams: the in-game interface, both
+/// teams' figures, then the match-only atlases. A team number that is no team adds nothing.
+std::vector<std::string> matchAtlases(int playerTeam, int computerTeam);
+/// The same for the two teams the store names ("LantagPlayerSelect", "LantagComputerSelect").
+std::vector<std::string> matchAtlasesOfStoredTeams(const platform::KeyValueStore& store);
+/// Every atlas the loading scene swaps between the menus and a match, in the order it
+/// unloads them: every team's figures, the match-only atlases, the menus' and the results'.
+std::vector<std::string> swappedAtlases();
+
+}  // namespace lantag::assets
