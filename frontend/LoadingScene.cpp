@@ -24,7 +24,7 @@ namespace {
 using assets::kMenuAtlas;
 
 constexpr const char* kLoadingText = "Loading";
-constexpr const char* kLoadingFont = "Lightsider.ttf";
+constexpr const char* kLoadingFont = assets::kTextFont;
 constexpr int kLoadingFontSize = 30;
 constexpr Size kLoadingBox{320, 45};
 constexpr Color3B kLoadingColor{61, 1, 238};
@@ -32,7 +32,7 @@ constexpr Vec2 kLoadingAt{160, 240};
 constexpr Vec2 kSpinnerAt{163, 245};
 constexpr double kSpinnerScale = 0.6;
 constexpr double kFadeInSeconds = 0.5;
-constexpr const char* kSpinnerPicture = "circle.png";
+constexpr const char* kSpinnerPicture = assets::kCirclePicture;
 constexpr double kVersusCrossFade = 0.3;
 
 }  // namespace
@@ -40,7 +40,7 @@ constexpr double kVersusCrossFade = 0.3;
 LoadingScene::LoadingScene() : SceneFactory(cues::kNone, stroke::kCyan) {}
 
 void LoadingScene::prefetchPictures() {
-    Director::get().textureCache().prefetch("ui_bg.png");
+    Director::get().textureCache().prefetch(assets::kBackgroundPicture);
     Director::get().textureCache().prefetch(kSpinnerPicture);
 }
 
@@ -57,7 +57,7 @@ void LoadingScene::buildScene() {
     hostbridge::showIntersitial();
     prefetchAtlases();
 
-    background = Sprite::create("ui_bg.png");
+    background = Sprite::create(assets::kBackgroundPicture);
     background->setPosition(160, 240);
     addChild(background, 0);
 

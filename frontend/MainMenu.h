@@ -22,8 +22,10 @@ public:
     static constexpr int kToInfo = 4;
 
     /// The back key's question and the title the host answers to.
-    static constexpr const char* kExitText = "Do you really want to exit ?";
+    static constexpr const char* kExitText = hostbridge::kExitText;
     static constexpr const char* kExitTitle = hostbridge::kExitTitle;
+    /// The button that leads to team selection.
+    static constexpr const char* kPlayButton = "play.png";
 
 protected:
     void buildScene() override;

@@ -24,7 +24,7 @@ void OFLoader::buildScene() {
     frames.addSpriteFramesWithFile(kMenuAtlas);
 
     // Where the splash left the maker's logo.
-    makerLogo_ = platform::Sprite::create("tovik_logo.png");
+    makerLogo_ = platform::Sprite::create(assets::kMakerLogoPicture);
     makerLogo_->setPosition(160, 240);
     makerLogo_->setRotation(90);
     addChild(makerLogo_, 0);

@@ -16,6 +16,7 @@
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/store/KeyValueStore.h"
+#include "shell/Assets.h"
 #include "shell/SceneRegistry.h"
 #include "shell/StoredState.h"
 #include "shell/Teams.h"
@@ -32,9 +33,9 @@ struct Ending {
     const char* sound;
     bool continuesHalf;  // the next run of the same half follows
 };
-constexpr Ending kHomeRun{"Home Run!", "homerun_sfx.mp3", true};
-constexpr Ending kTagged{"Tagged!", "tag_sfx.mp3", true};
-constexpr Ending kTimeUp{"Time is Up!", "timesup_sfx.mp3", false};
+constexpr Ending kHomeRun{"Home Run!", assets::sounds::kHomeRun, true};
+constexpr Ending kTagged{"Tagged!", assets::sounds::kTag, true};
+constexpr Ending kTimeUp{"Time is Up!", assets::sounds::kTimesUp, false};
 
 const Ending* endingOf(const std::string& message) {
     for (const Ending* e : {&kHomeRun, &kTagged, &kTimeUp})

@@ -16,6 +16,7 @@
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/store/KeyValueStore.h"
+#include "shell/Assets.h"
 #include "shell/GameLayer.h"
 #include "shell/SceneRegistry.h"
 #include "shell/StoredState.h"
@@ -26,7 +27,7 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kGoSound = "go_sfx.mp3";
+constexpr const char* kGoSound = assets::sounds::kGo;
 
 // The start prompt leaves and the clock panel shows.
 constexpr double kPromptLeaves = 0.3;
@@ -45,7 +46,7 @@ constexpr double kPauseMenuGap = 20;
 constexpr const char* kPauseTitle = "Pause!";
 
 // Leaving for the menu: a cover fades in first.
-constexpr const char* kExitCoverPicture = "ui_bg.png";
+constexpr const char* kExitCoverPicture = assets::kBackgroundPicture;
 constexpr double kExitCoverFade = 0.25;
 constexpr double kRestartCrossFade = 0.3;
 
@@ -124,7 +125,7 @@ void MatchScene::buildPopup() {
     pauseShade->setVisible(false);
     addChild(pauseShade, court::depth::kPauseShade);
 
-    popup = Sprite::create("popup.png");
+    popup = Sprite::create(court::picture::kPopup);
     popup->setPosition(popup::kWaiting);
     addChild(popup, court::depth::kPopup);
 
@@ -136,7 +137,7 @@ void MatchScene::buildPopup() {
     auto button = [this](const char* normal, const char* selected, void (MatchScene::*press)(Node*)) {
         return MenuItemSprite::create(normal, selected, [this, press](MenuItemSprite* item) { (this->*press)(item); });
     };
-    pauseMenu = Menu::create({button("resume.png", "resume_sel.png", &MatchScene::resume),
+    pauseMenu = Menu::create({button(court::picture::kResume, "resume_sel.png", &MatchScene::resume),
                               button("restart.png", "restart_sel.png", &MatchScene::restart),
                               button("mainmenu.png", "mainmenu_sel.png", &MatchScene::exit)});
     pauseMenu->setPosition(kPauseMenuAt);

@@ -35,9 +35,9 @@ struct OutcomeLook {
     const char* button;
     const char* buttonSelected;
 };
-constexpr OutcomeLook kDrawLook{"draw_bg.png", "rematch.png", "rematch_sel.png"};
-constexpr OutcomeLook kWinLook{"won_bg.png", "nextteam.png", "nextteam_sel.png"};
-constexpr OutcomeLook kLossLook{"lose_bg.png", "contineu.png", "contineu_sel.png"};
+constexpr OutcomeLook kDrawLook{"draw_bg.png", ResultScene::kRematchButton, "rematch_sel.png"};
+constexpr OutcomeLook kWinLook{ResultScene::kWonBanner, ResultScene::kNextTeamButton, "nextteam_sel.png"};
+constexpr OutcomeLook kLossLook{ResultScene::kLostBanner, ResultScene::kContinueButton, "contineu_sel.png"};
 const OutcomeLook& lookOf(ResultScene::Outcome outcome) {
     switch (outcome) {
         case ResultScene::Outcome::Win: return kWinLook;
@@ -184,7 +184,7 @@ void ResultScene::buildButtons() {
         });
         items.push_back(actionItem_);
     }
-    quitItem_ = MenuItemSprite::create("quit.png", "quit_sel.png", [this](MenuItemSprite*) { exit(); });
+    quitItem_ = MenuItemSprite::create(kQuitButton, "quit_sel.png", [this](MenuItemSprite*) { exit(); });
     items.push_back(quitItem_);
     for (MenuItemSprite* item : items) item->setScale(kButtonScale);
 

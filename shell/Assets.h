@@ -29,6 +29,44 @@ inline constexpr std::array<const char*, 3> kSplashAtlases{"tovik_1.plist", "tov
 /// What a match needs besides both teams' figures and the in-game interface, in loading order.
 inline constexpr std::array<const char*, 2> kMatchOnlyAtlases{kTapperAtlas, kVersusAtlas};
 
+// --- Pictures -------------------------------------------------------------------------------
+/// The full-screen background of the menu pages, the loading scene and the covers that fade
+/// in when a match or a result is left.
+inline constexpr const char* kBackgroundPicture = "ui_bg.png";
+/// The turning circle of the loading scene and the versus intro.
+inline constexpr const char* kCirclePicture = "circle.png";
+/// The maker's logo, on the splash and the logo scene.
+inline constexpr const char* kMakerLogoPicture = "tovik_logo.png";
+
+// --- Fonts ----------------------------------------------------------------------------------
+/// The font of every text but the match clock's.
+inline constexpr const char* kTextFont = "Lightsider.ttf";
+
+// --- Music ----------------------------------------------------------------------------------
+/// The splash's music, preloaded at start-up.
+inline constexpr const char* kLoaderMusic = "TovikLoaderBGMusic.mp3";
+/// The menus' music, started again after a match.
+inline constexpr const char* kMenuMusic = "MainMenuBGMusic.mp3";
+
+// --- Sound effects --------------------------------------------------------------------------
+namespace sounds {
+inline constexpr const char* kButton = "button.mp3";
+inline constexpr const char* kGo = "go_sfx.mp3";
+inline constexpr const char* kHomeRun = "homerun_sfx.mp3";
+inline constexpr const char* kTag = "tag_sfx.mp3";
+inline constexpr const char* kTimesUp = "timesup_sfx.mp3";
+inline constexpr const char* kLose = "lose_sfx.mp3";
+inline constexpr const char* kWin = "win_sfx.mp3";
+inline constexpr const char* kUi1 = "ui_sfx1.mp3";
+inline constexpr const char* kUi2 = "ui_sfx2.mp3";
+inline constexpr const char* kUi3 = "ui_sfx3.mp3";
+inline constexpr const char* kVersus1 = "vs_sfx1.mp3";
+inline constexpr const char* kVersus2 = "vs_sfx2.mp3";
+inline constexpr const char* kVersus3 = "vs_sfx3.mp3";
+inline constexpr const char* kPowerUpAppears = "powerup1_sfx.mp3";
+inline constexpr const char* kPowerUpCollected = "powerup2_sfx.mp3";
+}  // namespace sounds
+
 /// The atlases in the cache during a match of these two teams: the in-game interface, both
 /// teams' figures, then the match-only atlases. A team number that is no team adds nothing.
 std::vector<std::string> matchAtlases(int playerTeam, int computerTeam);

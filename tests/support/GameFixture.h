@@ -7,7 +7,7 @@
 //     class CreditsTest : public lantag::test::GameFixture {};
 //
 //     TEST_F(CreditsTest, BackLeavesForTheMainMenu) {
-//         loadAtlases({"MenuElems.plist", "GameUIElems.plist"});
+//         loadAtlases({assets::kMenuAtlas, assets::kGameUiAtlas});
 //         runScene(lantag::CreditsScene::scene());
 //         wait(1.5);
 //         back();
@@ -34,6 +34,7 @@
 #include "platform/core/Scene.h"
 #include "platform/director/Director.h"
 #include "platform/store/KeyValueStore.h"
+#include "shell/Assets.h"
 
 namespace lantag::test {
 
