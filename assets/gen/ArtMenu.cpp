@@ -121,8 +121,9 @@ void gameCoin(cairo_t* cr, double cx, double cy, double r, double letterSize) {
     drawText(cr, "T", faceX, faceY, t);
 }
 
-// A content panel with a heading and lines of text.
-Image textPanel(int w, int h, const std::string& heading, const std::vector<std::string>& lines) {
+// A content panel with a heading and lines of text, `lineStep` apart.
+Image textPanel(int w, int h, const std::string& heading, const std::vector<std::string>& lines,
+                double lineStep = 21) {
     Image img(w, h);
     cairo_t* cr = img.cr();
     panelBody(cr, w, h, {kPaper, hex(0xd7def9), kViolet, 3});
@@ -139,19 +140,21 @@ Image textPanel(int w, int h, const std::string& heading, const std::vector<std:
     double y = 76;
     for (const std::string& l : lines) {
         if (!l.empty()) drawText(cr, l, w / 2.0 - 2, y, body);
-        y += 21;
+        y += lineStep;
     }
     return img;
 }
 
 Image aboutPanel() {
     return textPanel(290, 360, "How to play",
-                     {"Two teams of five meet on a court", "crossed by four lines.", "",
-                      "RUNNING: tap a spot to send your", "runner. Cross every line to the far",
-                      "side, then come back home: 20 points!", "",
-                      "TAGGING: tap a spot on a line to", "move a tagger. Touch a runner",
-                      "to tag the run out.", "", "Tap a member to take control of it.",
-                      "Swipe to pause. Grab power-ups!"});
+                     {"Two teams of five meet on a court", "crossed by four lines. Your score is",
+                      "the left one on the clock bar.", "",
+                      "RUNNING: tap a spot and your runner", "walks there. Cross every line to the",
+                      "far side and come home: 20 points!", "",
+                      "TAGGING: tap one of your taggers to", "take it, then tap a spot on its line.",
+                      "Touch the runner in motion to tag it.", "",
+                      "Tap another member to play with it.", "Swipe to pause. Grab power-ups!"},
+                     20);
 }
 
 Image creditsPanel() {
