@@ -362,8 +362,7 @@ Image arrow() {
 
 // "popup.png": the pause and end-of-run panel. The title band is at y = 240 from the bottom
 // (violet title), the score lines at 170 and 130 (cyan), the buttons around (118, 120) and
-// "Tap to Continue..." at 60. Under the band a caption says whose the score lines are: the
-// same panel ends the runs of both halves, and the points always go to the running side.
+// "Tap to Continue..." at 60.
 Image popup() {
     const int w = 264, h = 290;
     Image img(w, h);
@@ -372,10 +371,6 @@ Image popup() {
     drawPlate(cr, 2, 2, w - 8, h - 8, 20, {hex(0x1d3b7a), kNavy, kCyan, 3});
     // the light title band (its middle at 50 from the top = 240 from the bottom)
     drawPlate(cr, 14, 26, w - 32, 48, 12, {kWhite, hex(0xd0d8ff), kViolet, 2});
-    TextStyle caption;
-    caption.size = 11;
-    caption.fill = lighter(kCyan, 0.5);
-    drawText(cr, "points go to the running side", (w - 6) / 2.0, 88, caption);
     // rivets
     for (double x : {16.0, w - 24.0})
         for (double y : {12.0, h - 18.0}) {
