@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/MatchHalfBench.h"
-#include "hosts/headless/Autoplay.h"
+#include "hosts/autoplay/Autoplay.h"
 #include "runner/RunnerScene.h"
 #include "tagger/TaggerScene.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "hosts/headless/Autoplay.h"
+#include "hosts/autoplay/Autoplay.h"
 
 namespace lantag::desktop {
 

@@ -2,8 +2,8 @@
 // tell of it (shown or not, its picture, its text, a button and where it is).
 #include <gtest/gtest.h>
 
-#include "hosts/headless/AutoplayScreen.h"
-#include "hosts/headless/GameRunner.h"
+#include "hosts/autoplay/AutoplayScreen.h"
+#include "hosts/gamerunner/GameRunner.h"
 #include "platform/core/Scene.h"
 #include "platform/nodes/Label.h"
 #include "platform/nodes/Menu.h"

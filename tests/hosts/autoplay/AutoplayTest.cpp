@@ -7,12 +7,12 @@
 #include <map>
 #include <sstream>
 
-#include "hosts/headless/Autoplay.h"
-#include "hosts/headless/AutoplayScreen.h"
+#include "hosts/autoplay/Autoplay.h"
+#include "hosts/autoplay/AutoplayScreen.h"
+#include "hosts/gamerunner/GameRunner.h"
 #include "hosts/headless/Driver.h"
-#include "hosts/headless/GameRunner.h"
-#include "platform/core/Scene.h"
 #include "match/Scoreboard.h"
+#include "platform/core/Scene.h"
 #include "platform/store/KeyValueStore.h"
 #include "shell/StoredState.h"
 #include "tests/hosts/autoplay/TournamentWatch.h"
@@ -77,6 +77,10 @@ struct Player {
     AutoplayHand hand;
 };
 
+void PrintTo(const Player& p, std::ostream* out) {
+    *out << "seed " << p.seed << ", reaction " << p.hand.reaction << " s, aim error " << p.hand.aimError;
+}
+
 class WholeTournament : public ::testing::TestWithParam<Player> {};
 
 TEST_P(WholeTournament, KeepsWhatMustHoldInEveryFrame) {
@@ -111,7 +115,11 @@ TEST_P(WholeTournament, KeepsWhatMustHoldInEveryFrame) {
 // Each seed is a test of its own, so the tournaments are played side by side.
 // The last plays with a person's slow and unsure hand, and soon loses.
 INSTANTIATE_TEST_SUITE_P(Seeds, WholeTournament,
-                         ::testing::Values(Player{1, {}}, Player{2, {}}, Player{3, {}}, Player{4, {0.3, 8}}));
+                         ::testing::Values(Player{1, {}}, Player{2, {}}, Player{3, {}}, Player{4, {0.3, 8}}),
+                         [](const ::testing::TestParamInfo<Player>& info) {
+                             const bool slow = info.param.hand.reaction > 0 || info.param.hand.aimError > 0;
+                             return "seed" + std::to_string(info.param.seed) + (slow ? "_slow_unsure_hand" : "");
+                         });
 
 TEST(Autoplay, BuysATeamOnlyWithCoinsThatCoverItsPrice) {
     // 5000 coins buy team 2: a bot that taps its card confirms the offer and pays.

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/Autoplay.h"
-#include "hosts/headless/AutoplayScreen.h"
+#include "hosts/autoplay/Autoplay.h"
+#include "hosts/autoplay/AutoplayScreen.h"
 #include "platform/core/Geometry.h"
 #include "platform/random/Random.h"
 

@@ -1,17 +1,22 @@
-#include "hosts/headless/Autoplay.h"
+#include "hosts/autoplay/Autoplay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <charconv>
 #include <cstdio>
 
-#include "hosts/headless/AutoplayMatch.h"
-#include "hosts/headless/AutoplayScreen.h"
+#include "frontend/MainMenu.h"
+#include "frontend/SelectionScene.h"
+#include "hosts/autoplay/AutoplayMatch.h"
+#include "hosts/autoplay/AutoplayScreen.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/director/Director.h"
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
+#include "results/ResultScene.h"
+#include "shell/HostBridge.h"
+#include "shell/SceneRegistry.h"
 
 namespace lantag::headless {
 
@@ -21,12 +26,12 @@ using platform::Node;
 using platform::Vec2;
 
 // Screens, by the class names the game gives them.
-constexpr const char* kMainMenu = "MainMenu";
-constexpr const char* kSelection = "SelectionScene";
-constexpr const char* kRunnerHalf = "RunnerScene";
-constexpr const char* kTaggerHalf = "TaggerScene";
-constexpr const char* kResult = "ResultScene";
-constexpr const char* kTrophy = "FinalResultScene";
+constexpr const char* kMainMenu = scenes::kMainMenu;
+constexpr const char* kSelection = scenes::kSelectionScene;
+constexpr const char* kRunnerHalf = scenes::kRunnerScene;
+constexpr const char* kTaggerHalf = scenes::kTaggerScene;
+constexpr const char* kResult = scenes::kResultScene;
+constexpr const char* kTrophy = scenes::kFinalResultScene;
 
 // What a finger can reach.
 constexpr platform::Rect kScreen{0, 0, 320, 480};
@@ -45,8 +50,8 @@ constexpr int kTrophyFrames = 240;
 constexpr double kCardWindowBottom = 60;
 constexpr double kCardWindowTop = 312;
 
-constexpr const char* kUnlockTitle = "Unlock Team";
-constexpr const char* kContinueTitle = "Continue Play";
+using hostbridge::kContinuePlayTitle;
+using hostbridge::kUnlockTeamTitle;
 
 /// The whole number that starts at `text`, if one does.
 std::optional<int> numberAt(std::string_view text) {
@@ -258,7 +263,7 @@ bool Autoplay::answerFor(const std::string& title, const std::string& text) {
     const int price = firstNumber(text).value_or(0);
     // A price it knows it cannot pay is declined; one it cannot tell is tried (the game
     // refuses what the balance does not cover).
-    if (title == kUnlockTitle || title == kContinueTitle) {
+    if (title == kUnlockTeamTitle || title == kContinuePlayTitle) {
         if (balance_ && price > *balance_) return false;
         if (balance_) *balance_ -= price;
         report_.coinsSpent += price;
@@ -297,7 +302,7 @@ void Autoplay::actOnMainMenu() {
     // The menu's buttons come in one after another, the play button last, growing from
     // nothing: the picture waits for all of them.
     if (settled && allButtonsIn()) pictureOnce("menu");
-    const std::optional<Vec2> play = screen_.buttonCentre("play.png");
+    const std::optional<Vec2> play = screen_.buttonCentre(MainMenu::kPlayButton);
     if (!settled || !play || inputSent_ || hesitate()) {
         seat_.idle();
         return;
@@ -312,7 +317,7 @@ void Autoplay::actOnSelection() {
         return;
     }
     // The balance stands on the panel.
-    if (const screen::Seen* panel = screen_.findPicture("selection_bg.png")) {
+    if (const screen::Seen* panel = screen_.findPicture(SelectionScene::kPanelPicture)) {
         for (const std::string_view text : screen_.texts(panel)) {
             if (const auto n = firstNumber(text)) balance_ = *n;
         }
@@ -391,8 +396,8 @@ void Autoplay::actOnResult() {
     }
     const auto score = screen_.numberAfter("score: ");
     const auto coins = screen_.numberAfter("tovikcoins: ");
-    const bool won = screen_.findPicture("won_bg.png");
-    const bool lost = screen_.findPicture("lose_bg.png");
+    const bool won = screen_.findPicture(ResultScene::kWonBanner);
+    const bool lost = screen_.findPicture(ResultScene::kLostBanner);
     if (!resultNoted_ && score && coins) {
         resultNoted_ = true;
         AutoplayReport::Match m;
@@ -410,9 +415,9 @@ void Autoplay::actOnResult() {
         seat_.idle();
         return;
     }
-    const char* action = won ? "nextteam.png" : lost ? "contineu.png" : "rematch.png";
+    const char* action = won ? ResultScene::kNextTeamButton : lost ? ResultScene::kContinueButton : ResultScene::kRematchButton;
     const std::optional<Vec2> next = screen_.buttonCentre(action);
-    const std::optional<Vec2> quit = screen_.buttonCentre("quit.png");
+    const std::optional<Vec2> quit = screen_.buttonCentre(ResultScene::kQuitButton);
     if (quit) pictureOnce("result");
     if (quitting_ || !next) {
         if (quit) tapButton(*quit); else seat_.idle();

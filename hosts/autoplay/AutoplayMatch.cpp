@@ -1,4 +1,4 @@
-#include "hosts/headless/AutoplayMatch.h"
+#include "hosts/autoplay/AutoplayMatch.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <numbers>
 
-#include "hosts/headless/AutoplayScreen.h"
+#include "hosts/autoplay/AutoplayScreen.h"
 #include "match/Court.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
@@ -98,7 +98,7 @@ void readMember(const screen::Snapshot& screen, int figure, std::array<CourtMemb
     m.team = screen[figure].picture ? teamOfPicture(*screen[figure].picture) : 0;
     for (int c = screen.first(bodyAt); c < screen.after(bodyAt); c = screen.next(c)) {
         const screen::Seen& part = screen[c];
-        if (part.shows("di.png") && part.node->opacity() == 255) m.current = true;
+        if (part.shows(court::picture::kRing) && part.node->opacity() == 255) m.current = true;
         if (part.kind == screen::Kind::Menu) {
             for (int item = screen.first(c); item < screen.after(c); item = screen.next(item)) {
                 m.button = screen::worldRect(*screen[item].node);
@@ -118,7 +118,7 @@ void readPopup(const screen::Snapshot& screen, const screen::Seen& popup, CourtV
         if (text == kTapToContinue && child.node->scaleX() > 0.5) view.tapToContinue = true;
         if (text == kHomeRun || text == kTagged || text == kTimeUp || text == kPause) view.title = text;
     }
-    if (view.popup && view.title == kPause) view.resume = screen.buttonCentre("resume.png", &popup);
+    if (view.popup && view.title == kPause) view.resume = screen.buttonCentre(court::picture::kResume, &popup);
 }
 
 /// The two scores are the clock panel's right-hand numbers: the player's, then the computer's.
@@ -155,17 +155,17 @@ void readCourt(const screen::Snapshot& screen, CourtView& view) {
     const screen::Seen* panel = nullptr;
     for (const screen::Seen& n : screen.nodes()) {
         const int tag = n.tag;
-        if (tag >= 1 && tag <= 2 * court::kMembers && n.parent >= 0 && screen[n.parent].shows("i.png")) {
+        if (tag >= 1 && tag <= 2 * court::kMembers && n.parent >= 0 && screen[n.parent].shows(court::picture::kBody)) {
             readMember(screen, screen.indexOf(n), court::isPlayersFigure(tag) ? view.mine : view.theirs);
         }
         if (!n.picture) continue;
-        if (n.shows("tile.png") && n.node->zOrder() == court::depth::kTile) {
+        if (n.shows(court::picture::kTile) && n.node->zOrder() == court::depth::kTile) {
             view.tiles.push_back(screen::worldPosition(*n.node));
         }
         if (!n.shown) continue;
-        if (!go && n.shows("go.png")) go = &n;
-        if (!popup && n.shows("popup.png")) popup = &n;
-        if (!panel && n.shows("stat.png")) panel = &n;
+        if (!go && n.shows(court::picture::kGo)) go = &n;
+        if (!popup && n.shows(court::picture::kPopup)) popup = &n;
+        if (!panel && n.shows(court::picture::kClockPanel)) panel = &n;
     }
     if (go) view.prompt = go->node->scaleX() > 0.5;
     if (popup) readPopup(screen, *popup, view);
