@@ -64,12 +64,16 @@ std::string_view Seen::buttonPicture() const {
 Kind Snapshot::kindOf(const Node& node) {
     // A class is what it is: each is asked once, then known by its type.
     const std::type_info* type = &typeid(node);
-    for (const auto& [known, kind] : kinds_) {
-        if (known == type) return kind;
+    if (type == lastClass_.first) return lastClass_.second;  // nodes of a class come in runs
+    for (const auto& known : kinds_) {
+        if (known.first == type) {
+            lastClass_ = known;
+            return known.second;
+        }
     }
-    const Kind kind = kindOfClass(node);
-    kinds_.emplace_back(type, kind);
-    return kind;
+    lastClass_ = {type, kindOfClass(node)};
+    kinds_.push_back(lastClass_);
+    return lastClass_.second;
 }
 
 void Snapshot::read(Node* root) {

@@ -91,6 +91,7 @@ private:
 
     std::vector<Seen> nodes_;
     std::vector<std::pair<const std::type_info*, Kind>> kinds_;  // the classes met so far
+    std::pair<const std::type_info*, Kind> lastClass_{nullptr, Kind::Other};
 };
 
 }  // namespace lantag::headless::screen
