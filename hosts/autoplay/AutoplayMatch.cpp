@@ -337,11 +337,15 @@ std::vector<Vec2> MatchPlayer::runnerTargets(Vec2 at, bool retreat) const {
 }
 
 Vec2 MatchPlayer::tapPointFor(Vec2 tile) const {
-    // A roster button over a member takes the tap before the court does.
+    // A roster button over a member takes the tap before the court does; an unsure hand
+    // keeps its aim that much further from the buttons.
     static constexpr Vec2 kNudges[] = {{0, 0}, {0, -14}, {0, 14}, {-16, -8}, {16, -8}, {0, -22}};
+    const double e = hand_.aimError;
     for (const Vec2 nudge : kNudges) {
         const Vec2 p = tile + nudge;
-        if (std::none_of(view_.buttons.begin(), view_.buttons.end(), [&](const Rect& r) { return r.containsPoint(p); })) {
+        if (std::none_of(view_.buttons.begin(), view_.buttons.end(), [&](const Rect& r) {
+                return Rect{r.x - e, r.y - e, r.width + 2 * e, r.height + 2 * e}.containsPoint(p);
+            })) {
             return p;
         }
     }
