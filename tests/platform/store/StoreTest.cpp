@@ -512,3 +512,43 @@ TEST_F(StoreFile, AFrameFlushSurvivesTheProcessBeingKilledAfterTheFrame) {
     EXPECT_EQ(reopened->getInt("LantagTovikCoins"), 29000);
     EXPECT_EQ(reopened->getInt("LantagGamePlayed"), 29);
 }
+
+// Every frame's commit is in the file (its journal counts) when the frame ends, whatever the
+// store's own thread is doing on a slow disk: a kill right after any frame loses none of it.
+TEST_F(StoreFile, EveryFrameCommitSurvivesAKillWhileTheDiskIsSlow) {
+    for (const int framesBeforeTheKill : {40, 75, 110, 150, 190, 230}) {
+        int acks[2];
+        ASSERT_EQ(pipe(acks), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(acks[0]);
+            setenv("LANTAG_SYNC_DELAY_MS", "20", 1);  // every sync of this process waits 20 ms
+            SqliteStore store(path_.string());
+            platform::Director director;
+            director.attach(&store);
+            for (int32_t frame = 1;; ++frame) {
+                director.post([&store, frame] {
+                    store.setInt("LantagTovikCoins", frame);
+                    store.flush();
+                });
+                director.stepFrame();
+                if (write(acks[1], &frame, sizeof frame) != sizeof frame) _exit(2);
+                usleep(500);
+            }
+        }
+        close(acks[1]);
+        int32_t acknowledged = 0;
+        for (int i = 0; i < framesBeforeTheKill; ++i) {
+            ASSERT_EQ(read(acks[0], &acknowledged, sizeof acknowledged), static_cast<ssize_t>(sizeof acknowledged));
+        }
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(acks[0]);
+        EXPECT_GE(open()->getInt("LantagTovikCoins"), acknowledged) << "killed after frame " << acknowledged;
+        fs::remove(path_);
+        fs::remove(path_.string() + "-wal");
+        fs::remove(path_.string() + "-shm");
+    }
+}
