@@ -417,10 +417,20 @@ void SqliteStore::open() {
     load(std::move(values));
 }
 
-SqliteStore::FileIdentity SqliteStore::fileIdentity(const std::string& path) {
+SqliteStore::FileIdentity SqliteStore::fileIdentity(const std::string& path, uint64_t* size) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) return {};
+    if (size) *size = static_cast<uint64_t>(status.st_size);
     return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+
+void SqliteStore::noteJournal() { journal_ = fileIdentity(path_ + "-wal", &journalSize_); }
+
+bool SqliteStore::journalIsAsLeft() const {
+    // The journal only grows while the game runs (it is never restarted then).
+    if (journal_ == FileIdentity{}) return true;
+    uint64_t size = 0;
+    return fileIdentity(path_ + "-wal", &size) == journal_ && size >= journalSize_;
 }
 
 SqliteStore::Opened SqliteStore::tryOpen(StoreValues& values, std::string& why) {
@@ -453,6 +463,7 @@ SqliteStore::Opened SqliteStore::tryOpen(StoreValues& values, std::string& why) 
     if (!readValues(values, why)) return failure(sqlite3_errcode(db_));
     if (sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK) return failure(sqlite3_errcode(db_));
     openedFile_ = fileIdentity(path_);
+    noteJournal();
     return Opened::Ok;
 }
 
@@ -526,12 +537,17 @@ bool SqliteStore::readValues(StoreValues& values, std::string& why) {
 
 bool SqliteStore::commit(const std::vector<StoreEntry>& changes) {
     if (heldElsewhere_) return failed("another running game holds " + path_);
-    if (!db_) return failed("the store file " + path_ + " could not be opened");
+    // A file that could not be opened, or that went away, is tried again at every flush.
+    if (!db_) return rewrite(Rewrite::Recreate, "it could not be opened");
     if (syncer_ && syncer_->foundDamage()) return rewrite(Rewrite::MoveAside, "damage found while syncing it");
+    // What is written into a file or journal that is no longer the one at its name is lost
+    // with the process: both are looked at first (two stat calls, no disk wait).
     if (fileIdentity(path_) != openedFile_) return rewrite(Rewrite::Recreate, "it was removed or replaced");
+    if (!journalIsAsLeft()) return rewrite(Rewrite::Reopen, "its journal was cut short, removed or replaced");
     int failure = SQLITE_OK;
     std::string why;
     if (writeChanges(db_, upsert_, changes, failure, why)) {
+        noteJournal();
         if (syncer_) syncer_->committed();
         failing_ = false;
         return true;
@@ -543,13 +559,14 @@ bool SqliteStore::commit(const std::vector<StoreEntry>& changes) {
 
 bool SqliteStore::rewrite(Rewrite how, const std::string& why) {
     stopSyncer();
+    // Closing copies nothing from a journal in doubt into the file.
+    if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     close();
     releaseLock();
     if (how == Rewrite::Recreate) {
-        // What SQLite left beside a file that is gone belongs to that file, not to a new one.
-        for (const char* suffix : kJournalSuffixes) {
-            if (!exists(path_)) std::filesystem::remove(path_ + suffix, ignoredError());
-        }
+        // The journal files at the name belong to the file that went away, not to the one
+        // written next: every value is written into that one anyway.
+        for (const char* suffix : kJournalSuffixes) std::filesystem::remove(path_ + suffix, ignoredError());
     }
     if (how == Rewrite::MoveAside && !moveAside()) {
         return failed(path_ + " is damaged (" + why + ") and could not be moved aside");

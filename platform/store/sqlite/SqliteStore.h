@@ -84,7 +84,12 @@ private:
     struct HeldFile;
     static std::map<FileIdentity, HeldFile>& heldFiles();
     static std::mutex& heldFilesMutex();
-    static FileIdentity fileIdentity(const std::string& path);
+    /// `size`, when given, gets the file's size.
+    static FileIdentity fileIdentity(const std::string& path, uint64_t* size = nullptr);
+    /// Remembers the journal as the last commit left it.
+    void noteJournal();
+    /// The journal at its name is still the one the connections write, no shorter than it was.
+    bool journalIsAsLeft() const;
     bool takeLock();
     void releaseLock();
     void open();
@@ -111,6 +116,8 @@ private:
     std::string movedAside_;
     FileIdentity lockedFile_;  // the file whose lock this store holds (zeros: none)
     FileIdentity openedFile_;  // the file the connections have open
+    FileIdentity journal_;     // its journal, as the last commit left it
+    uint64_t journalSize_ = 0;
     bool heldElsewhere_ = false;
     bool failing_ = false;  // the last flush failed (said once, until one succeeds)
     sqlite3* db_ = nullptr;

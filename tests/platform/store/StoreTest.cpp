@@ -552,3 +552,110 @@ TEST_F(StoreFile, EveryFrameCommitSurvivesAKillWhileTheDiskIsSlow) {
         fs::remove(path_.string() + "-shm");
     }
 }
+
+// Whatever lies at "<file>-lock" (a file games of old locked), or happens to it while the first
+// game runs, a second game on the same store is kept out.
+TEST_F(StoreFile, ASecondGameIsKeptOutWhateverLiesBesideTheStore) {
+    const fs::path beside = path_.string() + "-lock";
+    const struct {
+        const char* what;
+        void (*before)(const fs::path&);  // before the first game opens the store
+        void (*during)(const fs::path&);  // while it holds it
+    } cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, [](const fs::path&) {}},
+        {"removed while the first game runs", [](const fs::path&) {}, [](const fs::path& p) { fs::remove(p); }},
+        {"replaced while the first game runs", [](const fs::path&) {},
+         [](const fs::path& p) {
+             fs::remove(p);
+             writeFile(p, "");
+         }},
+        {"a link into a folder that does not exist", [](const fs::path& p) { fs::create_symlink("missing/lock", p); },
+         [](const fs::path&) {}},
+    };
+    for (const auto& c : cases) {
+        c.before(beside);
+        lantag::test::StoreHeldElsewhere first(path_.string(), 195);
+        ASSERT_TRUE(first.isHolding()) << c.what;
+        c.during(beside);
+        {
+            auto second = open();
+            EXPECT_TRUE(second->isHeldElsewhere()) << c.what;
+            second->setInt("LantagTovikCoins", 183);
+            second->flush();
+            EXPECT_NE(second->unsavedReason(), "") << c.what;
+        }
+        first.release();
+        EXPECT_EQ(open()->getInt("LantagTovikCoins"), 195) << c.what;
+        std::error_code ignored;
+        fs::remove_all(beside, ignored);
+    }
+}
+
+// A commit that keeps failing is not left at a warning: the store writes the file again with
+// every value the game holds, so what was flushed before and after is all there at the end.
+TEST_F(StoreFile, AFileThatCannotBeWrittenIsWrittenAgainWithEveryValue) {
+    const struct {
+        const char* what;
+        void (*harm)(const fs::path&);
+    } cases[] = {
+        {"its journal cut short", [](const fs::path& p) { fs::resize_file(p.string() + "-wal", 0); }},
+        {"the file removed", [](const fs::path& p) { fs::remove(p); }},
+        {"the file and its journal removed",
+         [](const fs::path& p) {
+             for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(p.string() + suffix);
+         }},
+        {"the file renamed", [](const fs::path& p) { fs::rename(p, p.string() + ".renamed"); }},
+    };
+    for (const auto& c : cases) {
+        {
+            auto store = open();
+            writeAll(*store);
+            store->flush();
+            store->setInt("LantagTovikCoins", 22);
+            store->flush();
+            store->waitUntilSynced();
+            c.harm(path_);
+            for (const int32_t coins : {120, 195}) {
+                store->setInt("LantagTovikCoins", coins);
+                store->flush();
+                EXPECT_EQ(store->unsavedReason(), "") << c.what;
+            }
+            store->setBool("LantagTeam4Unlock", true);
+            store->flush();
+        }
+        auto reopened = open();
+        EXPECT_EQ(reopened->getInt("LantagTovikCoins"), 195) << c.what;
+        EXPECT_TRUE(reopened->getBool("LantagTeam4Unlock")) << c.what;
+        EXPECT_EQ(reopened->getString("LantagPlayerRole"), "Runner") << c.what;
+        EXPECT_EQ(reopened->getString("long"), std::string(100000, 'x')) << c.what;
+        ASSERT_EQ(lines_.size(), 1u) << c.what;
+        EXPECT_EQ(lines_[0].level, platform::log::Level::Warning) << c.what << ": " << lines_[0].message;
+        lines_.clear();
+        reopened.reset();
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path(), ignored);
+    }
+}
+
+// Where nothing can be written any more, the store says why until a flush gets through again.
+TEST_F(StoreFile, AStoreThatCannotBeSavedSaysWhyUntilItCanAgain) {
+    auto store = open();
+    store->setInt("LantagTovikCoins", 22);
+    store->flush();
+    ASSERT_EQ(store->unsavedReason(), "");
+    fs::remove_all(dir_);  // the folder and the store with it
+    for (const int32_t coins : {120, 195}) {
+        store->setInt("LantagTovikCoins", coins);
+        store->flush();
+        EXPECT_NE(store->unsavedReason(), "");
+    }
+    EXPECT_FALSE(store->saveFlushed());
+    ASSERT_EQ(lines_.size(), 1u) << "said once";
+    EXPECT_EQ(lines_[0].level, platform::log::Level::Error);
+
+    fs::create_directory(dir_);
+    EXPECT_TRUE(store->saveFlushed());
+    EXPECT_EQ(store->unsavedReason(), "");
+    store.reset();
+    EXPECT_EQ(open()->getInt("LantagTovikCoins"), 195);
+}
