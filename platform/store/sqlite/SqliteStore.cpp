@@ -194,6 +194,8 @@ public:
         closeConnections();
     }
     bool isRunning() const { return thread_.joinable(); }
+    /// When it stops, nothing more is copied from the journal (a journal in doubt).
+    void copyNothingMoreAtTheEnd() { copyAtTheEnd_ = false; }
     /// A checkpoint found the file damaged.
     bool foundDamage() const { return foundDamage_; }
 
@@ -243,7 +245,7 @@ private:
                 // Everything goes into the file now; the game's connection, closing last,
                 // then finds the journal all copied and removes it.
                 execute(holders_[held_], "COMMIT");
-                checkpoint();
+                if (copyAtTheEnd_) checkpoint();
             } else {
                 checkpointAll();
             }
@@ -307,12 +309,12 @@ private:
     uint64_t completed_ = 0;
     bool stopping_ = false;
     std::atomic<bool> foundDamage_{false};
+    std::atomic<bool> copyAtTheEnd_{true};
 };
 
 SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
     if (!takeLock()) {
-        log::error("store: " + path_ + " is held by another running game; this one keeps its state in memory only");
-        failing_ = true;  // said
+        sayHeldElsewhere();
         return;
     }
     open();
@@ -359,6 +361,11 @@ bool SqliteStore::takeLock() {
     return true;
 }
 
+void SqliteStore::sayHeldElsewhere() {
+    log::error("store: " + path_ + " is held by another running game; this one keeps its state in memory only");
+    failing_ = true;  // said
+}
+
 void SqliteStore::releaseLock() {
     if (lockedFile_ == FileIdentity{}) return;
     std::lock_guard<std::mutex> guard(heldFilesMutex());
@@ -401,6 +408,12 @@ void SqliteStore::open() {
             log::warning("store: " + path_ + " could not be read as the store (" + why +
                          "); it was moved to " + movedAside_ + " and the game starts from the defaults");
             values.clear();
+            // The lock went aside with the old file: the new one is locked before it is made.
+            releaseLock();
+            if (!takeLock()) {
+                sayHeldElsewhere();
+                return;
+            }
             opened = tryOpen(values, why);
         } else {
             opened = Opened::Unavailable;
@@ -558,6 +571,7 @@ bool SqliteStore::commit(const std::vector<StoreEntry>& changes) {
 }
 
 bool SqliteStore::rewrite(Rewrite how, const std::string& why) {
+    if (syncer_) syncer_->copyNothingMoreAtTheEnd();
     stopSyncer();
     // Closing copies nothing from a journal in doubt into the file.
     if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

@@ -92,6 +92,7 @@ private:
     bool journalIsAsLeft() const;
     bool takeLock();
     void releaseLock();
+    void sayHeldElsewhere();
     void open();
     /// A commit failed (`why`): closes the file, moves it aside, or not, as `how` says, opens
     /// the store again and writes every value the game holds. False when that failed too.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -554,29 +555,32 @@ TEST_F(StoreFile, EveryFrameCommitSurvivesAKillWhileTheDiskIsSlow) {
 }
 
 // Whatever lies at "<file>-lock" (a file games of old locked), or happens to it while the first
-// game runs, a second game on the same store is kept out.
+// game runs, a second game on the same store is kept out; so it is from a store file made anew
+// when the first game moved an unreadable one aside.
 TEST_F(StoreFile, ASecondGameIsKeptOutWhateverLiesBesideTheStore) {
-    const fs::path beside = path_.string() + "-lock";
+    const auto beside = [](const fs::path& store) { return fs::path(store.string() + "-lock"); };
     const struct {
         const char* what;
-        void (*before)(const fs::path&);  // before the first game opens the store
-        void (*during)(const fs::path&);  // while it holds it
+        std::function<void(const fs::path&)> before;  // before the first game opens the store
+        std::function<void(const fs::path&)> during;  // while it holds it
     } cases[] = {
-        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, [](const fs::path&) {}},
-        {"removed while the first game runs", [](const fs::path&) {}, [](const fs::path& p) { fs::remove(p); }},
+        {"a folder", [&](const fs::path& p) { fs::create_directory(beside(p)); }, [](const fs::path&) {}},
+        {"removed while the first game runs", [](const fs::path&) {}, [&](const fs::path& p) { fs::remove(beside(p)); }},
         {"replaced while the first game runs", [](const fs::path&) {},
-         [](const fs::path& p) {
-             fs::remove(p);
-             writeFile(p, "");
+         [&](const fs::path& p) {
+             fs::remove(beside(p));
+             writeFile(beside(p), "");
          }},
-        {"a link into a folder that does not exist", [](const fs::path& p) { fs::create_symlink("missing/lock", p); },
+        {"a link into a folder that does not exist",
+         [&](const fs::path& p) { fs::create_symlink("missing/lock", beside(p)); }, [](const fs::path&) {}},
+        {"an unreadable store moved aside by the first game", [](const fs::path& p) { writeFile(p, "not a store"); },
          [](const fs::path&) {}},
     };
     for (const auto& c : cases) {
-        c.before(beside);
+        c.before(path_);
         lantag::test::StoreHeldElsewhere first(path_.string(), 195);
         ASSERT_TRUE(first.isHolding()) << c.what;
-        c.during(beside);
+        c.during(path_);
         {
             auto second = open();
             EXPECT_TRUE(second->isHeldElsewhere()) << c.what;
@@ -587,7 +591,8 @@ TEST_F(StoreFile, ASecondGameIsKeptOutWhateverLiesBesideTheStore) {
         first.release();
         EXPECT_EQ(open()->getInt("LantagTovikCoins"), 195) << c.what;
         std::error_code ignored;
-        fs::remove_all(beside, ignored);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path(), ignored);
+        lines_.clear();
     }
 }
 
