@@ -470,9 +470,8 @@ TEST(StoreFrames, TheFlushesOfOneFrameMakeOneCommitAtItsEnd) {
     EXPECT_EQ(store.flushedEntries().size(), 3u);
 }
 
-// What a frame flushed is committed at the frame's end (or, when the store's thread is just
-// restarting the journal, by that thread a few milliseconds later): it survives the process
-// being killed while the game goes on.
+// What a frame flushed is committed at the frame's end: it survives the process being killed
+// while the game goes on.
 TEST_F(StoreFile, AFrameFlushSurvivesTheProcessBeingKilledAfterTheFrame) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -663,4 +662,32 @@ TEST_F(StoreFile, AStoreThatCannotBeSavedSaysWhyUntilItCanAgain) {
     EXPECT_EQ(store->unsavedReason(), "");
     store.reset();
     EXPECT_EQ(open()->getInt("LantagTovikCoins"), 195);
+}
+
+// The journal is never started again from its beginning while the game runs (a restart writes
+// a header that would need a sync before the next commit): it only grows, and every commit is
+// still copied into the file itself.
+TEST_F(StoreFile, TheJournalOnlyGrowsWhileTheGameRunsAndIsCopiedIntoTheFile) {
+    auto store = open();
+    platform::Director director;
+    director.attach(store.get());
+    std::uintmax_t journalSize = 0;
+    for (int32_t frame = 1; frame <= 20; ++frame) {
+        director.post([&store, frame] {
+            store->setInt("LantagTovikCoins", frame);
+            store->flush();
+        });
+        director.stepFrame();
+        store->waitUntilSynced();
+        const std::uintmax_t size = fs::file_size(path_.string() + "-wal");
+        EXPECT_GT(size, journalSize) << "frame " << frame;
+        journalSize = size;
+        const fs::path copy = path_.string() + ".copy";
+        fs::copy_file(path_, copy, fs::copy_options::overwrite_existing);  // the file alone
+        EXPECT_EQ(SqliteStore(copy.string()).getInt("LantagTovikCoins"), frame);
+        fs::remove(copy);
+    }
+    store.reset();
+    EXPECT_FALSE(fs::exists(path_.string() + "-wal")) << "closing copies the journal in and removes it";
+    EXPECT_EQ(open()->getInt("LantagTovikCoins"), 20);
 }
