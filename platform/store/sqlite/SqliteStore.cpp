@@ -427,6 +427,7 @@ void SqliteStore::open() {
         failing_ = true;  // said
         return;
     }
+    opened_ = true;
     load(std::move(values));
 }
 
@@ -550,8 +551,17 @@ bool SqliteStore::readValues(StoreValues& values, std::string& why) {
 
 bool SqliteStore::commit(const std::vector<StoreEntry>& changes) {
     if (heldElsewhere_) return failed("another running game holds " + path_);
-    // A file that could not be opened, or that went away, is tried again at every flush.
-    if (!db_) return rewrite(Rewrite::Recreate, "it could not be opened");
+    if (!db_) {
+        // A file that could not be opened at the start is left alone (its values were never
+        // read, so writing the game's over them would lose the player's); one that went away
+        // while the game ran is tried again at every flush.
+        if (!opened_) return failed("the store file " + path_ + " could not be opened");
+        std::string failure;
+        if (!reopenWithTheGamesValues(failure)) return failed("writing " + path_ + " failed (" + failure + ")");
+        log::warning("store: " + path_ + " could be written again; it was, with the game's values");
+        failing_ = false;
+        return true;
+    }
     if (syncer_ && syncer_->foundDamage()) return rewrite(Rewrite::MoveAside, "damage found while syncing it");
     // What is written into a file or journal that is no longer the one at its name is lost
     // with the process: both are looked at first (two stat calls, no disk wait).

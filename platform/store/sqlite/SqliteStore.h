@@ -120,6 +120,7 @@ private:
     FileIdentity journal_;     // its journal, as the last commit left it
     uint64_t journalSize_ = 0;
     bool heldElsewhere_ = false;
+    bool opened_ = false;  // the file was opened and read at the start
     bool failing_ = false;  // the last flush failed (said once, until one succeeds)
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
