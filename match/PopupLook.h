@@ -3,6 +3,7 @@
 // where it shows, and its texts.
 
 #include "platform/core/Geometry.h"
+#include "shell/Assets.h"
 
 namespace lantag::popup {
 
@@ -18,8 +19,12 @@ inline constexpr Vec2 kShown{165, 240};
 inline constexpr Vec2 kGone{485, 240};
 inline constexpr double kSlideSeconds = 0.5;
 
-inline constexpr const char* kFont = "Lightsider.ttf";
-/// The title line ("Pause!", "Tagged!", ...).
+inline constexpr const char* kFont = assets::kTextFont;
+/// The title line: the pause's, or how the run ended (the run's `score.message`).
+inline constexpr const char* kPauseTitle = "Pause!";
+inline constexpr const char* kHomeRunTitle = "Home Run!";
+inline constexpr const char* kTaggedTitle = "Tagged!";
+inline constexpr const char* kTimeUpTitle = "Time is Up!";
 inline constexpr double kTitleSize = 31;
 inline constexpr Size kTitleBox{300, 40};
 inline constexpr Vec2 kTitleAt{130, 240};
