@@ -21,6 +21,9 @@
 #include "platform/store/sqlite/SqliteStore.h"
 #include "tests/support/StoreHeldElsewhere.h"
 
+// From lantag_slow_sync: the syncs of the process so far, or of the calling thread only.
+extern "C" long lantag_syncs(int ofThisThreadOnly);
+
 namespace fs = std::filesystem;
 using platform::MemoryStore;
 using platform::SqliteStore;
@@ -690,4 +693,29 @@ TEST_F(StoreFile, TheJournalOnlyGrowsWhileTheGameRunsAndIsCopiedIntoTheFile) {
     store.reset();
     EXPECT_FALSE(fs::exists(path_.string() + "-wal")) << "closing copies the journal in and removes it";
     EXPECT_EQ(open()->getInt("LantagTovikCoins"), 20);
+}
+
+// The game's thread never syncs, from opening the store to closing it, through frames that
+// commit: the store's own thread does all of it.
+TEST_F(StoreFile, TheGamesThreadNeverWaitsForTheDisk) {
+    const long syncsBefore = lantag_syncs(0);
+    const long ownBefore = lantag_syncs(1);
+    {
+        auto store = open();
+        writeAll(*store);
+        store->flush();  // outside a frame
+        platform::Director director;
+        director.attach(store.get());
+        for (int32_t frame = 1; frame <= 30; ++frame) {
+            director.post([&store, frame] {
+                store->setInt("LantagTovikCoins", frame);
+                store->flush();
+            });
+            director.stepFrame();
+        }
+        store->waitUntilSynced();
+    }
+    EXPECT_EQ(lantag_syncs(1), ownBefore);
+    EXPECT_GT(lantag_syncs(0), syncsBefore) << "the store's thread synced the file";
+    EXPECT_EQ(open()->getInt("LantagTovikCoins"), 30);
 }
