@@ -34,8 +34,8 @@
 // and stop instead of overwriting the other's payments. The lock belongs to the process: two
 // stores of one process on one file do not keep each other out.
 
-#include <condition_variable>
 #include <compare>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
