@@ -22,8 +22,6 @@ public:
     }
 
 private:
-    static constexpr int kMaxDepth = 256;
-
     bool fail(std::string& error, const char* fallback) {
         error = (why_.empty() ? fallback : why_) + " at offset " + std::to_string(pos_);
         return false;

@@ -106,12 +106,20 @@ TEST(WebXmlTree, RefusesWhatIsNotWellFormed) {
     }
 }
 
-TEST(WebXmlTree, RefusesNestingDeepEnoughToExhaustTheStack) {
-    std::string text;
-    for (int i = 0; i < 100000; ++i) text += "<a>";
-    Element root;
-    std::string error;
-    EXPECT_FALSE(platform::xml::parse(text, root, error));
+TEST(WebXmlTree, ReadsNestingUpToTheLimitAndRefusesDeeperBeforeTheStackRunsOut) {
+    const struct {
+        int depth;
+        bool read;
+    } cases[] = {{platform::xml::kMaxDepth + 1, true}, {platform::xml::kMaxDepth + 2, false}, {100000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        std::string text;
+        for (int i = 0; i < c.depth; ++i) text += "<a>";
+        for (int i = 0; i < c.depth; ++i) text += "</a>";
+        Element root;
+        std::string error;
+        EXPECT_EQ(platform::xml::parse(text, root, error), c.read) << error;
+    }
 }
 
 }  // namespace
