@@ -29,8 +29,8 @@ bool pictureSizeAllowed(int width, int height, std::string* why) {
     const int limit = largestPictureSide();
     if (width <= limit && height <= limit) return true;
     if (why) {
-        *why = "too large (" + std::to_string(width) + " x " + std::to_string(height) + " pixels; at most " +
-               std::to_string(limit) + " x " + std::to_string(limit) + ")";
+        *why = "too large: " + std::to_string(width) + " x " + std::to_string(height) + " pixels, at most " +
+               std::to_string(limit) + " x " + std::to_string(limit);
     }
     return false;
 }
