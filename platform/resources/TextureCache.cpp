@@ -26,7 +26,8 @@ void TextureCache::prefetch(const std::string& file) {
     const std::string fullPath = keyFor(file);
     if (fullPath.empty() || textures_.count(fullPath) || decoding_.count(fullPath)) return;
     auto decoded = std::make_shared<Decoded>();
-    decoded->job = preloader_.submit([decoded, fullPath] { decodePictureFile(fullPath, decoded->picture, &decoded->why); });
+    decoded->job = preloader_.submit(
+        [decoded, fullPath] { decodePictureFile(fullPath, decoded->picture, &decoded->why); });
     decoding_.emplace(fullPath, std::move(decoded));
 }
 

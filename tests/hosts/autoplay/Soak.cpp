@@ -2,8 +2,9 @@
 // one store, as a person playing for hours would, with what must hold checked after every frame
 // (TournamentWatch) and the nodes alive on the main menu compared after each tournament.
 //
-//     autoplay_soak N [FIRST_SEED]
+//     autoplay_soak N [FIRST_SEED] [COINS]
 //
+// COINS is the balance the store starts with (enough buys teams on the way).
 // One line a tournament, then the totals; exit status 1 when anything did not hold.
 #include <sys/resource.h>
 
@@ -14,6 +15,7 @@
 #include "hosts/headless/Autoplay.h"
 #include "hosts/headless/GameRunner.h"
 #include "platform/core/Node.h"
+#include "platform/store/KeyValueStore.h"
 #include "tests/hosts/autoplay/TournamentWatch.h"
 
 namespace {
@@ -43,16 +45,21 @@ struct Totals {
 
 int main(int argc, char** argv) {
     if (argc < 2 || std::atoi(argv[1]) < 1) {
-        std::fprintf(stderr, "usage: autoplay_soak TOURNAMENTS [FIRST_SEED]\n");
+        std::fprintf(stderr, "usage: autoplay_soak TOURNAMENTS [FIRST_SEED] [COINS]\n");
         return 2;
     }
     const int count = std::atoi(argv[1]);
     const uint64_t firstSeed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+    const int coins = argc > 3 ? std::atoi(argv[3]) : 0;
 
     RunnerOptions options;
     options.seed = firstSeed;
     GameRunner runner(options);
-    runner.launch();
+    runner.launch(nullptr, [&] {
+        if (coins <= 0) return;
+        runner.store().setInt("LantagTovikCoins", coins);
+        runner.store().flush();
+    });
     lantag::test::TournamentWatch watch(runner);
     Totals totals;
     std::size_t faultsShown = 0;
@@ -83,11 +90,11 @@ int main(int argc, char** argv) {
         totals.warnings += warnings;
         totals.errors += errors;
         std::printf("tournament %d (seed %llu): %s, %zu matches, %d won%s, %llu frames, %d warnings, %d errors, "
-                    "balance %d, live nodes %zu, peak rss %.0f MB\n",
+                    "coins spent %d, balance %d, live nodes %zu, peak rss %.0f MB\n",
                     i + 1, static_cast<unsigned long long>(firstSeed + i), report.finished ? "finished" : "not finished",
                     report.matches.size(), report.wins(), report.champion ? " (trophy)" : "",
-                    static_cast<unsigned long long>(runner.frame() - startFrame), warnings, errors, watch.balance(),
-                    platform::Node::liveCount(), peakRssMb());
+                    static_cast<unsigned long long>(runner.frame() - startFrame), warnings, errors, report.coinsSpent,
+                    watch.balance(), platform::Node::liveCount(), peakRssMb());
         for (; faultsShown < watch.faults().size(); ++faultsShown) std::printf("  fault: %s\n", watch.faults()[faultsShown].c_str());
         std::fflush(stdout);
         if (runner.hasEnded()) break;
