@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "hosts/headless/Json.h"
+#include "hosts/gamerunner/Json.h"
 #include "hosts/headless/Script.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "hosts/headless/Autoplay.h"
-#include "hosts/headless/GameRunner.h"
+#include "hosts/autoplay/Autoplay.h"
+#include "hosts/gamerunner/GameRunner.h"
 #include "platform/core/Node.h"
 #include "platform/store/KeyValueStore.h"
 #include "tests/hosts/autoplay/TournamentWatch.h"
