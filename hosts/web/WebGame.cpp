@@ -8,14 +8,17 @@
 #include "hosts/web/WebPage.h"
 #include "platform/audio/web/WebAudio.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Log.h"
 #include "platform/director/Director.h"
 #include "platform/host/web/WebHostServices.h"
 #include "platform/nodes/Label.h"
 #include "platform/render/gles2/Gles2Renderer.h"
 #include "platform/resources/FileUtils.h"
 #include "platform/resources/FrameCache.h"
+#include "platform/resources/Texture.h"
 #include "platform/resources/TextureCache.h"
 #include "platform/resources/web/WebFontFace.h"
+#include "platform/resources/web/WebPictureFile.h"
 #include "platform/store/web/WebStorageStore.h"
 #include "shell/Application.h"
 
@@ -65,7 +68,10 @@ WebGame::WebGame(std::unique_ptr<platform::gles2::Gles2Renderer> renderer) : ren
     director_->setSceneListener([](platform::Scene* scene, platform::Director::ScenePhase phase) {
         if (phase == platform::Director::ScenePhase::Enter) page::sceneEntered(sceneClassName(scene));
     });
+    page::mark("services");
     platform::fonts::preloadWebFonts(page::packFonts(kPackFolder));
+    page::mark("fonts");
+    platform::web::decodePicturesAhead(kPackFolder);
 }
 
 WebGame::~WebGame() {
@@ -86,15 +92,48 @@ bool WebGame::pageFrame(double nowMs) {
         start();
     }
     if (director_->hasEnded() || host_->hasEndedApplication()) return false;
+    if (!firstFrameShown_) {
+        // The first frame waits for the pictures the first scene asked for.
+        takeArrivedPictures(-1);
+        if (platform::web::owedPictures() > 0) return true;
+        lastMs_ = -1;
+    } else {
+        takeArrivedPictures(kArrivalsMs);
+    }
     if (!hidden_) stepDueFrames(nowMs);
     draw();
+    uploadAhead();
     return !(director_->hasEnded() || host_->hasEndedApplication());
+}
+
+void WebGame::takeArrivedPictures(double budgetMs) {
+    for (std::string& path : platform::web::takeArrivedPictures()) arrived_.push_back(std::move(path));
+    const double since = page::now();
+    std::size_t taken = 0;
+    while (taken < arrived_.size() && (budgetMs < 0 || page::now() - since < budgetMs)) {
+        const std::string& path = arrived_[taken++];
+        if (platform::Texture* texture = textures_->textureForFile(path)) {
+            if (!texture->reloadFromFile()) platform::log::warnOnce(path, "picture file cannot be read: " + path);
+        }
+    }
+    arrived_.erase(arrived_.begin(), arrived_.begin() + static_cast<std::ptrdiff_t>(taken));
+}
+
+void WebGame::uploadAhead() {
+    if (!renderer_) return;
+    std::size_t budget = kUploadAheadBytes;
+    textures_->forEachTexture([&](platform::Texture& texture) {
+        if (budget == 0 || renderer_->isUploaded(&texture)) return;
+        const std::size_t sent = renderer_->uploadAhead(&texture, budget);
+        budget = sent >= budget ? 0 : budget - sent;
+    });
 }
 
 void WebGame::start() {
     page::mark("start");
     app_ = std::make_unique<lantag::Application>(lantag::splashScene);
     app_->startUp();
+    if (hidden_) app_->enterBackground();  // the page was already away when the game could start
     lastMs_ = -1;
 }
 

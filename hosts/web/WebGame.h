@@ -4,9 +4,11 @@
 // (lantag::Application), and the frames, stepped at 1/60 s of game time by the page's clock.
 // The page (WebPage) feeds it touches, the back key, visibility and the canvas's size.
 
+#include <cstddef>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/Geometry.h"
 
@@ -79,12 +81,24 @@ public:
     int distinctColoursDrawn();
 
     bool hasStarted() const { return app_ != nullptr; }
+    bool hasShownFirstFrame() const { return firstFrameShown_; }
     platform::Director& director() { return *director_; }
+
+    /// Bytes of pictures uploaded to the GPU ahead of need after each frame of the page: a
+    /// band small enough that no frame stalls on it.
+    static constexpr std::size_t kUploadAheadBytes = 256 * 1024;
+    /// Milliseconds a frame of the page may spend reading pictures the browser has just
+    /// decoded into their textures; the rest wait for the next frame.
+    static constexpr double kArrivalsMs = 6.0;
 
 private:
     void start();
     void stepDueFrames(double nowMs);
     void draw();
+    /// Reads pictures the browser decoded late into their textures, for a while at most
+    /// (`budgetMs`; negative: all of them).
+    void takeArrivedPictures(double budgetMs);
+    void uploadAhead();
 
     // Declared in the order of making; they go in reverse, the director first.
     std::unique_ptr<platform::gles2::Gles2Renderer> renderer_;
@@ -100,6 +114,7 @@ private:
     double owedMs_ = 0;  // page time not yet stepped as game frames
     int speed_ = 1;
     std::set<int> touchesInGame_;  // ids of the touches that began in the game and go on
+    std::vector<std::string> arrived_;  // decoded late, not read into their textures yet
     bool hidden_ = false;
     bool firstFrameShown_ = false;
 };

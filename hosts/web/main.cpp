@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <memory>
+#include <utility>
 
 #include "hosts/web/WebGame.h"
 #include "hosts/web/WebPage.h"
@@ -12,7 +13,10 @@ namespace {
 
 void pageFrame(void* arg) {
     auto* game = static_cast<lantag::web::WebGame*>(arg);
-    if (!game->pageFrame(lantag::web::page::now())) {
+    const double now = lantag::web::page::now();
+    const bool goesOn = game->pageFrame(now);
+    if (game->hasShownFirstFrame()) lantag::web::page::frameTimed(now, lantag::web::page::now() - now);
+    if (!goesOn) {
         emscripten_cancel_main_loop();
         if (game->hasStarted()) lantag::web::page::showEnded();
     }
@@ -24,8 +28,10 @@ int main() {
     lantag::web::page::mark("main");
     lantag::web::page::routeLogToConsole();
     // The page lives as long as its tab: main returns, the game stays.
-    static std::unique_ptr<lantag::web::WebGame> game =
-        std::make_unique<lantag::web::WebGame>(lantag::web::page::createCanvasRenderer());
+    auto renderer = lantag::web::page::createCanvasRenderer();
+    lantag::web::page::mark("renderer");
+    static std::unique_ptr<lantag::web::WebGame> game = std::make_unique<lantag::web::WebGame>(std::move(renderer));
+    lantag::web::page::mark("game");
     lantag::web::page::connect(*game);
     emscripten_set_main_loop_arg(pageFrame, game.get(), 0, false);
     return 0;

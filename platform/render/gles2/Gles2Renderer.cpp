@@ -122,6 +122,15 @@ GLuint linkProgram() {
     return program;
 }
 
+// In a browser every glGetError waits for the GPU process to finish all earlier commands
+// (an upload included), so there the errors of uploads are not asked for; WebGL loses the
+// context instead when memory runs out.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kAskUploadErrors = false;
+#else
+constexpr bool kAskUploadErrors = true;
+#endif
+
 // Errors left by earlier calls (the host's too) are not the next call's. A bounded loop: a
 // lost context may keep reporting itself.
 void clearGlErrors() {
@@ -285,10 +294,10 @@ std::size_t Gles2Renderer::uploadAhead(Texture* texture, std::size_t budgetBytes
     const int width = texture->width(), height = texture->height();
     auto* gpu = static_cast<GpuTexture*>(texture->gpuHandle(this));
     if (gpu && gpu->rowsUp >= height) return 0;
-    clearGlErrors();
+    if (kAskUploadErrors) clearGlErrors();
     if (!gpu) {
         const GLuint name = makeTexture(width, height, nullptr);
-        if (glGetError() == GL_OUT_OF_MEMORY) {
+        if (kAskUploadErrors && glGetError() == GL_OUT_OF_MEMORY) {
             glDeleteTextures(1, &name);
             log::warnOnce("gles2:" + texture->fullPath(),
                           "texture cannot be uploaded (out of memory): " + texture->fullPath());

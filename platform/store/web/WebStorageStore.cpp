@@ -102,13 +102,33 @@ EM_JS(void, lantag_store_write_entry, (const char* key, int type, int number, co
     else if (type === 1) Module.lantagStoreWrite[k] = {t: 'b', v: number !== 0};
     else Module.lantagStoreWrite[k] = {t: 's', v: UTF8ToString(text)};
 });
+// A write the browser refused (its storage full) is shown on the page, which offers to try
+// that write again; the next write that works takes the notice away.
 EM_JS(int, lantag_store_write_end, (const char* item), {
+    var name = UTF8ToString(item);
     var data = JSON.stringify(Module.lantagStoreWrite);
     delete Module.lantagStoreWrite;
     try {
-        window.localStorage.setItem(UTF8ToString(item), data);
+        window.localStorage.setItem(name, data);
+        if (Module.lantagStoreRefused) {
+            delete Module.lantagStoreRefused;
+            if (Module.lantagNotice) Module.lantagNotice.hide();
+        }
         return 1;
     } catch (e) {
+        Module.lantagStoreRefused = data;
+        if (Module.lantagNotice) {
+            Module.lantagNotice("The game cannot be saved: the browser's storage is full. Make some room, then try again.",
+                function() {
+                    try {
+                        window.localStorage.setItem(name, Module.lantagStoreRefused);
+                        delete Module.lantagStoreRefused;
+                        return true;
+                    } catch (again) {
+                        return false;
+                    }
+                });
+        }
         return 0;
     }
 });
