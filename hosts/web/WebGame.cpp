@@ -68,9 +68,7 @@ WebGame::WebGame(std::unique_ptr<platform::gles2::Gles2Renderer> renderer) : ren
     director_->setSceneListener([](platform::Scene* scene, platform::Director::ScenePhase phase) {
         if (phase == platform::Director::ScenePhase::Enter) page::sceneEntered(sceneClassName(scene));
     });
-    page::mark("services");
     platform::fonts::preloadWebFonts(page::packFonts(kPackFolder));
-    page::mark("fonts");
     platform::web::decodePicturesAhead(kPackFolder);
 }
 
@@ -103,7 +101,12 @@ bool WebGame::pageFrame(double nowMs) {
     if (!hidden_) stepDueFrames(nowMs);
     draw();
     uploadAhead();
+    workAhead(nowMs);
     return !(director_->hasEnded() || host_->hasEndedApplication());
+}
+
+void WebGame::workAhead(double frameStartMs) {
+    if (page::now() - frameStartMs < kAheadMs) textures_->preloader().runQueuedJob();
 }
 
 void WebGame::takeArrivedPictures(double budgetMs) {

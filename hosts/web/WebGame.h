@@ -90,6 +90,9 @@ public:
     /// Milliseconds a frame of the page may spend reading pictures the browser has just
     /// decoded into their textures; the rest wait for the next frame.
     static constexpr double kArrivalsMs = 6.0;
+    /// A frame of the page whose own work took less than this does one piece of the work a
+    /// scene asked to have done ahead (the browser gives the game no threads).
+    static constexpr double kAheadMs = 8.0;
 
 private:
     void start();
@@ -99,6 +102,7 @@ private:
     /// (`budgetMs`; negative: all of them).
     void takeArrivedPictures(double budgetMs);
     void uploadAhead();
+    void workAhead(double frameStartMs);
 
     // Declared in the order of making; they go in reverse, the director first.
     std::unique_ptr<platform::gles2::Gles2Renderer> renderer_;

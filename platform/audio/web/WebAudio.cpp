@@ -90,8 +90,14 @@ EM_JS(void, lantag_audio_install, (), {
         if (!Context) return;
         audio.context = new Context();
         if (audio.context.state !== 'running') audio.resume();
-        audio.preloaded.forEach(function(path) { audio.decode(path, function() {}); });
         audio.sound();
+        // The sounds asked for ahead are read one at a time, not all within the gesture's task.
+        var ahead = audio.preloaded.slice();
+        (function next() {
+            if (ahead.length === 0) return;
+            audio.decode(ahead.shift(), function() {});
+            setTimeout(next, 20);
+        })();
     };
     audio.resume = function() {
         var resumed = audio.context.resume();
