@@ -18,13 +18,17 @@
 namespace platform {
 namespace {
 
-// `state`: per path "queued", "decoding", "ready" or "failed"; `ready`: decoded bitmaps not
-// yet taken; `owed`: paths handed out transparent; `arrived`: owed paths decoded since asked.
+// `state`: per path "queued", "decoding", "ready", "taken" or "failed"; `ready`: decoded
+// bitmaps not yet taken (`readyBytes` of pixels); `urgent`: paths the game asked for;
+// `owed`: paths handed out transparent; `arrived`: owed paths decoded since asked.
 EM_JS(void, lantag_pictures_install, (), {
     if (Module.lantagPictures) return;
-    var pictures = { state: {}, ready: {}, queue: [], running: 0, owed: {}, owedCount: 0, arrived: [], canvas: null };
+    var pictures = { state: {}, ready: {}, readyBytes: 0, queue: [], urgent: {}, running: 0, owed: {}, owedCount: 0,
+                     arrived: [], canvas: null };
     Module.lantagPictures = pictures;
     var kSideBySide = 3;
+    // Decoded ahead and not asked for yet: at most this much, the rest waits its turn.
+    var kReadyBytesAhead = 16 * 1024 * 1024;
     pictures.ask = function(path, urgent) {
         var s = pictures.state[path];
         if (s === 'decoding' || s === 'ready' || s === 'failed') return;
@@ -33,12 +37,19 @@ EM_JS(void, lantag_pictures_install, (), {
             pictures.queue.splice(pictures.queue.indexOf(path), 1);
         }
         pictures.state[path] = 'queued';
-        if (urgent) pictures.queue.unshift(path); else pictures.queue.push(path);
+        if (urgent) {
+            pictures.urgent[path] = true;
+            pictures.queue.unshift(path);
+        } else {
+            pictures.queue.push(path);
+        }
         pictures.pump();
     };
     pictures.pump = function() {
         while (pictures.running < kSideBySide && pictures.queue.length > 0) {
+            if (!pictures.urgent[pictures.queue[0]] && pictures.readyBytes > kReadyBytesAhead) return;
             var path = pictures.queue.shift();
+            delete pictures.urgent[path];
             pictures.state[path] = 'decoding';
             pictures.running++;
             pictures.decode(path);
@@ -48,6 +59,7 @@ EM_JS(void, lantag_pictures_install, (), {
         pictures.running--;
         if (bitmap) {
             pictures.ready[path] = bitmap;
+            pictures.readyBytes += bitmap.width * bitmap.height * 4;
             pictures.state[path] = 'ready';
         } else {
             pictures.state[path] = 'failed';
@@ -79,6 +91,7 @@ EM_JS(void, lantag_pictures_install, (), {
         var bitmap = pictures.ready[path];
         delete pictures.ready[path];
         var w = bitmap.width, h = bitmap.height;
+        pictures.readyBytes -= w * h * 4;
         if (!pictures.canvas) {
             pictures.canvas = typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(w, h) : document.createElement('canvas');
         }
@@ -93,6 +106,7 @@ EM_JS(void, lantag_pictures_install, (), {
         pictures.state[path] = 'taken';
         var ptr = _malloc(data.length);
         HEAPU8.set(data, ptr);
+        pictures.pump();
         return { ptr: ptr, width: w, height: h };
     };
 });

@@ -1,9 +1,9 @@
 #pragma once
 // Pictures in the web build are decoded by the browser off the page's thread, a few at a
 // time: the ones the game asks for first, then every other picture of the pack, smallest
-// first, while the first scenes play. A picture asked for before the browser has it comes
-// back at its true size, transparent, and is owed: once the browser has decoded it,
-// `takeArrivedPictures` names it so that its texture can be read again.
+// first (up to 16 MiB of pixels ahead), while the first scenes play. A picture asked for
+// before the browser has it comes back at its true size, transparent, and is owed: once the
+// browser has decoded it, `takeArrivedPictures` names it so that its texture can be read again.
 
 #include <string>
 #include <vector>

@@ -295,8 +295,10 @@ test('the page loads with WebGL, draws the splash, and the splash leads to the m
 
   const sizes = { wasm: kilobytes('index.wasm'), script: kilobytes('index.js'), pack: kilobytes('index.data'),
                   page: kilobytes('index.html') };
+  const brotli = ['index.wasm', 'index.js', 'index.data', 'index.html'].reduce((sum, f) => sum + kilobytes(`${f}.br`), 0);
   const figures = `web page: download ${sizes.wasm + sizes.script + sizes.pack + sizes.page} KiB ` +
-    `(wasm ${sizes.wasm} KiB, script ${sizes.script} KiB, pack ${sizes.pack} KiB, page ${sizes.page} KiB); ` +
+    `(wasm ${sizes.wasm} KiB, script ${sizes.script} KiB, pack ${sizes.pack} KiB, page ${sizes.page} KiB; ` +
+    `${brotli} KiB with brotli); ` +
     `first splash frame ${Math.round(firstFrameMs)} ms after navigation`;
   console.log(figures);
   fs.writeFileSync(path.join(shotsDir, 'web_figures.txt'), figures + '\n');
