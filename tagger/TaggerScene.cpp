@@ -8,7 +8,6 @@
 #include "platform/director/Director.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/FrameCache.h"
-#include "runner/RunnerScene.h"
 #include "tagger/TaggerRules.h"
 
 namespace lantag {
@@ -61,7 +60,7 @@ void TaggerScene::startMove(Node* tile) {
     Sprite* body = taggers[k];
     const Vec2 to = tile->position();
     // The speed is read now: a walk keeps it even when the speed power-up starts or ends.
-    auto* walk = MoveTo::create(court::playerWalkTime(body->position(), to, speedDivisor), to);
+    auto* walk = MoveTo::create(court::playerWalkTime(body->position(), to, powerUps.speedDivisor), to);
     body->stopAllActions();
     if (k == court::kCenterTagger)
         body->runAction(walk);  // the centre tagger stands where it arrives
@@ -182,6 +181,6 @@ int TaggerScene::drawPowerUpTile() {
 
 platform::Scene* TaggerScene::nextRunScene() const { return TaggerScene::scene(); }
 
-platform::Scene* TaggerScene::otherHalfScene() const { return RunnerScene::scene(); }
+platform::Scene* TaggerScene::otherHalfScene() const { return scenes::make(scenes::kRunnerScene); }
 
 }  // namespace lantag

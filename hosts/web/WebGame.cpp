@@ -5,16 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/common/GameScenes.h"
 #include "hosts/web/WebPage.h"
-#include "platform/audio/web/WebAudio.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Log.h"
 #include "platform/director/Director.h"
+#include "platform/engine/Engine.h"
 #include "platform/host/web/WebHostServices.h"
 #include "platform/nodes/Label.h"
 #include "platform/render/gles2/Gles2Renderer.h"
-#include "platform/resources/FileUtils.h"
-#include "platform/resources/FrameCache.h"
 #include "platform/resources/Texture.h"
 #include "platform/resources/TextureCache.h"
 #include "platform/resources/web/WebFontFace.h"
@@ -50,21 +49,26 @@ void collectVisibleTexts(const platform::Node* node, std::string& out) {
 
 }  // namespace
 
-WebGame::WebGame(std::unique_ptr<platform::gles2::Gles2Renderer> renderer) : renderer_(std::move(renderer)) {
-    platform::FileUtils::get().setSearchPaths({kPackFolder});
-    textures_ = std::make_unique<platform::TextureCache>();
-    frames_ = std::make_unique<platform::FrameCache>(*textures_);
-    audio_ = std::make_unique<platform::WebAudio>(
-        [](const std::string& name) { return platform::FileUtils::get().fullPathForFilename(name); });
-    store_ = std::make_unique<platform::WebStorageStore>();
-    host_ = std::make_unique<platform::WebHostServices>();
-    director_ = std::make_unique<platform::Director>();
-    if (renderer_) director_->attach(renderer_.get());
-    director_->attach(textures_.get());
-    director_->attach(frames_.get());
-    director_->attach(audio_.get());
-    director_->attach(store_.get());
-    director_->attach(host_.get());
+WebGame::WebGame(std::optional<platform::Size> canvasPixels) {
+    platform::EngineConfig config;
+    config.assetDirs = {kPackFolder};
+    config.audio = platform::EngineConfig::AudioBackend::Web;
+    config.store = platform::EngineConfig::StoreBackend::Web;
+    config.host = platform::EngineConfig::HostBackend::Web;
+    config.video = canvasPixels ? platform::EngineConfig::Video::Gles2 : platform::EngineConfig::Video::None;
+    if (canvasPixels) config.surfaceSize = *canvasPixels;
+    try {
+        engine_ = std::make_unique<platform::Engine>(config);
+    } catch (const std::exception& e) {
+        // WebGL is there but cannot draw the game: it runs without drawing.
+        page::reportNoWebGl(std::string("WebGL cannot draw the game: ") + e.what());
+        config.video = platform::EngineConfig::Video::None;
+        engine_ = std::make_unique<platform::Engine>(config);
+    }
+    director_ = &engine_->director();
+    renderer_ = dynamic_cast<platform::gles2::Gles2Renderer*>(engine_->renderer());
+    store_ = &dynamic_cast<platform::WebStorageStore&>(engine_->store());
+    host_ = &dynamic_cast<platform::WebHostServices&>(engine_->host());
     director_->setSceneListener([](platform::Scene* scene, platform::Director::ScenePhase phase) {
         if (phase == platform::Director::ScenePhase::Enter) page::sceneEntered(sceneClassName(scene));
     });
@@ -74,7 +78,7 @@ WebGame::WebGame(std::unique_ptr<platform::gles2::Gles2Renderer> renderer) : ren
 
 WebGame::~WebGame() {
     app_.reset();
-    director_.reset();  // scenes leave while every service still works
+    engine_.reset();  // the director first: scenes leave while every service still works
 }
 
 bool WebGame::pageFrame(double nowMs) {
@@ -106,7 +110,7 @@ bool WebGame::pageFrame(double nowMs) {
 }
 
 void WebGame::workAhead(double frameStartMs) {
-    if (page::now() - frameStartMs < kAheadMs) textures_->preloader().runQueuedJob();
+    if (page::now() - frameStartMs < kAheadMs) director_->textureCache().preloader().runQueuedJob();
 }
 
 void WebGame::takeArrivedPictures(double budgetMs) {
@@ -115,7 +119,7 @@ void WebGame::takeArrivedPictures(double budgetMs) {
     std::size_t taken = 0;
     while (taken < arrived_.size() && (budgetMs < 0 || page::now() - since < budgetMs)) {
         const std::string& path = arrived_[taken++];
-        if (platform::Texture* texture = textures_->textureForFile(path)) {
+        if (platform::Texture* texture = director_->textureCache().textureForFile(path)) {
             if (!texture->reloadFromFile()) platform::log::warnOnce(path, "picture file cannot be read: " + path);
         }
     }
@@ -125,7 +129,7 @@ void WebGame::takeArrivedPictures(double budgetMs) {
 void WebGame::uploadAhead() {
     if (!renderer_) return;
     std::size_t budget = kUploadAheadBytes;
-    textures_->forEachTexture([&](platform::Texture& texture) {
+    director_->textureCache().forEachTexture([&](platform::Texture& texture) {
         if (budget == 0 || renderer_->isUploaded(&texture)) return;
         const std::size_t sent = renderer_->uploadAhead(&texture, budget);
         budget = sent >= budget ? 0 : budget - sent;
@@ -134,6 +138,7 @@ void WebGame::uploadAhead() {
 
 void WebGame::start() {
     page::mark("start");
+    lantag::registerGameScenes();
     app_ = std::make_unique<lantag::Application>(lantag::splashScene);
     app_->startUp();
     if (hidden_) app_->enterBackground();  // the page was already away when the game could start

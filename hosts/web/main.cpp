@@ -3,11 +3,9 @@
 #include <emscripten.h>
 
 #include <memory>
-#include <utility>
 
 #include "hosts/web/WebGame.h"
 #include "hosts/web/WebPage.h"
-#include "platform/render/gles2/Gles2Renderer.h"
 
 namespace {
 
@@ -28,9 +26,9 @@ int main() {
     lantag::web::page::mark("main");
     lantag::web::page::routeLogToConsole();
     // The page lives as long as its tab: main returns, the game stays.
-    auto renderer = lantag::web::page::createCanvasRenderer();
-    lantag::web::page::mark("renderer");
-    static std::unique_ptr<lantag::web::WebGame> game = std::make_unique<lantag::web::WebGame>(std::move(renderer));
+    const auto canvasPixels = lantag::web::page::makeCanvasContextCurrent();
+    lantag::web::page::mark("context");
+    static std::unique_ptr<lantag::web::WebGame> game = std::make_unique<lantag::web::WebGame>(canvasPixels);
     lantag::web::page::mark("game");
     lantag::web::page::connect(*game);
     emscripten_set_main_loop_arg(pageFrame, game.get(), 0, false);
