@@ -13,7 +13,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/host/web/WebHostServices.h"
 #include "platform/nodes/Label.h"
+#include "platform/nodes/Sprite.h"
 #include "platform/render/gles2/Gles2Renderer.h"
+#include "platform/resources/SpriteFrame.h"
 #include "platform/resources/Texture.h"
 #include "platform/resources/TextureCache.h"
 #include "platform/resources/web/WebFontFace.h"
@@ -37,6 +39,22 @@ std::string sceneClassName(const platform::Scene* scene) {
     const std::string own = scene->kindName();
     if (own != "Scene" || scene->children().empty()) return own;
     return scene->children().front()->kindName();
+}
+
+// True when a sprite shown now has a picture the browser is still decoding.
+bool showsOwedPicture(const platform::Node* node) {
+    if (!node->isVisible()) return false;
+    if (const auto* sprite = dynamic_cast<const platform::Sprite*>(node)) {
+        const platform::SpriteFrame* frame = sprite->spriteFrame();
+        if (sprite->opacity() > 0 && frame && frame->texture() &&
+            platform::web::isPictureOwed(frame->texture()->fullPath())) {
+            return true;
+        }
+    }
+    for (const platform::Node* child : node->children()) {
+        if (showsOwedPicture(child)) return true;
+    }
+    return false;
 }
 
 void collectVisibleTexts(const platform::Node* node, std::string& out) {
@@ -95,9 +113,10 @@ bool WebGame::pageFrame(double nowMs) {
     }
     if (director_->hasEnded() || host_->hasEndedApplication()) return false;
     if (!firstFrameShown_) {
-        // The first frame waits for the pictures the first scene asked for.
+        // The first frame waits for the pictures it shows; the rest come in while it plays.
         takeArrivedPictures(-1);
-        if (platform::web::owedPictures() > 0) return true;
+        const platform::Scene* scene = director_->runningScene();
+        if (scene && showsOwedPicture(scene)) return true;
         lastMs_ = -1;
     } else {
         takeArrivedPictures(kArrivalsMs);

@@ -23,7 +23,7 @@ namespace {
 // `owed`: paths handed out transparent; `arrived`: owed paths decoded since asked.
 EM_JS(void, lantag_pictures_install, (), {
     if (Module.lantagPictures) return;
-    var pictures = { state: {}, ready: {}, readyBytes: 0, queue: [], urgent: {}, running: 0, owed: {}, owedCount: 0,
+    var pictures = { state: {}, ready: {}, readyBytes: 0, queue: [], urgent: {}, running: 0, owed: {},
                      arrived: [], canvas: null };
     Module.lantagPictures = pictures;
     var kSideBySide = 3;
@@ -66,7 +66,6 @@ EM_JS(void, lantag_pictures_install, (), {
         }
         if (pictures.owed[path]) {
             delete pictures.owed[path];
-            pictures.owedCount--;
             pictures.arrived.push(path);
         }
         pictures.pump();
@@ -136,7 +135,6 @@ EM_JS(void, lantag_pictures_owe, (const char* path), {
     var file = UTF8ToString(path);
     if (pictures.owed[file]) return;
     pictures.owed[file] = true;
-    pictures.owedCount++;
 });
 
 EM_JS(void, lantag_pictures_ahead, (const char* path), { Module.lantagPictures.ask(UTF8ToString(path), false); });
@@ -151,7 +149,9 @@ EM_JS(char*, lantag_pictures_arrived, (), {
     return out;
 });
 
-EM_JS(int, lantag_pictures_owed, (), { return Module.lantagPictures.owedCount; });
+EM_JS(int, lantag_pictures_is_owed, (const char* path), {
+    return Module.lantagPictures.owed[UTF8ToString(path)] ? 1 : 0;
+});
 
 struct Installed {
     Installed() { lantag_pictures_install(); }
@@ -248,9 +248,9 @@ std::vector<std::string> takeArrivedPictures() {
     return paths;
 }
 
-int owedPictures() {
+bool isPictureOwed(const std::string& fullPath) {
     install();
-    return lantag_pictures_owed();
+    return lantag_pictures_is_owed(fullPath.c_str()) != 0;
 }
 
 }  // namespace web

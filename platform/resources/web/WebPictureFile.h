@@ -14,7 +14,7 @@ namespace platform::web {
 void decodePicturesAhead(const std::string& folder);
 /// The owed pictures the browser has decoded since the last call (full paths).
 std::vector<std::string> takeArrivedPictures();
-/// How many pictures handed out transparent are still being decoded.
-int owedPictures();
+/// True when the picture at `fullPath` was handed out transparent and is still being decoded.
+bool isPictureOwed(const std::string& fullPath);
 
 }  // namespace platform::web
