@@ -69,7 +69,7 @@ try {
     await page.waitForTimeout(1000);
     const run = await page.evaluate(() => {
       const after = window.lantagLongTasks.filter(([start]) => start >= window.lantag.firstFrameMs);
-      const work = window.lantag.frames.map((f) => f[1]);
+      const work = (window.lantag.frames || []).map((f) => f[1]);  // (older pages kept no frame times)
       return { firstFrameMs: window.lantag.firstFrameMs, longTasks: after.length,
                maxTaskMs: Math.max(0, ...after.map(([, d]) => d)), slowestFrameMs: Math.max(0, ...work),
                frames: work.length };
