@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace platform {
 namespace {
@@ -55,12 +54,15 @@ std::string FileUtils::fullPathForFont(const std::string& name) const {
 }
 
 bool FileUtils::readFile(const std::string& fullPath, std::string& content) {
-    std::ifstream in(fullPath, std::ios::binary);
+    std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    content = buffer.str();
-    return !in.bad();
+    // One read of the whole file (a stream copy goes a character at a time in the web build).
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    content.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(content.data(), size)) return false;
+    return true;
 }
 
 }  // namespace platform
