@@ -135,14 +135,17 @@ void WebGame::workAhead(double frameStartMs) {
 void WebGame::takeArrivedPictures(double budgetMs) {
     for (std::string& path : platform::web::takeArrivedPictures()) arrived_.push_back(std::move(path));
     const double since = page::now();
-    std::size_t taken = 0;
-    while (taken < arrived_.size() && (budgetMs < 0 || page::now() - since < budgetMs)) {
-        const std::string& path = arrived_[taken++];
-        if (platform::Texture* texture = director_->textureCache().textureForFile(path)) {
-            if (!texture->reloadFromFile()) platform::log::warnOnce(path, "picture file cannot be read: " + path);
+    std::vector<std::string> waiting;
+    for (std::string& path : arrived_) {
+        platform::Texture* texture = director_->textureCache().textureForFile(path);
+        // Read ahead and not taken by its scene yet: its texture is read again once it is made.
+        if (!texture || (budgetMs >= 0 && page::now() - since >= budgetMs)) {
+            waiting.push_back(std::move(path));
+            continue;
         }
+        if (!texture->reloadFromFile()) platform::log::warnOnce(path, "picture file cannot be read: " + path);
     }
-    arrived_.erase(arrived_.begin(), arrived_.begin() + static_cast<std::ptrdiff_t>(taken));
+    arrived_ = std::move(waiting);
 }
 
 void WebGame::uploadAhead() {
