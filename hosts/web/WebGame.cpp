@@ -122,10 +122,28 @@ bool WebGame::pageFrame(double nowMs) {
         takeArrivedPictures(kArrivalsMs);
     }
     if (!hidden_) stepDueFrames(nowMs);
+    showSaveState();
     draw();
     uploadAhead();
     workAhead(nowMs);
     return !(director_->hasEnded() || host_->hasEndedApplication());
+}
+
+void WebGame::showSaveState() {
+    const std::string& why = store_->unsavedReason();
+    if (why == shownUnsaved_) return;
+    shownUnsaved_ = why;
+    if (why.empty()) {
+        page::showSaved();
+    } else {
+        page::showNotSaved(why);
+    }
+}
+
+bool WebGame::saveAgain() {
+    const bool saved = store_->saveFlushed();
+    showSaveState();
+    return saved;
 }
 
 void WebGame::workAhead(double frameStartMs) {

@@ -69,6 +69,9 @@ public:
     void resized(platform::Size pixels);
     /// The WebGL context was lost and is back: pictures go up again from their CPU copies.
     void contextRestored();
+    /// Tries once more to keep what the game flushed (the page's "Try again"); true when all
+    /// of it is kept now.
+    bool saveAgain();
     /// Game time runs `speed` times as fast as the page's clock (1 to kMaxSpeed; 1 for a player).
     void setSpeed(int speed);
 
@@ -103,6 +106,8 @@ private:
     void takeArrivedPictures(double budgetMs);
     void uploadAhead();
     void workAhead(double frameStartMs);
+    /// Shows on the page whether everything flushed is kept, when that changed.
+    void showSaveState();
 
     std::unique_ptr<platform::Engine> engine_;
     // The engine's director and web backends (null renderer: nothing is drawn).
@@ -117,6 +122,7 @@ private:
     int speed_ = 1;
     std::set<int> touchesInGame_;  // ids of the touches that began in the game and go on
     std::vector<std::string> arrived_;  // decoded late, not read into their textures yet
+    std::string shownUnsaved_;  // why the game is not kept, as the page shows it ("": it is)
     bool hidden_ = false;
     bool firstFrameShown_ = false;
 };

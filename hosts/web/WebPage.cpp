@@ -148,6 +148,20 @@ EM_JS(void, lantag_page_already_open, (), {
     if (busy) busy.hidden = false;
 });
 
+// A notice over the page that stays while the game is not kept (the player must learn it),
+// with "Try again", which flushes the game once more.
+EM_JS(void, lantag_page_not_saved, (const char* text), {
+    var state = window.lantag || (window.lantag = {});
+    state.notSaved = UTF8ToString(text);
+    if (Module.lantagNotice) Module.lantagNotice(state.notSaved, function() { return _lantag_web_save_again() !== 0; });
+});
+
+EM_JS(void, lantag_page_saved, (), {
+    var state = window.lantag || (window.lantag = {});
+    state.notSaved = '';
+    if (Module.lantagNotice) Module.lantagNotice.hide();
+});
+
 EM_JS(void, lantag_page_no_webgl, (), {
     var status = document.getElementById('status');
     if (status) status.textContent = 'This browser cannot draw the game: it has no WebGL.';
@@ -226,11 +240,22 @@ void frameTimed(double atMs, double workMs) { lantag_page_frame_timed(atMs, work
 void showEnded() { lantag_page_ended(); }
 void showAlreadyOpen() { lantag_page_already_open(); }
 
+void showNotSaved(const std::string& why) {
+    lantag_page_not_saved(("The game could not be saved, so its latest coins and teams will be lost: " + why + ".").c_str());
+}
+
+void showSaved() { lantag_page_saved(); }
+
 }  // namespace lantag::web::page
 
 // --- The page's entry points (called from its event listeners) ---------------------------------
 
 extern "C" EMSCRIPTEN_KEEPALIVE void lantag_page_fit_again() { lantag::web::page::lantag_page_fit(); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE int lantag_web_save_again() {
+    using lantag::web::page::connectedGame;
+    return connectedGame && connectedGame->saveAgain() ? 1 : 0;
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void lantag_web_resized(int width, int height) {
     using lantag::web::page::connectedGame;

@@ -43,6 +43,11 @@ void frameTimed(double atMs, double workMs);
 void showEnded();
 /// Shows that the game is open in another tab, which holds the saved game.
 void showAlreadyOpen();
+/// Shows, until `showSaved`, that what the game flushed could not be saved, and why, with a
+/// way to try again (`WebGame::saveAgain`).
+void showNotSaved(const std::string& why);
+/// Takes that notice away: everything flushed is kept.
+void showSaved();
 
 }  // namespace page
 }  // namespace lantag::web

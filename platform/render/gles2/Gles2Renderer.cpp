@@ -10,6 +10,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/gles2/PngWriter.h"
+#include "platform/resources/PictureFile.h"
 #include "platform/resources/Texture.h"
 
 namespace platform::gles2 {
@@ -225,7 +226,9 @@ struct Gles2Renderer::GlObjects {
     void forget() { liveContexts().erase(context); }
 };
 
-Gles2Renderer::Gles2Renderer(Size outputSize) : size_(outputSize), gl_(std::make_unique<GlObjects>()) {}
+Gles2Renderer::Gles2Renderer(Size outputSize) : size_(outputSize), gl_(std::make_unique<GlObjects>()) {
+    limitPictureSideToContext();
+}
 
 Gles2Renderer::~Gles2Renderer() {
     dropGpuTextures();
@@ -240,6 +243,14 @@ void Gles2Renderer::contextRecreated() {
     gl_->forget();
     dropGpuTextures();  // the old context is no longer live: the copies are only forgotten
     gl_ = std::make_unique<GlObjects>();
+    limitPictureSideToContext();
+}
+
+void Gles2Renderer::limitPictureSideToContext() {
+    // Pictures the context could not hold are refused when they are read.
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    limitPictureSide(largest);
 }
 
 void Gles2Renderer::bindState() {

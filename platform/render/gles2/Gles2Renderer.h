@@ -74,6 +74,8 @@ private:
     /// Uploads the frame's vertices and draws its commands.
     void flushFrame();
     void checkErrors(const char* where);
+    /// Takes the context's largest texture side as the largest picture read.
+    void limitPictureSideToContext();
 
     Size size_;
     std::unique_ptr<GlObjects> gl_;

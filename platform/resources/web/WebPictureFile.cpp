@@ -180,7 +180,7 @@ bool readPngSize(const std::string& fullPath, int& width, int& height) {
 
 }  // namespace
 
-bool decodePictureFile(const std::string& fullPath, Picture& out) {
+bool decodePictureFile(const std::string& fullPath, Picture& out, std::string* why) {
     if (fullPath.empty()) return false;
     install();
     const int state = lantag_pictures_state(fullPath.c_str());
@@ -198,7 +198,8 @@ bool decodePictureFile(const std::string& fullPath, Picture& out) {
     int width = 0, height = 0;
     char* rgba = lantag_pictures_take(fullPath.c_str(), &width, &height);
     if (!rgba) return false;
-    if (width <= 0 || height <= 0) {
+    // The browser has decoded it already; what the renderer cannot hold is still not taken.
+    if (width <= 0 || height <= 0 || !pictureSizeAllowed(width, height, why)) {
         std::free(rgba);
         return false;
     }

@@ -102,33 +102,13 @@ EM_JS(void, lantag_store_write_entry, (const char* key, int type, int number, co
     else if (type === 1) Module.lantagStoreWrite[k] = {t: 'b', v: number !== 0};
     else Module.lantagStoreWrite[k] = {t: 's', v: UTF8ToString(text)};
 });
-// A write the browser refused (its storage full) is shown on the page, which offers to try
-// that write again; the next write that works takes the notice away.
 EM_JS(int, lantag_store_write_end, (const char* item), {
-    var name = UTF8ToString(item);
     var data = JSON.stringify(Module.lantagStoreWrite);
     delete Module.lantagStoreWrite;
     try {
-        window.localStorage.setItem(name, data);
-        if (Module.lantagStoreRefused) {
-            delete Module.lantagStoreRefused;
-            if (Module.lantagNotice) Module.lantagNotice.hide();
-        }
+        window.localStorage.setItem(UTF8ToString(item), data);
         return 1;
     } catch (e) {
-        Module.lantagStoreRefused = data;
-        if (Module.lantagNotice) {
-            Module.lantagNotice("The game cannot be saved: the browser's storage is full. Make some room, then try again.",
-                function() {
-                    try {
-                        window.localStorage.setItem(name, Module.lantagStoreRefused);
-                        delete Module.lantagStoreRefused;
-                        return true;
-                    } catch (again) {
-                        return false;
-                    }
-                });
-        }
         return 0;
     }
 });
@@ -195,7 +175,10 @@ void WebStorageStore::open() {
 
 bool WebStorageStore::commit(const std::vector<StoreEntry>& changes) {
     // Without the lock another tab may own the saved game: nothing is written over it.
-    if (lockState() != LockState::Held) return false;
+    if (lockState() != LockState::Held) {
+        setUnsavedReason("another tab of the game holds the saved game");
+        return false;
+    }
     StoreValues next = flushed_;
     for (const StoreEntry& change : changes) next.put(change.key, change.value);
     lantag_store_write_begin();
@@ -205,6 +188,7 @@ bool WebStorageStore::commit(const std::vector<StoreEntry>& changes) {
     }
     if (!lantag_store_write_end(item_.c_str())) {
         log::warnOnce("store-write:" + item_, "store: the browser's storage refused to keep the game; it stays unsaved for now");
+        setUnsavedReason("the browser's storage refused to keep it (full, or turned off)");
         return false;
     }
     flushed_ = std::move(next);

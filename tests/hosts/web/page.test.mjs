@@ -759,7 +759,7 @@ test('an abort after start-up and a full storage are shown on the page, each wit
   await waitForFirstFrame(p);
   // Start-up wrote the launch values: refused, and said so.
   await p.locator('#notice').waitFor({ state: 'visible', timeout: 10e3 });
-  assert.match(await p.locator('#notice-text').textContent(), /cannot be saved/);
+  assert.match(await p.locator('#notice-text').textContent(), /could not be saved.*storage refused/);
   assert.equal(await p.evaluate((item) => localStorage.getItem(item), kStoreItem), null);
   await p.screenshot({ path: path.join(shotsDir, 'web_storage_full.png') });
   await p.evaluate(() => { window.lantagStorageFull = false; });
