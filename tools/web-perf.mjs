@@ -85,5 +85,5 @@ try {
   server.child.kill();
 }
 console.log(`page_first_frame_ms=${Math.round(median(runs.map((r) => r.firstFrameMs)))}`);
-console.log(`page_long_tasks_after_first_frame=${median(runs.map((r) => r.longTasks))} ` +
+console.log(`page_long_tasks_after_first_frame=${Math.round(median(runs.map((r) => r.longTasks)))} ` +
             `page_max_task_ms=${Math.round(median(runs.map((r) => r.maxTaskMs)))}`);
