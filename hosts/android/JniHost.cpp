@@ -19,12 +19,25 @@ JavaVM* javaVM() { return storedVM; }
 
 void setJavaVM(JavaVM* vm) { storedVM = vm; }
 
+namespace {
+/// A native thread the library attached to the VM (a texture worker reading the package) is
+/// detached again when it ends, as the VM requires.
+struct Attachment {
+    JavaVM* vm = nullptr;
+    ~Attachment() {
+        if (vm) vm->DetachCurrentThread();
+    }
+};
+thread_local Attachment attachment;
+}  // namespace
+
 JNIEnv* threadEnv() {
     if (!storedVM) return nullptr;
     void* env = nullptr;
     const jint got = storedVM->GetEnv(&env, kJniVersion);
     if (got == JNI_EDETACHED) {
         if (storedVM->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) return nullptr;
+        attachment.vm = storedVM;
     } else if (got != JNI_OK) {
         return nullptr;
     }

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/audio/mix/MixerAudio.h"
 #include "platform/audio/record/RecordingAudio.h"
 #include "platform/audio/sdl/SdlMixerAudio.h"
 #include "platform/director/Director.h"
@@ -46,6 +47,9 @@ std::unique_ptr<Renderer> makeRenderer(const EngineConfig& config) {
 std::unique_ptr<Audio> makeAudio(const EngineConfig& config) {
     PathResolver resolve = [](const std::string& name) { return FileUtils::get().fullPathForFilename(name); };
     if (config.audio == EngineConfig::AudioBackend::Sdl) return std::make_unique<SdlMixerAudio>(std::move(resolve));
+    if (config.audio == EngineConfig::AudioBackend::Mix) {
+        return std::make_unique<mix::MixerAudio>(config.mixer, std::move(resolve), &FileUtils::readFile);
+    }
     return std::make_unique<RecordingAudio>(std::move(resolve));
 }
 
@@ -68,6 +72,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     if (config_.host == EngineConfig::HostBackend::External && !config_.externalHost) {
         throw std::runtime_error("engine: host External needs the host's services");
     }
+    if (config_.audio == EngineConfig::AudioBackend::Mix && !config_.mixer) {
+        throw std::runtime_error("engine: audio Mix needs the host's mixer");
+    }
+    FileUtils::get().setSource(config_.files);
     FileUtils::get().setSearchPaths(config_.assetDirs);
     renderer_ = makeRenderer(config_);
     textures_ = std::make_unique<TextureCache>();

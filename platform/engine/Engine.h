@@ -28,15 +28,22 @@ class RecordingHost;
 class SdlHostServices;
 class TextureCache;
 class FrameCache;
+class FileSource;
+namespace mix {
+class Mixer;
+}
 
 struct EngineConfig {
     enum class Video { Window, Offscreen, Gles2, None };
-    enum class AudioBackend { Sdl, Record };
+    enum class AudioBackend { Sdl, Record, Mix };
     enum class StoreBackend { Sqlite, Memory };
     enum class HostBackend { Desktop, Record, External };
 
     /// Folders where the game's files are looked up, in order (FileUtils' search path).
     std::vector<std::string> assetDirs;
+    /// Where the files in those folders are read from; null: the file system. (A package's
+    /// source takes the folder "" for its root.)
+    std::shared_ptr<const FileSource> files;
     /// Window: draws into `window` (an SDL_Window* the host made and keeps); Offscreen: the
     /// hidden 320 x 480 target, no display needed; Gles2: OpenGL ES 2 into the GL context
     /// current on the calling thread (a phone's GL view), `surfaceSize` pixels; None: no
@@ -47,8 +54,10 @@ struct EngineConfig {
     /// The GPU renderer where there is one (else the software renderer).
     bool accelerated = true;
     bool vsync = true;
-    /// Sdl plays through SDL_mixer (set SDL_AUDIODRIVER=dummy for silence); Record keeps a list.
+    /// Sdl plays through SDL_mixer (set SDL_AUDIODRIVER=dummy for silence); Record keeps a list;
+    /// Mix plays into `mixer`, which the host pulls the sound from.
     AudioBackend audio = AudioBackend::Record;
+    std::shared_ptr<mix::Mixer> mixer;
     /// Sqlite keeps the state in `storePath` ("" = `defaultStorePath()`); Memory keeps nothing.
     StoreBackend store = StoreBackend::Sqlite;
     std::string storePath;

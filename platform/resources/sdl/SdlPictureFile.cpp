@@ -5,11 +5,15 @@
 
 #include <cstring>
 
+#include "platform/resources/FileUtils.h"
+
 namespace platform {
 
 bool decodePictureFile(const std::string& fullPath, Picture& out) {
     if (fullPath.empty()) return false;
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+    std::string bytes;
+    if (!FileUtils::readFile(fullPath, bytes)) return false;
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!loaded) return false;
     // Straight into the pixels kept, with no surface in between, where nothing but the
     // layout changes (no palette, no colour key to turn into alpha).
