@@ -62,10 +62,7 @@ bool Mixer::addFrame(Voice& voice, int32_t& left, int32_t& right) {
     const Sound& sound = *voice.sound;
     const std::size_t frames = sound.frames();
     if (frames == 0) return false;
-    if (voice.position >= static_cast<double>(frames)) {
-        if (!voice.loop) return false;
-        voice.position = std::fmod(voice.position, static_cast<double>(frames));
-    }
+    if (voice.position >= static_cast<double>(frames)) voice.position = std::fmod(voice.position, static_cast<double>(frames));
     // Linear interpolation between the two source frames around the position; past the last
     // frame a looping sound goes on with its first.
     const std::size_t at = static_cast<std::size_t>(voice.position);
@@ -80,7 +77,7 @@ bool Mixer::addFrame(Voice& voice, int32_t& left, int32_t& right) {
         (c == 0 ? left : right) += static_cast<int32_t>(std::lround(a + (b - a) * part));
     }
     voice.position += static_cast<double>(sound.rate) / kRate;
-    return true;
+    return voice.loop || voice.position < static_cast<double>(frames);  // ended with its last frame
 }
 
 void Mixer::mix(int16_t* out, int frames) {

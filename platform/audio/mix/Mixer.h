@@ -61,7 +61,7 @@ private:
         bool loop = false;
     };
     /// Adds the voice's next frame (both channels) to `left` and `right` and advances it;
-    /// false once it has ended.
+    /// false when that was its last.
     static bool addFrame(Voice& voice, int32_t& left, int32_t& right);
 
     mutable std::mutex mutex_;
