@@ -111,6 +111,7 @@ bool runOnGame(std::function<void(AndroidGame&)> call) {
             return true;
         }
     }
+    runInbox(*lib.game);  // what came earlier from other threads goes first
     call(*lib.game);
     return true;
 }

@@ -28,8 +28,9 @@ void surfaceCreated(platform::Size surface);
 void surfaceChanged(platform::Size surface);
 /// Runs what arrived from other threads, steps the frames due and draws.
 void drawFrame();
-/// Runs `call` on the game now when this is the game's thread, else at its next draw; drops
-/// it (false) when there is no game yet.
+/// Runs `call` on the game now when this is the game's thread (after the calls that arrived
+/// earlier from other threads), else at its next draw; drops it (false) when there is no
+/// game yet.
 bool runOnGame(std::function<void(AndroidGame&)> call);
 
 /// Game thread only: the game, or null before the first surface and after `shutDown`.

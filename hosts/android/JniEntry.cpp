@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <exception>
 #include <string>
-#include <vector>
 
 #include "hosts/android/AndroidLibrary.h"
 #include "hosts/android/JniAssetSource.h"
@@ -226,12 +225,16 @@ JNIEXPORT jint JNICALL Java_com_tovik_lantag_LantagAudio_nativeMixAudio(JNIEnv* 
                                                                        jint frames) {
     Entry entry;
     if (!entry || !pcm) return 0;
-    const jint room = env->GetArrayLength(pcm) / platform::mix::Mixer::kChannels;
-    frames = std::clamp<jint>(frames, 0, room);
-    thread_local std::vector<int16_t> mixed;
-    mixed.resize(static_cast<std::size_t>(frames) * platform::mix::Mixer::kChannels);
-    lantag::android::mixer().mix(mixed.data(), frames);
-    env->SetShortArrayRegion(pcm, 0, static_cast<jsize>(mixed.size()), mixed.data());
+    constexpr int kChannels = platform::mix::Mixer::kChannels;
+    frames = std::clamp<jint>(frames, 0, env->GetArrayLength(pcm) / kChannels);
+    constexpr jint kBlock = 1024;  // mixed on the stack, block by block
+    int16_t mixed[kBlock * kChannels];
+    for (jint done = 0; done < frames;) {
+        const jint now = std::min(kBlock, frames - done);
+        lantag::android::mixer().mix(mixed, now);
+        env->SetShortArrayRegion(pcm, done * kChannels, now * kChannels, mixed);
+        done += now;
+    }
     return frames;
 }
 
