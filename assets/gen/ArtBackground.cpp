@@ -88,7 +88,12 @@ Image court(int n) {
     if (s.speckles) {
         Speckle rnd{uint32_t(n * 7919)};
         for (int i = 0; i < 500; ++i) {
-            circle(cr, rnd.next() * kW, rnd.next() * kH, 0.6 + rnd.next());
+            // Each draw is named before the call, since C++ leaves the order of the
+            // arguments open; this order (radius, then height, then across) is the pack's own.
+            const double radius = 0.6 + rnd.next();
+            const double y = rnd.next() * kH;
+            const double x = rnd.next() * kW;
+            circle(cr, x, y, radius);
             setColor(cr, kWhite, 0.08);
             cairo_fill(cr);
         }
@@ -181,7 +186,9 @@ Image spotlightBackground(Rgb top, Rgb bottom, Rgb rayColour) {
     assetgen::rays(cr, kW / 2.0, kH / 2.0, 400, 18, rayColour, 0.08);
     Speckle rnd{42};
     for (int i = 0; i < 60; ++i) {
-        cairo_rectangle(cr, rnd.next() * kW, rnd.next() * kH, 3, 5);
+        const double y = rnd.next() * kH;  // drawn before x: the pack's own order
+        const double x = rnd.next() * kW;
+        cairo_rectangle(cr, x, y, 3, 5);
         setColor(cr, i % 2 ? kGold : kCyan, 0.35);
         cairo_fill(cr);
     }
