@@ -239,6 +239,12 @@ public class HostTest {
         check(android.os.Process.lastPriority == android.os.Process.THREAD_PRIORITY_URGENT_AUDIO,
               "the audio thread runs at the audio priority");
 
+        // A reader without the two methods, or none, is refused (the game keeps its package).
+        check(refused(() -> LantagRenderer.nativeSetAssets(new Object(), output), NoSuchMethodError.class),
+              "a reader without has and read is refused");
+        check(refused(() -> LantagRenderer.nativeSetAssets(null, output), IllegalArgumentException.class),
+              "no reader is refused");
+
         // The back key asks whether to leave; the box is shown on the UI thread; the player declines.
         Activity.onUi(activity::onBackPressed);
         sleep(0.5);
@@ -324,6 +330,16 @@ public class HostTest {
     }
 
     static String packFolder;
+
+    /** Whether `call` throws a `kind`. */
+    static boolean refused(Runnable call, Class<? extends Throwable> kind) {
+        try {
+            call.run();
+            return false;
+        } catch (Throwable t) {
+            return kind.isInstance(t);
+        }
+    }
 
     static AlertDialog lastBox() {
         synchronized (AlertDialog.shown) {
