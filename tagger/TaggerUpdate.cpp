@@ -47,7 +47,7 @@ void TaggerScene::refreshStrips(int k, Vec2 at, bool outbound) {
 void TaggerScene::testTags() {
     if (taggerRules::findTag(hitRects.runnerRects, hitRects.taggerRects).runner == 0) return;
     halfOver = true;
-    halfMessage = kTagged;
+    score.message = kTagged;
     requestScore();
 }
 
@@ -93,7 +93,7 @@ void TaggerScene::testHomeRun(Vec2 at) {
     if (at.y > taggerRules::kHomeRunY) return;
     for (int stage : progress)
         if (stage == runnerRules::stage::kBackPastLine1) {
-            halfMessage = kHomeRun;  // a tag found in the same frame ends the run once, as a home run
+            score.message = kHomeRun;  // a tag found in the same frame ends the run once, as a home run
             requestScore();
             return;
         }
