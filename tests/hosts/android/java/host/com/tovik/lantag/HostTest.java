@@ -272,6 +272,7 @@ public class HostTest {
         String match = scene();
         sleep(1.5);
         checkPackageReads();
+        check(new File(Context.filesDir, "lantag.db").isFile(), "the store is kept in the application's files folder");
         shot("host_match_480x800.png");
         short[] matchMusic = heard(now() - 1_000_000_000L, now());
         check(rms(matchMusic) > 300, "the match's music is heard (rms " + rms(matchMusic) + ")");
