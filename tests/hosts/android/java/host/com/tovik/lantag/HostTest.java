@@ -234,6 +234,7 @@ public class HostTest {
         sleep(2.5);
         short[] menu = heard(now() - 1_500_000_000L, now());
         check(menu.length > RATE, "the host's audio thread pulls the sound in real time (" + menu.length + " frames in 1.5 s)");
+        System.out.println("menu music rms " + rms(menu));
         check(rms(menu) > 300, "the menu's music is heard (rms " + rms(menu) + ")");
         check(AudioTrack.wrongFormat == null, "the audio output gets 16-bit stereo in streaming mode: " + AudioTrack.wrongFormat);
         check(android.os.Process.lastPriority == android.os.Process.THREAD_PRIORITY_URGENT_AUDIO,
@@ -275,6 +276,7 @@ public class HostTest {
         check(new File(Context.filesDir, "lantag.db").isFile(), "the store is kept in the application's files folder");
         shot("host_match_480x800.png");
         short[] matchMusic = heard(now() - 1_000_000_000L, now());
+        System.out.println("match music rms " + rms(matchMusic));
         check(rms(matchMusic) > 300, "the match's music is heard (rms " + rms(matchMusic) + ")");
 
         // A pause from the UI thread while the GL thread draws nothing (held up here): the
