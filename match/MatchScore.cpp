@@ -33,9 +33,9 @@ struct Ending {
     const char* sound;
     bool continuesHalf;  // the next run of the same half follows
 };
-constexpr Ending kHomeRun{"Home Run!", assets::sounds::kHomeRun, true};
-constexpr Ending kTagged{"Tagged!", assets::sounds::kTag, true};
-constexpr Ending kTimeUp{"Time is Up!", assets::sounds::kTimesUp, false};
+constexpr Ending kHomeRun{popup::kHomeRunTitle, assets::sounds::kHomeRun, true};
+constexpr Ending kTagged{popup::kTaggedTitle, assets::sounds::kTag, true};
+constexpr Ending kTimeUp{popup::kTimeUpTitle, assets::sounds::kTimesUp, false};
 
 const Ending* endingOf(const std::string& message) {
     for (const Ending* e : {&kHomeRun, &kTagged, &kTimeUp})

@@ -43,7 +43,7 @@ constexpr Color4B kShadeColor{0, 0, 0, 100};
 constexpr Vec2 kPauseMenuAt{118, 120};
 constexpr double kPauseMenuScale = 0.9;
 constexpr double kPauseMenuGap = 20;
-constexpr const char* kPauseTitle = "Pause!";
+constexpr const char* kPauseTitle = popup::kPauseTitle;
 
 // Leaving for the menu: a cover fades in first.
 constexpr const char* kExitCoverPicture = assets::kBackgroundPicture;
@@ -162,7 +162,7 @@ void MatchScene::timer(double /*dt*/) {
         minutesText = "00:";
         secondsText = "00";
         halfOver = true;
-        score.message = "Time is Up!";
+        score.message = popup::kTimeUpTitle;
         onTimeUp();
         requestScore();
     }

@@ -1,5 +1,6 @@
 #include "runner/RunnerScene.h"
 
+#include "match/PopupLook.h"
 #include "match/PowerUp.h"
 #include "platform/actions/Action.h"
 #include "platform/director/Director.h"
@@ -119,7 +120,7 @@ void RunnerScene::testTags() {
         for (const Rect& taggerStrip : hitRects.taggerRects) {
             if (!runnerStrip.intersects(taggerStrip)) continue;
             halfOver = true;
-            score.message = "Tagged!";
+            score.message = popup::kTaggedTitle;
             tagCount = stored::plus(tagCount, 1);
             KeyValueStore& store = Director::get().store();
             store.setInt(keys::kTag, tagCount);
@@ -148,7 +149,7 @@ void RunnerScene::trackStages() {
     if (at.y > court::kHomeRowY) return;
     for (int stage : progress) {
         if (stage != 3) continue;
-        score.message = "Home Run!";
+        score.message = popup::kHomeRunTitle;
         KeyValueStore& store = Director::get().store();
         store.setInt(keys::kTag, 0);
         store.flush();

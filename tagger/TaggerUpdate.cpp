@@ -1,6 +1,7 @@
 // The tagger half's frame: what the moving runners and taggers have run into.
 
 #include "platform/actions/Action.h"
+#include "match/PopupLook.h"
 #include "platform/director/Director.h"
 #include "platform/nodes/Sprite.h"
 #include "tagger/TaggerRules.h"
@@ -12,8 +13,8 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kTagged = "Tagged!";
-constexpr const char* kHomeRun = "Home Run!";
+constexpr const char* kTagged = popup::kTaggedTitle;
+constexpr const char* kHomeRun = popup::kHomeRunTitle;
 
 }  // namespace
 

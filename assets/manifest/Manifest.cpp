@@ -40,7 +40,7 @@ std::vector<Atlas> buildAtlases() {
 
     // The menus: main menu, info, credits and team selection.
     Atlas menu = namedAtlas(kMenuAtlas);
-    menu.frames = {"game_logo.png",     "play.png",          "play_sel.png",    "info.png",
+    menu.frames = {kGameLogo,     "play.png",          "play_sel.png",    "info.png",
                    "info_sel.png",      "credits.png",       "credits_sel.png", "object.png",
                    "about_bg.png",      "about_title.png",   "credits_title.png", "back.png",
                    "back_sel.png",      "selection_bg.png",  "selection_title.png",
@@ -100,7 +100,7 @@ std::vector<Atlas> buildAtlases() {
 
 std::vector<std::string> buildPictures() {
     std::vector<std::string> list = {kBackgroundPicture, "credits_bg.png",  "indiarrow.png",
-                                     court::picture::kPopup, "game_logo.png", "stars_logo2.png",
+                                     court::picture::kPopup, kGameLogo, "stars_logo2.png",
                                      kMakerLogoPicture,  kCirclePicture,    "results_bg.png",
                                      "finalres_bg.png"};
     for (const teams::Team& team : teams::kTeams) {

@@ -264,12 +264,26 @@ json::Value errorFields(const ScriptError& error) {
     return fields;
 }
 
+/// A session whose flushed values could not all be saved says so: an error event in the trace
+/// and on standard error. True when it had to.
+bool saysTheGameWasNotSaved(GameRunner& runner, std::ostream& err) {
+    const std::string why = runner.unsavedStoreReason();
+    if (why.empty()) return false;
+    const std::string message = "the game's state could not be saved: " + why;
+    json::Value fields = json::Value::object();
+    fields.set("message", message);
+    runner.log().add("error", std::move(fields));
+    err << "lantag-headless: " << message << "\n";
+    return true;
+}
+
 /// --autoplay: the bot plays until the tournament is over, the game ends or time is up.
 int runAutoplay(const Options& options, GameRunner& runner, std::optional<uint64_t> limit, std::ostream& trace,
                 std::ostream& statsFile, std::ostream& err) {
     runner.setFrameLimit(limit.value_or(static_cast<uint64_t>(GameRunner::framesFor(kAutoplaySeconds))));
     AutoplayReport report;
     const bool finished = autoplayTournament(runner, options.runner.seed, options.shots, report);
+    const bool unsaved = saysTheGameWasNotSaved(runner, err);
     json::Value fields = json::Value::object();
     fields.set("reason", finished ? "tournament" : runner.hasEnded() ? "ended" : "seconds");
     fields.set("frames", runner.frame());
@@ -290,7 +304,7 @@ int runAutoplay(const Options& options, GameRunner& runner, std::optional<uint64
         err << "lantag-headless: --stats: could not write \"" << options.stats << "\"\n";
         return kExitBadCommandLine;
     }
-    return kExitDone;
+    return unsaved ? kExitScriptFailed : kExitDone;
 }
 
 }  // namespace
@@ -403,6 +417,7 @@ int runDriver(const std::vector<std::string>& args, std::istream& in, std::ostre
         result.reason = runner.hasEnded() ? PlayResult::Reason::Ended : PlayResult::Reason::Seconds;
     }
     if (result.reason == PlayResult::Reason::Error) runner.log().add("error", errorFields(result.error));
+    const bool unsaved = saysTheGameWasNotSaved(runner, err);
     runner.log().add("end", endFields(result.reason, runner.frame()));
     if (!traceWasWritten()) return kExitBadCommandLine;
 
@@ -410,7 +425,7 @@ int runDriver(const std::vector<std::string>& args, std::istream& in, std::ostre
         err << "lantag-headless: --stats: could not write \"" << options.stats << "\"\n";
         return kExitBadCommandLine;
     }
-    return result.reason == PlayResult::Reason::Error ? kExitScriptFailed : kExitDone;
+    return result.reason == PlayResult::Reason::Error || unsaved ? kExitScriptFailed : kExitDone;
 }
 
 }  // namespace lantag::headless

@@ -8,13 +8,30 @@
 #include "platform/resources/FileUtils.h"
 
 namespace platform {
+namespace {
 
-bool decodePictureFile(const std::string& fullPath, Picture& out) {
+/// The file's bytes, read through the file lookup's source, or false when it is missing or a
+/// PNG whose header claims more pixels than may be taken (then `why` says so): a few bytes can
+/// claim gigabytes.
+bool readUnlessTooLarge(const std::string& fullPath, std::string& bytes, std::string* why) {
+    if (!FileUtils::readFile(fullPath, bytes)) return false;
+    int width = 0, height = 0;
+    const auto* head = reinterpret_cast<const uint8_t*>(bytes.data());
+    return !pngHeaderSize(head, bytes.size(), width, height) || pictureSizeAllowed(width, height, why);
+}
+
+}  // namespace
+
+bool decodePictureFile(const std::string& fullPath, Picture& out, std::string* why) {
     if (fullPath.empty()) return false;
     std::string bytes;
-    if (!FileUtils::readFile(fullPath, bytes)) return false;
+    if (!readUnlessTooLarge(fullPath, bytes, why)) return false;
     SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!loaded) return false;
+    if (!pictureSizeAllowed(loaded->w, loaded->h, why)) {
+        SDL_FreeSurface(loaded);
+        return false;
+    }
     // Straight into the pixels kept, with no surface in between, where nothing but the
     // layout changes (no palette, no colour key to turn into alpha).
     if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded)) {
