@@ -101,6 +101,21 @@ void Preloader::discard(const JobPtr& job) {
     finished_.wait(lock, [&job] { return job->state_ == Job::State::Done; });
 }
 
+bool Preloader::runQueuedJob() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (queue_.empty()) return false;
+    JobPtr job = queue_.front();
+    claim(*job);
+    std::function<void()> work = std::move(job->work_);
+    lock.unlock();
+    work();
+    work = nullptr;
+    lock.lock();
+    job->state_ = Job::State::Done;
+    finished_.notify_all();
+    return true;
+}
+
 void Preloader::workLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {

@@ -34,6 +34,9 @@ public:
     /// Returns once `job` will never run again: a queued one is dropped unrun, one under way
     /// is waited for.
     void discard(const JobPtr& job);
+    /// Runs the oldest queued job here and now; false when none was waiting. Where there are no
+    /// threads the host calls it between frames, so that work ahead is still done ahead.
+    bool runQueuedJob();
 
 private:
     void workLoop();
