@@ -246,7 +246,7 @@ unsigned Gles2Renderer::gpuTexture(Texture* texture) {
 }
 
 void Gles2Renderer::submitGeometry(Texture* texture, const std::vector<RenderVertex>& vertices,
-                                   const std::vector<int>& indices) {
+                                   const std::vector<int>& indices, bool /*opaque: blending stays on*/) {
     const GLuint name = texture ? gpuTexture(texture) : gl_->white;
     if (!name) return;
     glBindTexture(GL_TEXTURE_2D, name);
