@@ -21,6 +21,7 @@ struct Options {
     bool autoplay = false;   // the autoplay bot plays in the window
     std::string shots;       // with autoplay: pictures of the screens it passes go here
     unsigned long long seed = 1;  // the random source's seed (and the bot's)
+    bool reportFirstFrame = false;  // print when the first frame is on screen
 };
 
 /// Reads the command line; false (after printing why, or the help) when the host should not
