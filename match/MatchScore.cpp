@@ -204,6 +204,13 @@ void MatchScene::reset(Node* /*sender*/) {
     routeAfterHalf();
 }
 
+void MatchScene::prefetchWhatFollows() {
+    KeyValueStore& store = Director::get().store();
+    if (store.getString(keys::kPlayerRole) == firstHalfRole()) return;
+    ResultScene::prefetchPictures();
+    if (store.getInt(keys::kGamePlayed) == kLastMatch) FinalResultScene::prefetchPictures(playerTeam);
+}
+
 void MatchScene::routeAfterHalf() {
     KeyValueStore& store = Director::get().store();
     Scene* next = nullptr;

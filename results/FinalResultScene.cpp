@@ -12,6 +12,7 @@
 #include "platform/nodes/Label.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/FrameCache.h"
+#include "platform/resources/TextureCache.h"
 #include "platform/store/KeyValueStore.h"
 #include "shell/StoredState.h"
 #include "shell/Stroke.h"
@@ -138,6 +139,12 @@ void FinalResultScene::buildTrophy() {
     trophy_->runAction(
         Sequence::create({DelayTime::create(kTrophyAtTime), CallFunc::create([this] { sfx1(); }),
                           EaseElasticOut::create(ScaleTo::create(kTrophyGrowSeconds, 1), kElasticPeriod)}));
+}
+
+void FinalResultScene::prefetchPictures(int team) {
+    Director::get().frameCache().prefetchSpriteFramesWithFile(kAtlas);
+    Director::get().textureCache().prefetch(kBackground);
+    if (teams::isTeam(team)) Director::get().textureCache().prefetch(teams::championPicture(team));
 }
 
 void FinalResultScene::buildChampion(int team) {

@@ -21,6 +21,9 @@ namespace lantag {
 class FinalResultScene : public SceneFactory<FinalResultScene, AfterMatchLayer> {
 public:
     static constexpr const char* kClassName = "FinalResultScene";
+    /// Reads this scene's pictures ahead for `team`'s trophy (the last match does while it
+    /// is played).
+    static void prefetchPictures(int team);
     FinalResultScene();
 
     static constexpr const char* kTapText = "tap to exit";

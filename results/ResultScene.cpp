@@ -15,6 +15,7 @@
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/FrameCache.h"
+#include "platform/resources/TextureCache.h"
 #include "platform/store/KeyValueStore.h"
 #include "shell/StoredState.h"
 #include "shell/Teams.h"
@@ -90,6 +91,11 @@ ResultScene::Outcome ResultScene::outcomeOf(int playerScore, int computerScore) 
 }
 
 int ResultScene::getTeam2(int current, int player) { return teams::nextOpponent(current, player); }
+
+void ResultScene::prefetchPictures() {
+    Director::get().frameCache().prefetchSpriteFramesWithFile(kAtlas);
+    Director::get().textureCache().prefetch(kBackground);
+}
 
 void ResultScene::buildScene() {
     // Only the buttons take input; the back key does nothing here.

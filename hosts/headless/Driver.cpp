@@ -1,6 +1,7 @@
 #include "hosts/headless/Driver.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,8 +29,10 @@ namespace {
 using lantag::StoredType;
 using lantag::typeOfKey;
 
-/// --autoplay stops after this much game time unless --seconds says otherwise.
+/// --autoplay stops after this much game time a tournament unless --seconds says otherwise.
 constexpr double kAutoplaySeconds = 3600;
+/// --tournaments takes at most this many.
+constexpr int kMostTournaments = 1000;
 
 /// A key written with --set.
 struct Setting {
@@ -50,6 +53,8 @@ struct Options {
     std::string stats;
     std::string scene;
     bool autoplay = false;
+    int tournaments = 1;
+    bool tournamentsGiven = false;
     std::string summary;
     bool help = false;
 };
@@ -145,6 +150,15 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.script = value();
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--tournaments") {
+            const std::string& v = value();
+            uint64_t n = 0;
+            if (!parseUnsigned(v, n) || n < 1 || n > kMostTournaments) {
+                throw BadCommandLine("--tournaments: \"" + v + "\" is not a whole number from 1 to " +
+                                     std::to_string(kMostTournaments));
+            }
+            o.tournaments = static_cast<int>(n);
+            o.tournamentsGiven = true;
         } else if (a == "--summary") {
             o.summary = value();
         } else if (a == "--seconds") {
@@ -177,6 +191,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
     if (o.autoplay && !o.script.empty()) throw BadCommandLine("--autoplay plays by itself: it takes no --script");
     if (!o.summary.empty() && !o.autoplay) throw BadCommandLine("--summary: only with --autoplay");
+    if (o.tournamentsGiven && !o.autoplay) throw BadCommandLine("--tournaments: only with --autoplay");
     return o;
 }
 
@@ -224,6 +239,14 @@ void applySettings(const std::vector<Setting>& settings, platform::KeyValueStore
     store.flush();
 }
 
+/// The memory the process holds now (resident), in megabytes; 0 where it cannot be told.
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long size = 0, resident = 0;
+    if (!(statm >> size >> resident)) return 0;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 bool writeStats(std::ostream& out, const GameRunner& runner) {
     const FrameTimes& times = runner.frameTimes();
     json::Value frameMs = json::Value::object();
@@ -243,6 +266,12 @@ bool writeStats(std::ostream& out, const GameRunner& runner) {
     json::Value did = json::Value::array();
     for (const auto& what : slowest.events) did.push(what);
     stats.set("slowest_events", std::move(did));
+    // Frames over the budgets (8 ms, and a frame at 60 Hz), and the memory held at the end.
+    json::Value over = json::Value::object();
+    over.set("8", times.overBudgets()[0]);
+    over.set("16.7", times.overBudgets()[1]);
+    stats.set("frames_over_ms", std::move(over));
+    if (const double now = residentMegabytes(); now > 0) stats.set("rss_mb", now);
     out << json::write(stats) << '\n';
     out.flush();
     return static_cast<bool>(out);
@@ -262,12 +291,31 @@ json::Value errorFields(const ScriptError& error) {
     return fields;
 }
 
-/// --autoplay: the bot plays until the tournament is over, the game ends or time is up.
+/// What --summary holds: the tournament's report, or with several the list of them.
+json::Value summaryOf(const std::vector<AutoplayReport>& reports) {
+    if (reports.size() == 1) return reports.front().toJson();
+    json::Value list = json::Value::array();
+    for (const AutoplayReport& report : reports) list.push(report.toJson());
+    json::Value out = json::Value::object();
+    out.set("tournaments", std::move(list));
+    return out;
+}
+
+/// --autoplay: the bot plays until the tournaments are over, the game ends or time is up.
+/// Each tournament has a bot of its own, the k-th seeded with the seed plus k - 1; pictures
+/// are kept from the first.
 int runAutoplay(const Options& options, GameRunner& runner, std::optional<uint64_t> limit, std::ostream& trace,
                 std::ostream& statsFile, std::ostream& err) {
-    runner.setFrameLimit(limit.value_or(static_cast<uint64_t>(GameRunner::framesFor(kAutoplaySeconds))));
-    AutoplayReport report;
-    const bool finished = autoplayTournament(runner, options.runner.seed, options.shots, report);
+    runner.setFrameLimit(
+        limit.value_or(static_cast<uint64_t>(GameRunner::framesFor(kAutoplaySeconds * options.tournaments))));
+    std::vector<AutoplayReport> reports;
+    bool finished = true;
+    for (int t = 0; t < options.tournaments && finished; ++t) {
+        AutoplayReport report;
+        finished = autoplayTournament(runner, options.runner.seed + static_cast<uint64_t>(t),
+                                      t == 0 ? options.shots : std::string(), report);
+        reports.push_back(std::move(report));
+    }
     json::Value fields = json::Value::object();
     fields.set("reason", finished ? "tournament" : runner.hasEnded() ? "ended" : "seconds");
     fields.set("frames", runner.frame());
@@ -278,7 +326,7 @@ int runAutoplay(const Options& options, GameRunner& runner, std::optional<uint64
     }
     if (!options.summary.empty()) {
         std::ofstream out(options.summary, std::ios::binary | std::ios::trunc);
-        out << json::write(report.toJson()) << '\n';
+        out << json::write(summaryOf(reports)) << '\n';
         if (!out) {
             err << "lantag-headless: --summary: cannot write \"" << options.summary << "\"\n";
             return kExitBadCommandLine;
@@ -301,6 +349,7 @@ std::string usage() {
            "  --script FILE       inputs to play, one command a line ('-' reads standard input)\n"
            "  --autoplay          a bot plays the tournament as a person would\n"
            "  --summary FILE      with --autoplay: what the bot played, as JSON\n"
+           "  --tournaments N     with --autoplay: N tournaments one after another (default 1)\n"
            "  --seconds S         stop after S seconds of game time (default: at the end of the script)\n"
            "  --trace FILE        where the trace goes (default: standard output)\n"
            "  --shots DIR         folder for the pictures `shot` saves (default: the current folder)\n"

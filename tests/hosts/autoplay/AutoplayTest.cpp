@@ -2,7 +2,12 @@
 // must always hold is checked after every frame of whole tournaments.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 #include "hosts/headless/Autoplay.h"
@@ -181,6 +186,31 @@ TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
     EXPECT_NE(first.find("\"event\":\"end\",\"reason\":\"seconds\""), std::string::npos);
 }
 
+/// How often `part` occurs in `text`.
+int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+TEST(Autoplay, PlaysSeveralTournamentsInOneRun) {
+    const std::string summary =
+        (std::filesystem::temp_directory_path() / ("lantag-tournaments-" + std::to_string(::getpid()) + ".json")).string();
+    std::istringstream in;
+    std::ostringstream out, err;
+    ASSERT_EQ(runDriver({"--autoplay", "--tournaments", "2", "--summary", summary}, in, out, err), kExitDone) << err.str();
+    std::ifstream file(summary);
+    const std::string json((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(summary);
+    // Each played to its end, the second from its first match again.
+    EXPECT_EQ(json.rfind("{\"tournaments\":[{\"matches\":[{\"match\":1,", 0), 0u) << json;
+    EXPECT_EQ(occurrences(json, "\"finished\":true"), 2) << json;
+    EXPECT_EQ(occurrences(json, "{\"match\":1,"), 2) << json;
+    const std::string trace = out.str();
+    EXPECT_EQ(occurrences(trace, "\"event\":\"end\""), 1);
+    EXPECT_NE(trace.find("\"event\":\"end\",\"reason\":\"tournament\""), std::string::npos);
+}
+
 TEST(Autoplay, TheDriverTakesNoScriptWithTheBot) {
     const struct {
         std::vector<std::string> args;
@@ -188,6 +218,10 @@ TEST(Autoplay, TheDriverTakesNoScriptWithTheBot) {
     } cases[] = {
         {{"--autoplay", "--script", "-"}, "takes no --script"},
         {{"--summary", "/tmp/summary.json"}, "only with --autoplay"},
+        {{"--tournaments", "2"}, "only with --autoplay"},
+        {{"--autoplay", "--tournaments", "0"}, "not a whole number from 1"},
+        {{"--autoplay", "--tournaments", "two"}, "not a whole number from 1"},
+        {{"--autoplay", "--tournaments", "1001"}, "not a whole number from 1"},
     };
     for (const auto& c : cases) {
         std::istringstream in;
