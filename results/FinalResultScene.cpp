@@ -100,6 +100,7 @@ void FinalResultScene::buildScene() {
     FrameCache& frames = Director::get().frameCache();
     frames.removeSpriteFramesFromFile(kMenuAtlas);
     frames.addSpriteFramesWithFile(kAtlas);
+    LoadingScene::prefetchPictures();  // the way back to the menu passes the loading scene
 
     const int team = stored::read(store(), keys::kPlayerSelect);
     creditMatchCoins();

@@ -104,6 +104,9 @@ void ResultScene::buildScene() {
     FrameCache& frames = Director::get().frameCache();
     frames.removeSpriteFramesFromFile(kMenuAtlas);
     frames.addSpriteFramesWithFile(kAtlas);
+    // The ways on: through the loading scene, or straight to the versus intro again.
+    LoadingScene::prefetchPictures();
+    VersusScene::prefetchPictures(stored::read(store(), keys::kPlayerSelect), stored::read(store(), keys::kComputerSelect));
     hostbridge::displayAds();
 
     computerScore_ = stored::read(store(), keys::kComputerScore);

@@ -63,7 +63,7 @@ WebGame::WebGame(std::unique_ptr<platform::gles2::Gles2Renderer> renderer) : ren
     director_->attach(store_.get());
     director_->attach(host_.get());
     // The pictures only a scene that has gone showed go with it.
-    director_->setSceneGoneListener([textures = textures_.get()] { textures->removeUnusedTextures(); });
+    director_->setSceneGoneListener([textures = textures_.get()] { textures->sceneChanged(); });
     director_->setSceneListener([](platform::Scene* scene, platform::Director::ScenePhase phase) {
         if (phase == platform::Director::ScenePhase::Enter) page::sceneEntered(sceneClassName(scene));
     });

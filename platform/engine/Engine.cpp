@@ -84,7 +84,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     director_->attach(host_ ? host_.get() : config_.externalHost);
     // Once a scene has gone, the pictures only it showed go too: the cache keeps what the
     // running scene shows and what is read ahead for the next one, however long the session.
-    director_->setSceneGoneListener([textures = textures_.get()] { textures->removeUnusedTextures(); });
+    director_->setSceneGoneListener([textures = textures_.get()] { textures->sceneChanged(); });
 }
 
 Engine::~Engine() {

@@ -170,4 +170,14 @@ TEST_F(EngineFolder, APictureGoesWithTheLastSceneThatShowedIt) {
     for (int i = 0; i < 40; ++i) director.stepFrame();
     EXPECT_EQ(textures.textureForFile("kept.png"), nullptr);
     EXPECT_NE(textures.textureForFile("old.png"), nullptr);
+
+    // A picture asked for ahead while it is loaded stays for the next scene, even across one
+    // that does not show it.
+    textures.prefetch("old.png");
+    director.replaceScene(sceneShowing({}));
+    director.stepFrame();
+    EXPECT_NE(textures.textureForFile("old.png"), nullptr);
+    director.replaceScene(sceneShowing({}));
+    director.stepFrame();
+    EXPECT_EQ(textures.textureForFile("old.png"), nullptr);
 }
