@@ -3,12 +3,12 @@
 // a fresh half started from stored values by a first tap and played for three seconds, and
 // the test for a frame of play.
 
-#include "hosts/headless/GameRunner.h"
-#include "hosts/headless/SceneTable.h"
+#include "hosts/gamerunner/GameRunner.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Scene.h"
 #include "platform/director/Director.h"
 #include "platform/store/KeyValueStore.h"
+#include "shell/Assets.h"
 #include "shell/StoredState.h"
 
 namespace lantag::bench {
@@ -21,7 +21,7 @@ struct HalfSetup {
 
 /// The atlases the loading scene leaves in the frame cache for this pair of teams.
 inline void loadMatchAtlases(headless::GameRunner& game, const HalfSetup& setup) {
-    game.loadAtlases(headless::matchAtlases(setup.playerTeam, setup.computerTeam));
+    game.loadAtlases(assets::matchAtlases(setup.playerTeam, setup.computerTeam));
 }
 
 /// The half's layer in the running scene, if that scene is one.

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/GameRunner.h"
+#include "hosts/gamerunner/GameRunner.h"
 #include "platform/core/Scene.h"
 #include "platform/director/Director.h"
 #include "platform/nodes/Sprite.h"
@@ -30,6 +30,7 @@
 #include "platform/render/gles2/Gles2Renderer.h"
 #include "platform/resources/FrameCache.h"
 #include "platform/resources/TextureCache.h"
+#include "shell/SceneRegistry.h"
 
 namespace {
 
@@ -221,7 +222,7 @@ void BM_MatchSceneFrame(benchmark::State& state) {
     lantag::headless::RunnerOptions options;
     options.video = true;
     lantag::headless::GameRunner runner(options);
-    if (!runner.launchScene("RunnerScene")) {
+    if (!runner.launchScene(lantag::scenes::kRunnerScene)) {
         state.SkipWithError("no RunnerScene");
         return;
     }

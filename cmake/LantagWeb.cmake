@@ -13,5 +13,5 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 lantag_add_subdirs(platform shell match runner tagger frontend results)
-lantag_link_game()
+add_subdirectory(hosts/common)
 add_subdirectory(hosts/web)

@@ -2,13 +2,14 @@
 // The credits page: a picture panel under its title, the drifting decoration and a back
 // button that returns to the main menu.
 
+#include "shell/SceneRegistry.h"
 #include "shell/DecoratedLayer.h"
 
 namespace lantag {
 
 class CreditsScene : public SceneFactory<CreditsScene, DecoratedLayer> {
 public:
-    static constexpr const char* kClassName = "CreditsScene";
+    static constexpr const char* kClassName = scenes::kCreditsScene;
     CreditsScene();
 
 protected:

@@ -10,6 +10,7 @@
 #include "platform/resources/FrameCache.h"
 #include "platform/resources/TextureCache.h"
 #include "platform/store/KeyValueStore.h"
+#include "shell/Assets.h"
 #include "shell/HostBridge.h"
 #include "shell/StoredState.h"
 #include "shell/Teams.h"
@@ -20,18 +21,10 @@ using namespace platform;
 
 namespace {
 
-/// Every atlas the loading scene swaps: all of them go out before the new ones come in.
-constexpr const char* kSwappedAtlases[] = {
-    "Team1.plist", "Team2.plist", "Team3.plist", "Team4a.plist", "Team4b.plist", "Team5.plist",
-    "Team6.plist", "Tapper.plist", "VSElems.plist", "MenuElems.plist", "ResultElems.plist",
-    "FinalResultElems.plist",
-};
-/// What a match needs besides the two teams, in loading order.
-constexpr const char* kMatchAtlases[] = {"Tapper.plist", "VSElems.plist"};
-constexpr const char* kMenuAtlas = "MenuElems.plist";
+using assets::kMenuAtlas;
 
 constexpr const char* kLoadingText = "Loading";
-constexpr const char* kLoadingFont = "Lightsider.ttf";
+constexpr const char* kLoadingFont = assets::kTextFont;
 constexpr int kLoadingFontSize = 30;
 constexpr Size kLoadingBox{320, 45};
 constexpr Color3B kLoadingColor{61, 1, 238};
@@ -39,7 +32,7 @@ constexpr Vec2 kLoadingAt{160, 240};
 constexpr Vec2 kSpinnerAt{163, 245};
 constexpr double kSpinnerScale = 0.6;
 constexpr double kFadeInSeconds = 0.5;
-constexpr const char* kSpinnerPicture = "circle.png";
+constexpr const char* kSpinnerPicture = assets::kCirclePicture;
 constexpr double kVersusCrossFade = 0.3;
 
 }  // namespace
@@ -47,7 +40,7 @@ constexpr double kVersusCrossFade = 0.3;
 LoadingScene::LoadingScene() : SceneFactory(cues::kNone, stroke::kCyan) {}
 
 void LoadingScene::prefetchPictures() {
-    Director::get().textureCache().prefetch("ui_bg.png");
+    Director::get().textureCache().prefetch(assets::kBackgroundPicture);
     Director::get().textureCache().prefetch(kSpinnerPicture);
 }
 
@@ -64,7 +57,7 @@ void LoadingScene::buildScene() {
     hostbridge::showIntersitial();
     prefetchAtlases();
 
-    background = Sprite::create("ui_bg.png");
+    background = Sprite::create(assets::kBackgroundPicture);
     background->setPosition(160, 240);
     addChild(background, 0);
 
@@ -106,13 +99,14 @@ void LoadingScene::prefetchAtlases() {
         if (!teams::isTeam(team)) continue;
         for (const std::string& atlas : teams::atlases(team)) cache.prefetchSpriteFramesWithFile(atlas);
     }
-    for (const char* atlas : kMatchAtlases) cache.prefetchSpriteFramesWithFile(atlas);
+    for (const char* atlas : assets::kMatchOnlyAtlases) cache.prefetchSpriteFramesWithFile(atlas);
     VersusScene::prefetchPictures(playerTeam, computerTeam);
 }
 
 void LoadingScene::unloadSwappedAtlases() {
     FrameCache& cache = Director::get().frameCache();
-    for (const char* atlas : kSwappedAtlases) cache.removeSpriteFramesFromFile(atlas);
+    // All of them go out before the new ones come in.
+    for (const std::string& atlas : assets::swappedAtlases()) cache.removeSpriteFramesFromFile(atlas);
 }
 
 void LoadingScene::loadTeamAtlas(int team, std::size_t which) {
@@ -145,7 +139,7 @@ void LoadingScene::load5() {
         cache.addSpriteFramesWithFile(kMenuAtlas);
         return;
     }
-    for (const char* atlas : kMatchAtlases) cache.addSpriteFramesWithFile(atlas);
+    for (const char* atlas : assets::kMatchOnlyAtlases) cache.addSpriteFramesWithFile(atlas);
 }
 
 void LoadingScene::start() {

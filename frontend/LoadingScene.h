@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/GameLayer.h"
+#include "shell/SceneRegistry.h"
 
 namespace platform {
 class Label;
@@ -17,7 +18,7 @@ namespace lantag {
 
 class LoadingScene : public SceneFactory<LoadingScene> {
 public:
-    static constexpr const char* kClassName = "LoadingScene";
+    static constexpr const char* kClassName = scenes::kLoadingScene;
     /// Starts reading the pictures the loading scene's entry draws, for a scene before it.
     static void prefetchPictures();
     LoadingScene();

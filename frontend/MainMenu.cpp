@@ -13,6 +13,7 @@
 #include "platform/resources/FrameCache.h"
 #include "platform/resources/TextureCache.h"
 #include "platform/store/KeyValueStore.h"
+#include "shell/Assets.h"
 #include "shell/HostBridge.h"
 #include "shell/StoredState.h"
 
@@ -30,8 +31,8 @@ using platform::Sequence;
 using platform::Vec2;
 
 namespace {
-constexpr const char* kMenuMusic = "MainMenuBGMusic.mp3";
-constexpr const char* kInterfaceAtlas = "GameUIElems.plist";
+constexpr const char* kMenuMusic = assets::kMenuMusic;
+constexpr const char* kInterfaceAtlas = assets::kGameUiAtlas;
 constexpr double kButtonY = 90;     // info and credits once in
 constexpr double kButtonHiddenY = -50;
 constexpr double kLogoHiddenY = 600;
@@ -42,7 +43,7 @@ MainMenu::MainMenu() : SceneFactory(decor::kMirrored) {}
 
 void MainMenu::prefetchPictures() {
     Director::get().frameCache().prefetchSpriteFramesWithFile(kInterfaceAtlas);
-    Director::get().textureCache().prefetch("ui_bg.png");
+    Director::get().textureCache().prefetch(assets::kBackgroundPicture);
 }
 
 void MainMenu::buildScene() {
@@ -59,11 +60,11 @@ void MainMenu::buildScene() {
     }
 
     decorObjects_.clear();
-    background_ = platform::Sprite::create("ui_bg.png");
+    background_ = platform::Sprite::create(assets::kBackgroundPicture);
     background_->setPosition(160, 240);
     addChild(background_, 0);
 
-    playItem_ = platform::MenuItemSprite::create("play.png", "play_sel.png", [this](platform::MenuItemSprite*) { playFunc(); });
+    playItem_ = platform::MenuItemSprite::create(kPlayButton, "play_sel.png", [this](platform::MenuItemSprite*) { playFunc(); });
     playItem_->setPosition(160, 182);
     playItem_->setScale(0);
     infoItem_ = platform::MenuItemSprite::create("info.png", "info_sel.png", [this](platform::MenuItemSprite*) { infoFunc(); });
@@ -95,7 +96,7 @@ void MainMenu::buildScene() {
 }
 
 void MainMenu::action1() {
-    playEffect("ui_sfx1.mp3");
+    playEffect(assets::sounds::kUi1);
     buildDecor();
     runAfter(0.7, [this] { action2(); });
 }

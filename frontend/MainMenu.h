@@ -3,6 +3,7 @@
 // starts the menu music once, resets the tournament to its first match on every entry, and
 // asks before the back key closes the application. The decoration runs mirrored.
 
+#include "shell/SceneRegistry.h"
 #include "shell/DecoratedLayer.h"
 #include "shell/HostBridge.h"
 
@@ -10,7 +11,7 @@ namespace lantag {
 
 class MainMenu : public SceneFactory<MainMenu, DecoratedLayer> {
 public:
-    static constexpr const char* kClassName = "MainMenu";
+    static constexpr const char* kClassName = scenes::kMainMenu;
     /// Starts reading what the menu's entry draws, for a scene that comes before it.
     static void prefetchPictures();
     MainMenu();
@@ -21,8 +22,10 @@ public:
     static constexpr int kToInfo = 4;
 
     /// The back key's question and the title the host answers to.
-    static constexpr const char* kExitText = "Do you really want to exit ?";
+    static constexpr const char* kExitText = hostbridge::kExitText;
     static constexpr const char* kExitTitle = hostbridge::kExitTitle;
+    /// The button that leads to team selection.
+    static constexpr const char* kPlayButton = "play.png";
 
 protected:
     void buildScene() override;

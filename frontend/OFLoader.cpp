@@ -6,13 +6,14 @@
 #include "platform/director/Director.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/FrameCache.h"
+#include "shell/Assets.h"
 
 namespace lantag {
 
 using platform::Director;
 
 namespace {
-constexpr const char* kMenuAtlas = "MenuElems.plist";
+using assets::kMenuAtlas;
 }
 
 OFLoader::OFLoader() : SceneFactory(cues::kNone, stroke::kCyan) {}
@@ -23,7 +24,7 @@ void OFLoader::buildScene() {
     frames.addSpriteFramesWithFile(kMenuAtlas);
 
     // Where the splash left the maker's logo.
-    makerLogo_ = platform::Sprite::create("tovik_logo.png");
+    makerLogo_ = platform::Sprite::create(assets::kMakerLogoPicture);
     makerLogo_->setPosition(160, 240);
     makerLogo_->setRotation(90);
     addChild(makerLogo_, 0);

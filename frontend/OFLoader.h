@@ -3,6 +3,7 @@
 // the frame cache drops the splash frames and takes the menu atlas; then the main menu.
 
 #include "shell/GameLayer.h"
+#include "shell/SceneRegistry.h"
 
 namespace platform {
 class Sprite;
@@ -12,7 +13,7 @@ namespace lantag {
 
 class OFLoader : public SceneFactory<OFLoader> {
 public:
-    static constexpr const char* kClassName = "OFLoader";
+    static constexpr const char* kClassName = scenes::kOFLoader;
     OFLoader();
 
     /// Seconds of logo fade before the main menu.

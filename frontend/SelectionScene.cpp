@@ -14,6 +14,7 @@
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/store/KeyValueStore.h"
+#include "shell/Assets.h"
 #include "shell/HostBridge.h"
 #include "shell/StoredState.h"
 #include "shell/Teams.h"
@@ -30,7 +31,7 @@ using platform::Node;
 using platform::Sequence;
 
 namespace {
-constexpr PageLook kSelectionPage{"selection_bg.png", true, "selection_title.png", 437, 445};
+constexpr PageLook kSelectionPage{SelectionScene::kPanelPicture, true, "selection_title.png", 437, 445};
 constexpr int kListGap = 380;        // page height 100: three cards in the band
 constexpr double kListHiddenY = 1400;
 constexpr double kListGoneY = 1700;
@@ -41,7 +42,7 @@ constexpr int kCardFontSize = 20;
 constexpr platform::Size kCardBox{300, 25};
 constexpr int kBalanceFontSize = 24;
 constexpr platform::Size kBalanceBox{300, 25};
-constexpr const char* kFont = "Lightsider.ttf";
+constexpr const char* kFont = assets::kTextFont;
 constexpr double kNoticeSeconds = 1.5;
 }  // namespace
 

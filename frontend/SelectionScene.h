@@ -7,6 +7,8 @@
 
 #include "shell/DecoratedLayer.h"
 #include "shell/HostBridge.h"
+#include "shell/SceneRegistry.h"
+#include "shell/Teams.h"
 
 namespace platform {
 class Label;
@@ -18,7 +20,7 @@ class VerticalScrollLayer;
 
 class SelectionScene : public SceneFactory<SelectionScene, DecoratedLayer> {
 public:
-    static constexpr const char* kClassName = "SelectionScene";
+    static constexpr const char* kClassName = scenes::kSelectionScene;
     SelectionScene();
 
     /// Destinations of `go`: the loading scene, or back to the main menu.
@@ -29,7 +31,9 @@ public:
     /// A tap counts only while the list stands within this many points of a page stop.
     static constexpr int kStopTolerance = 5;
     /// What the player reads when the balance is below the price of the tapped team.
-    static constexpr const char* kNotEnoughCoins = "Not enough tovikcoins";
+    static constexpr const char* kNotEnoughCoins = teams::kNotEnoughCoins;
+    /// The panel behind the cards.
+    static constexpr const char* kPanelPicture = "selection_bg.png";
 
     /// The offer's text for team `team` (2 to 6) at `price`.
     static std::string offerText(int team, int price);

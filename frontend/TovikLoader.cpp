@@ -11,6 +11,7 @@
 #include "platform/director/Director.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/FrameCache.h"
+#include "shell/Assets.h"
 
 namespace lantag {
 
@@ -26,7 +27,7 @@ using platform::ScaleTo;
 using platform::Sequence;
 
 namespace {
-constexpr const char* kSplashMusic = "TovikLoaderBGMusic.mp3";
+constexpr const char* kSplashMusic = assets::kLoaderMusic;
 constexpr double kTurned = 90;  // the splash art lies a quarter turn round on the portrait screen
 constexpr double kMascotAt = 7.9;
 constexpr int kMascotFirstFrame = 20;
@@ -61,7 +62,7 @@ void TovikLoader::buildScene() {
     stars_->runAction(Sequence::create({DelayTime::create(2.2), FadeIn::create(1.0), DelayTime::create(2.0),
                                         FadeOut::create(1.0)}));
 
-    makerLogo_ = platform::Sprite::create("tovik_logo.png");
+    makerLogo_ = platform::Sprite::create(assets::kMakerLogoPicture);
     makerLogo_->setPosition(420, 240);
     makerLogo_->setRotation(kTurned);
     addChild(makerLogo_, 0);

@@ -3,7 +3,9 @@
 // in with the splash music at 7.4 s and the mascot plays its animation; at 15.7 s the logo
 // scene (`OFLoader`) follows. No input: the back key is not enabled.
 
+#include "shell/Assets.h"
 #include "shell/GameLayer.h"
+#include "shell/SceneRegistry.h"
 
 namespace platform {
 class Sprite;
@@ -11,12 +13,11 @@ class Sprite;
 
 namespace lantag {
 
-/// The splash's three atlases, loaded by the splash and unloaded by it and the logo scene.
-inline constexpr const char* kSplashAtlases[] = {"tovik_1.plist", "tovik_2.plist", "tovik_3.plist"};
+using assets::kSplashAtlases;
 
 class TovikLoader : public SceneFactory<TovikLoader> {
 public:
-    static constexpr const char* kClassName = "TovikLoader";
+    static constexpr const char* kClassName = scenes::kTovikLoader;
     TovikLoader();
 
     /// Seconds from entry to the logo scene.

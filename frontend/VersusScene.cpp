@@ -10,10 +10,9 @@
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/TextureCache.h"
 #include "platform/store/KeyValueStore.h"
-#include "runner/RunnerScene.h"
+#include "shell/Assets.h"
 #include "shell/StoredState.h"
 #include "shell/Teams.h"
-#include "tagger/TaggerScene.h"
 
 namespace lantag {
 
@@ -30,7 +29,7 @@ constexpr double kComputerPortraitY = 70;
 constexpr double kPlayerPortraitX = 140;   // where the portraits stop, facing each other
 constexpr double kComputerPortraitX = 180;
 constexpr Vec2 kBadgeAt{170, 240};
-constexpr const char* kNameFont = "Lightsider.ttf";
+constexpr const char* kNameFont = assets::kTextFont;
 constexpr int kNameFontSize = 23;
 constexpr Size kNameBox{300, 30};
 constexpr Color3B kNameColor{61, 1, 238};
@@ -57,8 +56,8 @@ constexpr int kCircleSpinTag = 1;
 constexpr double kHalfCrossFade = 0.3;
 
 constexpr const char* kGameMusic = "GameBGMusic.mp3";
-constexpr const char* kFaceOffSound = "vs_sfx2.mp3";
-constexpr const char* kFlipSound = "vs_sfx3.mp3";
+constexpr const char* kFaceOffSound = assets::sounds::kVersus2;
+constexpr const char* kFlipSound = assets::sounds::kVersus3;
 
 /// A team's name as the portraits show it; nothing for a number that is not a team.
 std::string getName(int team) { return teams::isTeam(team) ? teams::name(team) : ""; }
@@ -73,7 +72,7 @@ VersusScene::VersusScene() : SceneFactory(cues::kVersus, stroke::kCyan) {}
 
 void VersusScene::prefetchPictures(int playerTeam, int computerTeam) {
     platform::TextureCache& textures = Director::get().textureCache();
-    textures.prefetch("circle.png");
+    textures.prefetch(assets::kCirclePicture);
     if (teams::isTeam(computerTeam)) {
         textures.prefetch(teams::courtPicture(computerTeam));
         textures.prefetch(teams::versusOpponentPicture(computerTeam));
@@ -93,7 +92,7 @@ void VersusScene::buildScene() {
     background->setPosition(kCentre);
     addChild(background, 0);
 
-    circle = Sprite::create("circle.png");
+    circle = Sprite::create(assets::kCirclePicture);
     circle->setPosition(kCentre);
     circle->setScale(0);
     addChild(circle, 0);
@@ -227,7 +226,7 @@ void VersusScene::go() {
     const bool playerTags = coinFace == kTaggerFace;
     store().setString(keys::kPlayerRole, playerTags ? roles::kTagger : roles::kRunner);
     store().flush();
-    Director::get().replaceScene(playerTags ? TaggerScene::scene() : RunnerScene::scene(),
+    Director::get().replaceScene(scenes::make(playerTags ? scenes::kTaggerScene : scenes::kRunnerScene),
                                  Transition::crossFade(kHalfCrossFade));
 }
 

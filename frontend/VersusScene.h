@@ -8,6 +8,7 @@
 // 0.01 s longer than the last; about 8.7 `outro`; about 9.6 `go`.
 
 #include "shell/GameLayer.h"
+#include "shell/SceneRegistry.h"
 
 namespace platform {
 class Sprite;
@@ -17,7 +18,7 @@ namespace lantag {
 
 class VersusScene : public SceneFactory<VersusScene> {
 public:
-    static constexpr const char* kClassName = "VersusScene";
+    static constexpr const char* kClassName = scenes::kVersusScene;
     /// Starts reading the pictures the intro of these two teams draws, for a scene before it.
     static void prefetchPictures(int playerTeam, int computerTeam);
     VersusScene();

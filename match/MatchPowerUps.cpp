@@ -13,6 +13,7 @@
 #include "platform/director/Director.h"
 #include "platform/nodes/Label.h"
 #include "platform/nodes/Sprite.h"
+#include "shell/Assets.h"
 #include "shell/StoredState.h"
 
 namespace lantag {
@@ -21,8 +22,8 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kAppearSound = "powerup1_sfx.mp3";
-constexpr const char* kCollectSound = "powerup2_sfx.mp3";
+constexpr const char* kAppearSound = assets::sounds::kPowerUpAppears;
+constexpr const char* kCollectSound = assets::sounds::kPowerUpCollected;
 
 // After each appearance the next step comes 5 s (the power-up's life) and 2 to 6 s later.
 constexpr uint32_t kNextSpread = 5;
@@ -38,7 +39,7 @@ constexpr double kStarFrameSeconds = 0.1;
 constexpr double kStarFades = 0.8;
 
 // The rising label of a points or coins power-up.
-constexpr const char* kLabelFont = "Lightsider.ttf";
+constexpr const char* kLabelFont = assets::kTextFont;
 constexpr double kLabelSize = 19;
 constexpr Size kLabelBox{100, 19};
 constexpr Color3B kLabelColor{0, 254, 254};

@@ -27,13 +27,13 @@ using namespace platform;
 namespace {
 
 // The pictures of the match scene.
-constexpr const char* kBodyFrame = "i.png";
-constexpr const char* kTileFrame = "tile.png";
-constexpr const char* kRingFrame = "di.png";
+constexpr const char* kBodyFrame = court::picture::kBody;
+constexpr const char* kTileFrame = court::picture::kTile;
+constexpr const char* kRingFrame = court::picture::kRing;
 constexpr const char* kGlowFrame = "gi.png";
 constexpr const char* kArrowPicture = "indiarrow.png";
-constexpr const char* kClockPanelFrame = "stat.png";
-constexpr const char* kGoFrame = "go.png";
+constexpr const char* kClockPanelFrame = court::picture::kClockPanel;
+constexpr const char* kGoFrame = court::picture::kGo;
 constexpr const char* kGoGlowFrame = "goc.png";
 constexpr const char* kTapMarkerFrame = "tap1.png";
 

@@ -36,6 +36,7 @@
 #include "platform/core/Layer.h"
 #include "platform/core/Ref.h"
 #include "platform/resources/TextImage.h"
+#include "shell/StoredState.h"
 
 namespace platform {
 class Action;
@@ -50,12 +51,6 @@ class Sprite;
 }  // namespace platform
 
 namespace lantag {
-
-/// The player's role in the first half of a match, as stored under "LantagPlayerRole".
-namespace roles {
-inline constexpr const char* kRunner = "Runner";
-inline constexpr const char* kTagger = "Tagger";
-}  // namespace roles
 
 class MatchScene : public platform::Layer {
 public:

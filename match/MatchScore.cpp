@@ -16,8 +16,8 @@
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/store/KeyValueStore.h"
-#include "results/FinalResultScene.h"
-#include "results/ResultScene.h"
+#include "shell/Assets.h"
+#include "shell/SceneRegistry.h"
 #include "shell/StoredState.h"
 #include "shell/Teams.h"
 
@@ -33,9 +33,9 @@ struct Ending {
     const char* sound;
     bool continuesHalf;  // the next run of the same half follows
 };
-constexpr Ending kHomeRun{"Home Run!", "homerun_sfx.mp3", true};
-constexpr Ending kTagged{"Tagged!", "tag_sfx.mp3", true};
-constexpr Ending kTimeUp{"Time is Up!", "timesup_sfx.mp3", false};
+constexpr Ending kHomeRun{"Home Run!", assets::sounds::kHomeRun, true};
+constexpr Ending kTagged{"Tagged!", assets::sounds::kTag, true};
+constexpr Ending kTimeUp{"Time is Up!", assets::sounds::kTimesUp, false};
 
 const Ending* endingOf(const std::string& message) {
     for (const Ending* e : {&kHomeRun, &kTagged, &kTimeUp})
@@ -207,8 +207,8 @@ void MatchScene::reset(Node* /*sender*/) {
 void MatchScene::prefetchWhatFollows() {
     KeyValueStore& store = Director::get().store();
     if (store.getString(keys::kPlayerRole) == firstHalfRole()) return;
-    ResultScene::prefetchPictures();
-    if (store.getInt(keys::kGamePlayed) == kLastMatch) FinalResultScene::prefetchPictures(playerTeam);
+    scenes::readAhead(scenes::kResultScene);
+    if (store.getInt(keys::kGamePlayed) == kLastMatch) scenes::readAhead(scenes::kFinalResultScene);
 }
 
 void MatchScene::routeAfterHalf() {
@@ -217,9 +217,9 @@ void MatchScene::routeAfterHalf() {
     if (store.getString(keys::kPlayerRole) == firstHalfRole())
         next = otherHalfScene();
     else if (store.getInt(keys::kGamePlayed) == kLastMatch && playerScore > computerScore)
-        next = FinalResultScene::scene();
+        next = scenes::make(scenes::kFinalResultScene);
     else
-        next = ResultScene::scene();
+        next = scenes::make(scenes::kResultScene);
     Director::get().replaceScene(next, fadeThroughBlack());
 }
 

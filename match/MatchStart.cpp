@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "frontend/LoadingScene.h"
-#include "frontend/VersusScene.h"
 #include "match/Frames.h"
 #include "match/MatchScene.h"
 #include "match/PopupLook.h"
@@ -18,7 +16,9 @@
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/store/KeyValueStore.h"
+#include "shell/Assets.h"
 #include "shell/GameLayer.h"
+#include "shell/SceneRegistry.h"
 #include "shell/StoredState.h"
 
 namespace lantag {
@@ -27,7 +27,7 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kGoSound = "go_sfx.mp3";
+constexpr const char* kGoSound = assets::sounds::kGo;
 
 // The start prompt leaves and the clock panel shows.
 constexpr double kPromptLeaves = 0.3;
@@ -46,7 +46,7 @@ constexpr double kPauseMenuGap = 20;
 constexpr const char* kPauseTitle = "Pause!";
 
 // Leaving for the menu: a cover fades in first.
-constexpr const char* kExitCoverPicture = "ui_bg.png";
+constexpr const char* kExitCoverPicture = assets::kBackgroundPicture;
 constexpr double kExitCoverFade = 0.25;
 constexpr double kRestartCrossFade = 0.3;
 
@@ -125,7 +125,7 @@ void MatchScene::buildPopup() {
     pauseShade->setVisible(false);
     addChild(pauseShade, court::depth::kPauseShade);
 
-    popup = Sprite::create("popup.png");
+    popup = Sprite::create(court::picture::kPopup);
     popup->setPosition(popup::kWaiting);
     addChild(popup, court::depth::kPopup);
 
@@ -137,7 +137,7 @@ void MatchScene::buildPopup() {
     auto button = [this](const char* normal, const char* selected, void (MatchScene::*press)(Node*)) {
         return MenuItemSprite::create(normal, selected, [this, press](MenuItemSprite* item) { (this->*press)(item); });
     };
-    pauseMenu = Menu::create({button("resume.png", "resume_sel.png", &MatchScene::resume),
+    pauseMenu = Menu::create({button(court::picture::kResume, "resume_sel.png", &MatchScene::resume),
                               button("restart.png", "restart_sel.png", &MatchScene::restart),
                               button("mainmenu.png", "mainmenu_sel.png", &MatchScene::exit)});
     pauseMenu->setPosition(kPauseMenuAt);
@@ -267,7 +267,7 @@ void MatchScene::mainMenu(Node* /*sender*/) {
     KeyValueStore& store = Director::get().store();
     store.setInt(keys::kGameTovikcoins, 0);  // the coins of an abandoned match are lost
     store.flush();
-    Director::get().replaceScene(LoadingScene::scene());
+    Director::get().replaceScene(scenes::make(scenes::kLoadingScene));
 }
 
 void MatchScene::restart(Node* /*sender*/) {
@@ -275,7 +275,7 @@ void MatchScene::restart(Node* /*sender*/) {
     KeyValueStore& store = Director::get().store();
     store.setInt(keys::kGameTovikcoins, 0);
     store.flush();
-    Director::get().replaceScene(VersusScene::scene(), Transition::crossFade(kRestartCrossFade));
+    Director::get().replaceScene(scenes::make(scenes::kVersusScene), Transition::crossFade(kRestartCrossFade));
 }
 
 }  // namespace lantag

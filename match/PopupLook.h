@@ -3,6 +3,7 @@
 // where it shows, and its texts.
 
 #include "platform/core/Geometry.h"
+#include "shell/Assets.h"
 
 namespace lantag::popup {
 
@@ -18,7 +19,7 @@ inline constexpr Vec2 kShown{165, 240};
 inline constexpr Vec2 kGone{485, 240};
 inline constexpr double kSlideSeconds = 0.5;
 
-inline constexpr const char* kFont = "Lightsider.ttf";
+inline constexpr const char* kFont = assets::kTextFont;
 /// The title line ("Pause!", "Tagged!", ...).
 inline constexpr double kTitleSize = 31;
 inline constexpr Size kTitleBox{300, 40};

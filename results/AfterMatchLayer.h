@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "shell/Assets.h"
 #include "shell/GameLayer.h"
 
 namespace platform {
@@ -16,15 +17,15 @@ namespace lantag {
 
 class AfterMatchLayer : public GameLayer {
 public:
-    static constexpr const char* kMenuMusic = "MainMenuBGMusic.mp3";
-    static constexpr const char* kWinJingle = "win_sfx.mp3";
-    static constexpr const char* kLoseJingle = "lose_sfx.mp3";
-    static constexpr const char* kLabelFont = "Lightsider.ttf";
+    static constexpr const char* kMenuMusic = assets::kMenuMusic;
+    static constexpr const char* kWinJingle = assets::sounds::kWin;
+    static constexpr const char* kLoseJingle = assets::sounds::kLose;
+    static constexpr const char* kLabelFont = assets::kTextFont;
     static constexpr platform::Color3B kLabelColor{61, 1, 238};
     static constexpr const char* kScoreFormat = "score: %d";
     static constexpr const char* kCoinsFormat = "tovikcoins: %d";
     /// The cover that hides the screen on the way to the menu, and its fade.
-    static constexpr const char* kCoverPicture = "ui_bg.png";
+    static constexpr const char* kCoverPicture = assets::kBackgroundPicture;
     static constexpr double kCoverFadeSeconds = 0.25;
     static constexpr int kCoverZ = 2;
 

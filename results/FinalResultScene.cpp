@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/LoadingScene.h"
 #include "platform/actions/Action.h"
 #include "platform/actions/Ease.h"
 #include "platform/audio/Audio.h"
@@ -14,6 +13,7 @@
 #include "platform/resources/FrameCache.h"
 #include "platform/resources/TextureCache.h"
 #include "platform/store/KeyValueStore.h"
+#include "shell/Assets.h"
 #include "shell/StoredState.h"
 #include "shell/Stroke.h"
 #include "shell/Teams.h"
@@ -24,8 +24,8 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kAtlas = "FinalResultElems.plist";
-constexpr const char* kMenuAtlas = "MenuElems.plist";
+constexpr const char* kAtlas = assets::kFinalResultAtlas;
+using assets::kMenuAtlas;
 constexpr const char* kBackground = "finalres_bg.png";
 constexpr Vec2 kCentre{160, 240};
 constexpr double kElasticPeriod = 0.3;
@@ -100,7 +100,7 @@ void FinalResultScene::buildScene() {
     FrameCache& frames = Director::get().frameCache();
     frames.removeSpriteFramesFromFile(kMenuAtlas);
     frames.addSpriteFramesWithFile(kAtlas);
-    LoadingScene::prefetchPictures();  // the way back to the menu passes the loading scene
+    scenes::readAhead(scenes::kLoadingScene);  // the way back to the menu passes the loading scene
 
     const int team = stored::read(store(), keys::kPlayerSelect);
     creditMatchCoins();
@@ -211,7 +211,7 @@ void FinalResultScene::exit() { navigate(kToMenu, 0); }
 void FinalResultScene::next() {
     stored::write(store(), keys::kGameTovikcoins, 0);
     store().flush();
-    Director::get().replaceScene(LoadingScene::scene());
+    Director::get().replaceScene(scenes::make(scenes::kLoadingScene));
 }
 
 void FinalResultScene::releaseKeptNodes() {

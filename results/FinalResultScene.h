@@ -10,6 +10,7 @@
 #include <string>
 
 #include "results/AfterMatchLayer.h"
+#include "shell/SceneRegistry.h"
 
 namespace platform {
 class Label;
@@ -20,7 +21,7 @@ namespace lantag {
 
 class FinalResultScene : public SceneFactory<FinalResultScene, AfterMatchLayer> {
 public:
-    static constexpr const char* kClassName = "FinalResultScene";
+    static constexpr const char* kClassName = scenes::kFinalResultScene;
     /// Reads this scene's pictures ahead for `team`'s trophy (the last match does while it
     /// is played).
     static void prefetchPictures(int team);

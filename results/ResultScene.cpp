@@ -4,8 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/LoadingScene.h"
-#include "frontend/VersusScene.h"
 #include "platform/actions/Action.h"
 #include "platform/actions/Ease.h"
 #include "platform/audio/Audio.h"
@@ -17,6 +15,7 @@
 #include "platform/resources/FrameCache.h"
 #include "platform/resources/TextureCache.h"
 #include "platform/store/KeyValueStore.h"
+#include "shell/Assets.h"
 #include "shell/StoredState.h"
 #include "shell/Teams.h"
 
@@ -26,8 +25,8 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kAtlas = "ResultElems.plist";
-constexpr const char* kMenuAtlas = "MenuElems.plist";
+constexpr const char* kAtlas = assets::kResultAtlas;
+using assets::kMenuAtlas;
 constexpr const char* kBackground = "results_bg.png";
 constexpr Vec2 kCentre{160, 240};
 
@@ -37,9 +36,9 @@ struct OutcomeLook {
     const char* button;
     const char* buttonSelected;
 };
-constexpr OutcomeLook kDrawLook{"draw_bg.png", "rematch.png", "rematch_sel.png"};
-constexpr OutcomeLook kWinLook{"won_bg.png", "nextteam.png", "nextteam_sel.png"};
-constexpr OutcomeLook kLossLook{"lose_bg.png", "contineu.png", "contineu_sel.png"};
+constexpr OutcomeLook kDrawLook{"draw_bg.png", ResultScene::kRematchButton, "rematch_sel.png"};
+constexpr OutcomeLook kWinLook{ResultScene::kWonBanner, ResultScene::kNextTeamButton, "nextteam_sel.png"};
+constexpr OutcomeLook kLossLook{ResultScene::kLostBanner, ResultScene::kContinueButton, "contineu_sel.png"};
 const OutcomeLook& lookOf(ResultScene::Outcome outcome) {
     switch (outcome) {
         case ResultScene::Outcome::Win: return kWinLook;
@@ -105,8 +104,8 @@ void ResultScene::buildScene() {
     frames.removeSpriteFramesFromFile(kMenuAtlas);
     frames.addSpriteFramesWithFile(kAtlas);
     // The ways on: through the loading scene, or straight to the versus intro again.
-    LoadingScene::prefetchPictures();
-    VersusScene::prefetchPictures(stored::read(store(), keys::kPlayerSelect), stored::read(store(), keys::kComputerSelect));
+    scenes::readAhead(scenes::kLoadingScene);
+    scenes::readAhead(scenes::kVersusScene);
     hostbridge::displayAds();
 
     computerScore_ = stored::read(store(), keys::kComputerScore);
@@ -194,7 +193,7 @@ void ResultScene::buildButtons() {
         });
         items.push_back(actionItem_);
     }
-    quitItem_ = MenuItemSprite::create("quit.png", "quit_sel.png", [this](MenuItemSprite*) { exit(); });
+    quitItem_ = MenuItemSprite::create(kQuitButton, "quit_sel.png", [this](MenuItemSprite*) { exit(); });
     items.push_back(quitItem_);
     for (MenuItemSprite* item : items) item->setScale(kButtonScale);
 
@@ -279,10 +278,10 @@ void ResultScene::outro() {
 void ResultScene::go() {
     Director& director = Director::get();
     switch (destination()) {
-        case kToNextTeam: director.replaceScene(LoadingScene::scene()); break;
-        case kToRematch: director.replaceScene(VersusScene::scene(), Transition::crossFade(kRematchCrossFade)); break;
+        case kToNextTeam: director.replaceScene(scenes::make(scenes::kLoadingScene)); break;
+        case kToRematch: director.replaceScene(scenes::make(scenes::kVersusScene), Transition::crossFade(kRematchCrossFade)); break;
         case kToContinue:
-            director.replaceScene(VersusScene::scene(),
+            director.replaceScene(scenes::make(scenes::kVersusScene),
                                   Transition::fadeThrough(kContinueFadeSeconds, Color3B::white()));
             break;
         case kToMenu: next(); break;
@@ -295,7 +294,7 @@ void ResultScene::next() {
     store().flush();
     hostbridge::hideAds();
     hostbridge::playVideoAd();
-    Director::get().replaceScene(LoadingScene::scene());
+    Director::get().replaceScene(scenes::make(scenes::kLoadingScene));
 }
 
 void ResultScene::releaseKeptNodes() {

@@ -13,9 +13,10 @@
 // The scene leaves once: after the first button that leads away, every press is ignored,
 // and its continue offer closes with it.
 
-#include "frontend/SelectionScene.h"
 #include "results/AfterMatchLayer.h"
 #include "shell/HostBridge.h"
+#include "shell/SceneRegistry.h"
+#include "shell/Teams.h"
 
 namespace platform {
 class Label;
@@ -28,7 +29,7 @@ namespace lantag {
 
 class ResultScene : public SceneFactory<ResultScene, AfterMatchLayer> {
 public:
-    static constexpr const char* kClassName = "ResultScene";
+    static constexpr const char* kClassName = scenes::kResultScene;
     ResultScene();
     /// Reads this scene's pictures ahead (a match does while it is played).
     static void prefetchPictures();
@@ -49,8 +50,15 @@ public:
     static constexpr const char* kContinueTitle = hostbridge::kContinuePlayTitle;
     /// What the player reads when the balance is below the continue price (the same words
     /// as for a team that costs more than the balance).
-    static constexpr const char* kNotEnoughCoins = SelectionScene::kNotEnoughCoins;
+    static constexpr const char* kNotEnoughCoins = teams::kNotEnoughCoins;
     static constexpr double kNoticeSeconds = 1.5;
+    /// The banners of a won and a lost match, and the buttons each outcome offers.
+    static constexpr const char* kWonBanner = "won_bg.png";
+    static constexpr const char* kLostBanner = "lose_bg.png";
+    static constexpr const char* kNextTeamButton = "nextteam.png";
+    static constexpr const char* kContinueButton = "contineu.png";
+    static constexpr const char* kRematchButton = "rematch.png";
+    static constexpr const char* kQuitButton = "quit.png";
 
     /// The next opponent of `player`'s tournament after `current`: the smallest team number
     /// above it that is not the player's (0 after the last one).

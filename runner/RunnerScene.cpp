@@ -7,7 +7,6 @@
 #include "platform/store/KeyValueStore.h"
 #include "runner/RunnerRules.h"
 #include "shell/StoredState.h"
-#include "tagger/TaggerScene.h"
 
 namespace lantag {
 
@@ -35,7 +34,7 @@ void RunnerScene::resetHalfState(KeyValueStore& store) {
 
 Scene* RunnerScene::nextRunScene() const { return RunnerScene::scene(); }
 
-Scene* RunnerScene::otherHalfScene() const { return TaggerScene::scene(); }
+Scene* RunnerScene::otherHalfScene() const { return scenes::make(scenes::kTaggerScene); }
 
 void RunnerScene::onTimeUp() {
     tagCount = stored::plus(tagCount, 1);

@@ -9,12 +9,13 @@
 
 #include "match/MatchScene.h"
 #include "shell/GameLayer.h"
+#include "shell/SceneRegistry.h"
 
 namespace lantag {
 
 class RunnerScene : public SceneFactory<RunnerScene, MatchScene> {
 public:
-    static constexpr const char* kClassName = "RunnerScene";
+    static constexpr const char* kClassName = scenes::kRunnerScene;
     RunnerScene();
 
     int currentMember() const override { return currentRunner; }

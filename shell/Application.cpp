@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "frontend/TovikLoader.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Scene.h"
 #include "platform/director/Director.h"
@@ -12,6 +11,7 @@
 #include "platform/resources/FrameCache.h"
 #include "platform/store/KeyValueStore.h"
 #include "shell/HostBridge.h"
+#include "shell/SceneRegistry.h"
 #include "shell/StoredState.h"
 
 namespace lantag {
@@ -27,7 +27,7 @@ std::string soundPath(const char* name) {
 }
 }  // namespace
 
-platform::Scene* splashScene() { return TovikLoader::scene(); }
+platform::Scene* splashScene() { return scenes::make(scenes::kFirstScene); }
 
 Application::Application(FirstScene firstScene) : firstScene_(std::move(firstScene)) {}
 
@@ -36,7 +36,7 @@ bool Application::startUp(const std::function<void()>& beforeFirstScene) {
     hostbridge::listenForConfirmations(Director::get().host());
     // The first scene's pictures are read while the sounds and the store get ready.
     Director::get().frameCache().prefetchSpriteFramesWithFile(kMenuAtlas);
-    for (const char* atlas : kSplashAtlases) Director::get().frameCache().prefetchSpriteFramesWithFile(atlas);
+    for (const char* atlas : assets::kSplashAtlases) Director::get().frameCache().prefetchSpriteFramesWithFile(atlas);
     applyDisplaySettings();
     preloadSounds();
     stored::warnAboutMistypedValues(Director::get().store());

@@ -14,6 +14,8 @@
 #include <array>
 #include <functional>
 
+#include "shell/Assets.h"
+
 namespace platform {
 class Scene;
 }
@@ -29,18 +31,20 @@ public:
     using FirstScene = std::function<platform::Scene*()>;
 
     /// The music preloaded at start-up (the splash plays it).
-    static constexpr const char* kLoaderMusic = "TovikLoaderBGMusic.mp3";
+    static constexpr const char* kLoaderMusic = assets::kLoaderMusic;
     /// The effects preloaded at start-up, in the order they are preloaded. The menu and match
     /// music are not preloaded.
     static constexpr std::array<const char*, 25> kPreloadedEffects{
-        "button.mp3",       "go_sfx.mp3",       "homerun_sfx.mp3", "tag_sfx.mp3",  "timesup_sfx.mp3",
-        "lose_sfx.mp3",     "win_sfx.mp3",      "ui_sfx1.mp3",     "ui_sfx2.mp3",  "ui_sfx3.mp3",
-        "vs_sfx1.mp3",      "vs_sfx2.mp3",      "vs_sfx3.mp3",     "powerup1_sfx.mp3", "powerup2_sfx.mp3",
-        "t1p1a.mp3",        "t1p1b.mp3",        "t1p2a.mp3",       "t1p2b.mp3",    "t1p3a.mp3",
-        "t1p3b.mp3",        "t1p4a.mp3",        "t1p4b.mp3",       "t1p5a.mp3",    "t1p5b.mp3",
+        assets::sounds::kButton,            assets::sounds::kGo,                assets::sounds::kHomeRun,
+        assets::sounds::kTag,               assets::sounds::kTimesUp,           assets::sounds::kLose,
+        assets::sounds::kWin,               assets::sounds::kUi1,               assets::sounds::kUi2,
+        assets::sounds::kUi3,               assets::sounds::kVersus1,           assets::sounds::kVersus2,
+        assets::sounds::kVersus3,           assets::sounds::kPowerUpAppears,    assets::sounds::kPowerUpCollected,
+        "t1p1a.mp3", "t1p1b.mp3", "t1p2a.mp3", "t1p2b.mp3", "t1p3a.mp3",
+        "t1p3b.mp3", "t1p4a.mp3", "t1p4b.mp3", "t1p5a.mp3", "t1p5b.mp3",
     };
     /// The atlas of the menus, loaded at start-up.
-    static constexpr const char* kMenuAtlas = "MenuElems.plist";
+    static constexpr const char* kMenuAtlas = assets::kMenuAtlas;
     /// Posted when the drawing surface was made again and every texture reloaded.
     static constexpr const char* kForegroundNotification = "event_come_to_foreground";
 

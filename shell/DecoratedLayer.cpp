@@ -6,6 +6,7 @@
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/store/KeyValueStore.h"
+#include "shell/Assets.h"
 #include "shell/StoredState.h"
 
 namespace lantag {
@@ -49,7 +50,7 @@ void DecoratedLayer::buildPage(const PageLook& look) {
     topInset_ = store().getInt(keys::kYAxis);
     decorObjects_.clear();
 
-    background_ = platform::Sprite::create("ui_bg.png");
+    background_ = platform::Sprite::create(assets::kBackgroundPicture);
     background_->setPosition(160, 240);
     addChild(background_, 0);
 
@@ -74,7 +75,7 @@ void DecoratedLayer::startIntro() {
 }
 
 void DecoratedLayer::action1() {
-    playEffect("ui_sfx1.mp3");
+    playEffect(assets::sounds::kUi1);
     buildDecor();
     backItem_->runAction(Sequence::create(
         {DelayTime::create(1.0), slideTo(kSlide, {kBackShownX, backItem_->position().y})}));

@@ -41,6 +41,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/nodes/Label.h"
+#include "shell/Assets.h"
 
 namespace platform {
 class Audio;
@@ -51,7 +52,7 @@ class KeyValueStore;
 namespace lantag {
 
 /// The effect every button press plays first.
-inline constexpr const char* kButtonSound = "button.mp3";
+inline constexpr const char* kButtonSound = assets::sounds::kButton;
 
 /// A scene's three sound cues; an empty name plays nothing.
 struct SoundCues {
@@ -62,10 +63,10 @@ struct SoundCues {
 
 namespace cues {
 /// Credits, info, main menu, team selection.
-inline constexpr SoundCues kMenu{"ui_sfx2.mp3", "ui_sfx3.mp3", ""};
-inline constexpr SoundCues kVersus{"vs_sfx1.mp3", "vs_sfx2.mp3", "ui_sfx1.mp3"};
-inline constexpr SoundCues kResult{"vs_sfx1.mp3", "ui_sfx2.mp3", "ui_sfx3.mp3"};
-inline constexpr SoundCues kFinalResult{"ui_sfx1.mp3", "ui_sfx2.mp3", "ui_sfx3.mp3"};
+inline constexpr SoundCues kMenu{assets::sounds::kUi2, assets::sounds::kUi3, ""};
+inline constexpr SoundCues kVersus{assets::sounds::kVersus1, assets::sounds::kVersus2, assets::sounds::kUi1};
+inline constexpr SoundCues kResult{assets::sounds::kVersus1, assets::sounds::kUi2, assets::sounds::kUi3};
+inline constexpr SoundCues kFinalResult{assets::sounds::kUi1, assets::sounds::kUi2, assets::sounds::kUi3};
 /// Scenes without cues (splash, logo, loading).
 inline constexpr SoundCues kNone{"", "", ""};
 }  // namespace cues

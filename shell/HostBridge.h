@@ -43,6 +43,8 @@ void showMessageBox(const std::string& text, const std::string& title);
 // --- Host to game ---------------------------------------------------------------------------
 /// The titles of the boxes that have a confirmation entry point.
 inline constexpr const char* kExitTitle = "Exit";
+/// The question of the exit box (the main menu's back key).
+inline constexpr const char* kExitText = "Do you really want to exit ?";
 inline constexpr const char* kContinuePlayTitle = "Continue Play";
 inline constexpr const char* kUnlockTeamTitle = "Unlock Team";
 

@@ -103,6 +103,12 @@ constexpr BoolKey teamUnlock(int team) {
 }
 }  // namespace keys
 
+/// The player's role in the first half of a match, as stored under "LantagPlayerRole".
+namespace roles {
+inline constexpr const char* kRunner = "Runner";
+inline constexpr const char* kTagger = "Tagger";
+}  // namespace roles
+
 /// A key of the game's table by its name and type, as `kKeyTypes` lists them.
 struct KeyType {
     const char* name;

@@ -4,11 +4,12 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/nodes/Label.h"
+#include "shell/Assets.h"
 
 namespace lantag {
 
 /// The outline's font.
-inline constexpr const char* kStrokeFont = "Lightsider.ttf";
+inline constexpr const char* kStrokeFont = assets::kTextFont;
 
 /// Replaces the outline of `label` (its children) with four copies of its current text in
 /// `color`, made with the given font size, box and alignment, at z -1 inside the label.

@@ -38,6 +38,8 @@ inline constexpr std::array<Team, kCount> kTeams{{
 
 /// Coins per step of the unlock price: team n costs 5000 x (n - 1).
 inline constexpr int kPriceStep = 5000;
+/// The notice where the balance is short of a price (a team, a second try at a match).
+inline constexpr const char* kNotEnoughCoins = "Not enough tovikcoins";
 /// How a locked card shows its price: the number and five spaces.
 inline constexpr const char* kLockedPriceFormat = "%d     ";
 

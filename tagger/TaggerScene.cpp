@@ -8,7 +8,6 @@
 #include "platform/director/Director.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/FrameCache.h"
-#include "runner/RunnerScene.h"
 #include "tagger/TaggerRules.h"
 
 namespace lantag {
@@ -182,6 +181,6 @@ int TaggerScene::drawPowerUpTile() {
 
 platform::Scene* TaggerScene::nextRunScene() const { return TaggerScene::scene(); }
 
-platform::Scene* TaggerScene::otherHalfScene() const { return RunnerScene::scene(); }
+platform::Scene* TaggerScene::otherHalfScene() const { return scenes::make(scenes::kRunnerScene); }
 
 }  // namespace lantag

@@ -8,13 +8,14 @@
 
 #include "match/MatchScene.h"
 #include "shell/GameLayer.h"
+#include "shell/SceneRegistry.h"
 #include "tagger/ComputerRunners.h"
 
 namespace lantag {
 
 class TaggerScene : public SceneFactory<TaggerScene, MatchScene> {
 public:
-    static constexpr const char* kClassName = "TaggerScene";
+    static constexpr const char* kClassName = scenes::kTaggerScene;
     TaggerScene();
 
     int currentMember() const override { return currentTagger; }

@@ -88,7 +88,12 @@ Image court(int n) {
     if (s.speckles) {
         Speckle rnd{uint32_t(n * 7919)};
         for (int i = 0; i < 500; ++i) {
-            circle(cr, rnd.next() * kW, rnd.next() * kH, 0.6 + rnd.next());
+            // Each draw is named before the call, since C++ leaves the order of the
+            // arguments open; this order (radius, then height, then across) is the pack's own.
+            const double radius = 0.6 + rnd.next();
+            const double y = rnd.next() * kH;
+            const double x = rnd.next() * kW;
+            circle(cr, x, y, radius);
             setColor(cr, kWhite, 0.08);
             cairo_fill(cr);
         }
@@ -181,27 +186,33 @@ Image spotlightBackground(Rgb top, Rgb bottom, Rgb rayColour) {
     assetgen::rays(cr, kW / 2.0, kH / 2.0, 400, 18, rayColour, 0.08);
     Speckle rnd{42};
     for (int i = 0; i < 60; ++i) {
-        cairo_rectangle(cr, rnd.next() * kW, rnd.next() * kH, 3, 5);
+        const double y = rnd.next() * kH;  // drawn before x: the pack's own order
+        const double x = rnd.next() * kW;
+        cairo_rectangle(cr, x, y, 3, 5);
         setColor(cr, i % 2 ? kGold : kCyan, 0.35);
         cairo_fill(cr);
     }
     return img;
 }
 
-// "circle.png": the ring that turns under "Loading" and behind the coin toss.
+// "circle.png": the ring that turns under "Loading" and behind the coin toss. At the loading
+// scene's scale of 0.6 its inside (65 points across the middle) holds the word, whose box is
+// centred 3 points left of and 5 below the ring's centre.
 Image turningCircle() {
-    Image img(240, 240);
+    const int s = 260;
+    const double c = s / 2.0;
+    Image img(s, s);
     cairo_t* cr = img.cr();
     for (int i = 0; i < 12; ++i) {
         double a0 = i * M_PI / 6, a1 = a0 + M_PI / 8;
         cairo_new_path(cr);
-        cairo_arc(cr, 120, 120, 112, a0, a1);
-        cairo_arc_negative(cr, 120, 120, 92, a1, a0);
+        cairo_arc(cr, c, c, 127, a0, a1);
+        cairo_arc_negative(cr, c, c, 112, a1, a0);
         cairo_close_path(cr);
         setColor(cr, i % 3 == 0 ? kGold : kCyan, 0.35 + 0.05 * i);
         cairo_fill(cr);
     }
-    circle(cr, 120, 120, 86);
+    circle(cr, c, c, 108);
     setColor(cr, kWhite, 0.5);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);

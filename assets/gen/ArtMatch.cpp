@@ -67,11 +67,15 @@ Image selectGlow() {
     return img;
 }
 
-// "stat.png": the clock and score bar along the top edge; it runs off the right of the screen.
-// The labels sit at x = 50.5 (minutes, right-aligned to 100.5), 150.5 (seconds from 100.5),
-// 180 (player's score, right-aligned to 230) and 300.5 (computer's score from 250.5).
+// "stat.png": the clock and score bar along the top edge; it runs off the right of the screen
+// and 6.5 points off the top. The labels sit 19.5 above its foot, at x = 50.5 (minutes,
+// right-aligned to 100.5), 150.5 (seconds from 100.5), 180 (player's score, right-aligned to
+// 230) and 300.5 (computer's score from 250.5). Each score has its side's colour behind it
+// and its caption above it: cyan, the colour of the player's own markers, for "YOU"; red for
+// the computer's "CPU".
 Image clockPanel() {
-    const int w = 340, h = 39;
+    const int w = 340, h = 49;
+    const double digits = h - 19.5;  // the labels' middle, from the top
     Image img(w, h);
     cairo_t* cr = img.cr();
     cairo_new_path(cr);
@@ -87,13 +91,28 @@ Image clockPanel() {
     setColor(cr, kCyan);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    // the clock window and the score window
-    fillRoundedRect(cr, 44, 5, 104, 29, 6, hex(0x061022));
-    fillRoundedRect(cr, 164, 5, 150, 29, 6, hex(0x061022));
-    // a dash between the two scores
-    cairo_rectangle(cr, 236, 18, 9, 3);
-    setColor(cr, kWhite, 0.8);
-    cairo_fill(cr);
+    // the clock window
+    fillRoundedRect(cr, 44, digits - 14.5, 104, 29, 6, hex(0x061022));
+    // the two score windows, each in its side's colour, reaching up to their captions
+    struct Side {
+        double x, w;       // the window
+        double captionX;   // the middle of the three digits
+        const char* caption;
+        Rgb fill, edge, text;
+    };
+    const Side sides[] = {
+        {163, 69, 209, "YOU", hex(0x0b4f5c), kCyan, kCyan},
+        {234, 80, 271.5, "CPU", hex(0x5c1020), hex(0xff6b6b), hex(0xff8787)},
+    };
+    const double top = 7, bottom = digits + 15;
+    for (const Side& side : sides) {
+        fillRoundedRect(cr, side.x, top, side.w, bottom - top, 6, side.fill);
+        outlineRoundedRect(cr, side.x, top, side.w, bottom - top, 6, side.edge, 1.5);
+        TextStyle caption;
+        caption.size = 8;
+        caption.fill = side.text;
+        drawText(cr, side.caption, side.captionX, top + 4.5, caption);
+    }
     return img;
 }
 
@@ -111,13 +130,15 @@ Image goButton() {
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     TextStyle t;
-    t.size = 34;
+    // Both words inside the disc (radius 39 around (43, 42)): "GO!" a little above the
+    // middle, the prompt where the disc is still 70 wide.
+    t.size = 31;
     t.outline = 2;
     t.outlineColor = hex(0x1b5e20);
-    drawText(cr, "GO!", 44, 40, t);
-    t.size = 10;
+    drawText(cr, "GO!", 44, 35, t);
+    t.size = 9;
     t.outline = 0;
-    drawText(cr, "tap the court", 43, 64, t);
+    drawText(cr, "tap the court", 43, 58, t);
     return img;
 }
 
@@ -153,8 +174,8 @@ Image instructionPanel(bool runner) {
         drawText(cr, "Tap a spot to send your runner there.", w / 2.0 - 2, 44, small);
         drawText(cr, "Cross all four lines and come home!", w / 2.0 - 2, 62, small);
     } else {
-        drawText(cr, "Tap a spot on a line to move a tagger.", w / 2.0 - 2, 44, small);
-        drawText(cr, "Touch a runner to tag the runners out!", w / 2.0 - 2, 62, small);
+        drawText(cr, "Tap a tagger, then a spot on its line.", w / 2.0 - 2, 44, small);
+        drawText(cr, "Touch the runner in motion to tag it!", w / 2.0 - 2, 62, small);
     }
     return img;
 }
@@ -176,20 +197,29 @@ Image powerPad() {
     return img;
 }
 
-// "powerstat.png": the tab that slides in from the left while a timed power-up lasts; the
-// icon sits in its socket 40 from the right end.
+// "powerstat.png": the tab that slides in from the left while a timed power-up lasts, as tall
+// as the clock bar. Centred at x = 13, only its right 70 points are on the screen, and they end
+// where the clock's first digit begins (x = 71). The game puts the icon 40 from the right end
+// and 19.5 above the foot, level with the clock's digits; the word stands in the 24 points
+// right of it.
 Image powerBanner() {
-    const int w = 120, h = 39;
+    const int w = 114, h = 49;
+    const double middle = h - 19.5;
     Image img(w, h);
     cairo_t* cr = img.cr();
-    drawPlate(cr, -20, 2, w + 18, h - 4, 16, {hex(0xff9f1c), hex(0xd9480f), kWhite, 2});
-    circle(cr, w - 40, h / 2.0, 15);
+    drawPlate(cr, -20, middle - 17.5, w + 18, 35, 14, {hex(0xff9f1c), hex(0xd9480f), kWhite, 2});
+    circle(cr, w - 40, middle, 15);
     setColor(cr, kNavy, 0.85);
     cairo_fill(cr);
     TextStyle t;
-    t.size = 11;
     t.fill = kWhite;
-    drawText(cr, "POWER", 32, h / 2.0, t);
+    t.outline = 1;
+    t.outlineColor = hex(0x7c2d12);
+    const double wordX = w - 13.5;
+    t.size = 7;
+    drawText(cr, "POWER", wordX, middle - 6.5, t);
+    t.size = 12;
+    drawText(cr, "ON!", wordX, middle + 6.5, t);
     return img;
 }
 

@@ -121,8 +121,9 @@ void gameCoin(cairo_t* cr, double cx, double cy, double r, double letterSize) {
     drawText(cr, "T", faceX, faceY, t);
 }
 
-// A content panel with a heading and lines of text.
-Image textPanel(int w, int h, const std::string& heading, const std::vector<std::string>& lines) {
+// A content panel with a heading and lines of text, `lineStep` apart.
+Image textPanel(int w, int h, const std::string& heading, const std::vector<std::string>& lines,
+                double lineStep = 21) {
     Image img(w, h);
     cairo_t* cr = img.cr();
     panelBody(cr, w, h, {kPaper, hex(0xd7def9), kViolet, 3});
@@ -139,19 +140,21 @@ Image textPanel(int w, int h, const std::string& heading, const std::vector<std:
     double y = 76;
     for (const std::string& l : lines) {
         if (!l.empty()) drawText(cr, l, w / 2.0 - 2, y, body);
-        y += 21;
+        y += lineStep;
     }
     return img;
 }
 
 Image aboutPanel() {
     return textPanel(290, 360, "How to play",
-                     {"Two teams of five meet on a court", "crossed by four lines.", "",
-                      "RUNNING: tap a spot to send your", "runner. Cross every line to the far",
-                      "side, then come back home: 20 points!", "",
-                      "TAGGING: tap a spot on a line to", "move a tagger. Touch a runner",
-                      "to tag the run out.", "", "Tap a member to take control of it.",
-                      "Swipe to pause. Grab power-ups!"});
+                     {"Two teams of five meet on a court", "crossed by four lines. Your score is",
+                      "the left one on the clock bar.", "",
+                      "RUNNING: tap a spot and your runner", "walks there. Cross every line to the",
+                      "far side and come home: 20 points!", "",
+                      "TAGGING: tap one of your taggers to", "take it, then tap a spot on its line.",
+                      "Touch the runner in motion to tag it.", "",
+                      "Tap another member to play with it.", "Swipe to pause. Grab power-ups!"},
+                     20);
 }
 
 Image creditsPanel() {
@@ -163,12 +166,18 @@ Image creditsPanel() {
 }
 
 // "selection_bg.png": the team selection panel; the balance sits on its upper band at 385 from
-// the bottom, the cards show through the window below it.
+// the bottom, the cards show through the window below it. The panel comes to rest with its
+// top at y = 420, over the foot of the "Select Team" title (which ends at 406), so its body
+// starts 18 lower and leaves the title whole.
 Image selectionPanel() {
     const int w = 296, h = 440;
+    const int clear = 18;  // transparent rows above the body
     Image img(w, h);
     cairo_t* cr = img.cr();
-    panelBody(cr, w, h, {hex(0x1d3b7a), kNavy, kCyan, 3, 0.95});
+    cairo_save(cr);
+    cairo_translate(cr, 0, clear);
+    panelBody(cr, w, h - clear, {hex(0x1d3b7a), kNavy, kCyan, 3, 0.95});
+    cairo_restore(cr);
     // the balance band: coin symbol at the left of the label, which starts at x = 70
     const double bandY = h - 385;  // middle of the band from the top
     fillRoundedRect(cr, 16, bandY - 17, w - 40, 34, 12, {0, 0, 0}, 0.4);
@@ -193,10 +202,36 @@ Image cardFrame() {
     return img;
 }
 
-// "tovikcoin.png": the game's coin.
+// "tovikcoin.png": the game's coin, which only locked cards show after their price, with a
+// padlock to its right. The card centres the picture 17 points after the price's last digit;
+// the coin stands 5 right of the middle so that it clears the digits, and the left part,
+// the lock's empty twin, stays transparent.
 Image coinIcon() {
-    Image img(26, 26);
-    gameCoin(img.cr(), 13, 13, 12, 13);
+    const int w = 76, h = 26;
+    const double cx = w / 2.0 + 5;
+    Image img(w, h);
+    cairo_t* cr = img.cr();
+    gameCoin(cr, cx, 13, 12, 13);
+    // the padlock: a shackle over a body with a keyhole
+    const double lx = cx + 22;
+    cairo_new_path(cr);
+    cairo_arc(cr, lx, 10, 5.5, M_PI, 2 * M_PI);
+    cairo_line_to(cr, lx + 5.5, 13);
+    cairo_move_to(cr, lx - 5.5, 13);
+    cairo_line_to(cr, lx - 5.5, 10);
+    setColor(cr, hex(0x0b1e3f));
+    cairo_set_line_width(cr, 4.5);
+    cairo_stroke_preserve(cr);
+    setColor(cr, hex(0xced4da));
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    roundedRect(cr, lx - 8.5, 11, 17, 13, 3);
+    fillAndOutline(cr, kGold, hex(0x0b1e3f), 1.5);
+    circle(cr, lx, 16, 2);
+    setColor(cr, hex(0x0b1e3f));
+    cairo_fill(cr);
+    cairo_rectangle(cr, lx - 0.9, 16, 1.8, 4.5);
+    cairo_fill(cr);
     return img;
 }
 

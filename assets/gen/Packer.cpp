@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kGap = 2;          // transparent texels between frames, against filtering bleed
 constexpr int kMaxSide = 2048;
+constexpr int kLargestTurned = 128;  // texels; figures, icons and sparkles are smaller
 
 struct Box {
     int x = 0, y = 0, w = 0, h = 0;
@@ -90,8 +91,10 @@ PackResult packAtlas(std::vector<NamedImage>& images, const std::string& dir,
     int widest = 0;
     for (NamedImage& ni : images) {
         Box trim = opaqueBounds(ni.image);
-        // Tall frames lie on their side: shelves of landscape frames waste less.
-        bool rotate = trim.h > trim.w + 4;
+        // Tall frames lie on their side: shelves of landscape frames waste less. Large ones
+        // (panels with lines of text, full-screen effects) stay upright: the software
+        // renderer samples a turned frame with uneven rounding, which sets letters out of line.
+        bool rotate = trim.h > trim.w + 4 && trim.h <= kLargestTurned;
         items.push_back({&ni, trim, rotate});
         area += long(items.back().packedW() + kGap) * (items.back().packedH() + kGap);
         widest = std::max(widest, items.back().packedW());

@@ -20,7 +20,7 @@ struct PackResult {
     int trimmed = 0, rotated = 0;  // how many frames were trimmed or stored turned
 };
 
-// Trims each image's transparent border, turns tall frames on their side, packs them on shelves
+// Trims each image's transparent border, turns tall frames up to 128 texels high on their side, packs them on shelves
 // with a gap between neighbours and writes <dir>/<texture> and <dir>/<plist>.
 PackResult packAtlas(std::vector<NamedImage>& images, const std::string& dir,
                      const std::string& plist, const std::string& texture);

@@ -1,5 +1,6 @@
 #include "hosts/android/AndroidGame.h"
 
+#include "hosts/common/GameScenes.h"
 #include "platform/director/Director.h"
 #include "platform/render/gles2/Gles2Renderer.h"
 #include "shell/Application.h"
@@ -25,6 +26,7 @@ AndroidGame::AndroidGame(const Folders& folders, platform::Size surface, const C
     if (customisation.config) customisation.config(config);
     engine_ = std::make_unique<platform::Engine>(config);
     if (customisation.engineMade) customisation.engineMade(*engine_);
+    lantag::registerGameScenes();
     app_ = std::make_unique<lantag::Application>(lantag::splashScene);
     app_->startUp();
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "hosts/common/GameScenes.h"
 #include "hosts/desktop/FirstScene.h"
 #include "platform/director/Director.h"
 #include "platform/host/sdl/SdlHostServices.h"
@@ -13,7 +14,9 @@ namespace lantag::desktop {
 
 DesktopGame::DesktopGame(platform::EngineConfig config, Content content)
     : engine_(std::move(config)), content_(content) {
-    if (content_ == Content::Game) app_ = std::make_unique<lantag::Application>(lantag::splashScene);
+    if (content_ != Content::Game) return;
+    lantag::registerGameScenes();
+    app_ = std::make_unique<lantag::Application>(lantag::splashScene);
 }
 
 DesktopGame::~DesktopGame() = default;

@@ -15,7 +15,7 @@
 #include "hosts/desktop/SessionRecord.h"
 #include "hosts/desktop/WindowSeat.h"
 #include "hosts/desktop/WindowPath.h"
-#include "hosts/headless/GameRunner.h"
+#include "hosts/gamerunner/GameRunner.h"
 #include "platform/core/Log.h"
 #include "platform/director/Director.h"
 #include "platform/engine/Engine.h"
@@ -23,6 +23,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/resources/TextureCache.h"
 #include "platform/store/BufferedStore.h"
+#include "shell/SceneRegistry.h"
 
 namespace lantag::desktop {
 namespace {
@@ -34,8 +35,8 @@ constexpr int kMouseTouchId = 0;
 
 // The headless demo's walk through the game, in game time.
 constexpr const char* kDemoScreenshot = "lantag-demo.png";
-constexpr const char* kMenuScene = "MainMenu";
-constexpr const char* kSelectionScene = "SelectionScene";
+constexpr const char* kMenuScene = lantag::scenes::kMainMenu;
+constexpr const char* kSelectionScene = lantag::scenes::kSelectionScene;
 constexpr double kMaxSecondsToMenu = 30;       // the splash and the logo take about 16 s
 constexpr double kMenuIntroSeconds = 2.5;      // the buttons are in place
 constexpr platform::Vec2 kPlayButton{160, 182};

@@ -9,13 +9,15 @@
 #include "platform/host/HostServices.h"
 #include "platform/render/DemoScene.h"
 #include "platform/resources/FileUtils.h"
+#include "shell/Assets.h"
+#include "shell/HostBridge.h"
 
 namespace lantag::desktop {
 namespace {
 
-constexpr const char* kExitTitle = "Exit";
-constexpr const char* kExitText = "Do you really want to exit ?";
-constexpr const char* kPackFont = "Lightsider.ttf";
+using hostbridge::kExitText;
+using hostbridge::kExitTitle;
+constexpr const char* kPackFont = assets::kTextFont;
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Asks before leaving, as the game's main menu does.

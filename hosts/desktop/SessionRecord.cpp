@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "hosts/headless/GameRunner.h"
+#include "hosts/gamerunner/GameRunner.h"
 #include "platform/core/Log.h"
 #include "platform/director/Director.h"
 #include "platform/engine/Engine.h"

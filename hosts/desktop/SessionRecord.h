@@ -19,8 +19,8 @@
 #include <memory>
 #include <string>
 
-#include "hosts/headless/EventLog.h"
-#include "hosts/headless/Recorders.h"
+#include "hosts/gamerunner/EventLog.h"
+#include "hosts/gamerunner/Recorders.h"
 #include "platform/core/Geometry.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 
 #include "hosts/desktop/DesktopGame.h"
 #include "hosts/desktop/SessionRecord.h"
-#include "hosts/headless/GameRunner.h"
+#include "hosts/gamerunner/GameRunner.h"
 #include "platform/director/Director.h"
 #include "platform/host/sdl/SdlHostServices.h"
 #include "platform/render/Renderer.h"

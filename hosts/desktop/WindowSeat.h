@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "hosts/headless/Autoplay.h"
+#include "hosts/autoplay/Autoplay.h"
 
 namespace lantag::desktop {
 

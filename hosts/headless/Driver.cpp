@@ -15,11 +15,12 @@
 #include <optional>
 #include <sstream>
 
-#include "hosts/headless/Autoplay.h"
-#include "hosts/headless/GameRunner.h"
-#include "hosts/headless/SceneTable.h"
+#include "hosts/autoplay/Autoplay.h"
+#include "hosts/common/GameScenes.h"
+#include "hosts/gamerunner/GameRunner.h"
 #include "hosts/headless/Script.h"
 #include "platform/store/KeyValueStore.h"
+#include "shell/SceneRegistry.h"
 #include "shell/StoredState.h"
 
 namespace lantag::headless {
@@ -182,8 +183,9 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.stats = value();
         } else if (a == "--scene") {
             o.scene = value();
-            if (!findScene(o.scene)) {
-                throw BadCommandLine("--scene: no scene class \"" + o.scene + "\" (scenes: " + sceneNames() + ")");
+            registerGameScenes();
+            if (!scenes::find(o.scene)) {
+                throw BadCommandLine("--scene: no scene class \"" + o.scene + "\" (scenes: " + scenes::names() + ")");
             }
         } else {
             throw BadCommandLine("unknown option \"" + a + "\"");

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/GameRunner.h"
+#include "hosts/gamerunner/GameRunner.h"
 
 namespace lantag::headless {
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/common/GameScenes.h"
 #include "hosts/web/WebPage.h"
 #include "platform/audio/web/WebAudio.h"
 #include "platform/core/Scene.h"
@@ -95,6 +96,7 @@ bool WebGame::pageFrame(double nowMs) {
 
 void WebGame::start() {
     page::mark("start");
+    lantag::registerGameScenes();
     app_ = std::make_unique<lantag::Application>(lantag::splashScene);
     app_->startUp();
     lastMs_ = -1;

@@ -14,6 +14,7 @@
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/FrameCache.h"
+#include "shell/Assets.h"
 #include "shell/StoredState.h"
 #include "tests/support/GameFixture.h"
 
@@ -28,7 +29,7 @@ class MenuTest : public test::GameFixture {
 protected:
     /// The main menu as the splash leaves it on a later visit (music flags as stored).
     void openMenu() {
-        loadAtlases({"MenuElems.plist", "GameUIElems.plist"});
+        loadAtlases({assets::kMenuAtlas, assets::kGameUiAtlas});
         setStoredBool(keys::kTextureLoad, true);
         setStoredBool(keys::kOFConnect, true);
         runScene(MainMenu::scene());
@@ -89,7 +90,7 @@ TEST_F(MenuTest, BackDuringTheSplashDoesNothing) {
 }
 
 TEST_F(MenuTest, FirstEntryFadesTheBackgroundInAndStartsTheMusicOnceTheFirstObjectLands) {
-    loadAtlases({"MenuElems.plist", "GameUIElems.plist"});
+    loadAtlases({assets::kMenuAtlas, assets::kGameUiAtlas});
     setStoredBool(keys::kTextureLoad, true);
     setStored(keys::kGamePlayed, 4);
     setStored(keys::kGameTovikcoins, 120);

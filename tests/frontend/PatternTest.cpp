@@ -12,6 +12,7 @@
 #include "platform/actions/ActionManager.h"
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
+#include "shell/Assets.h"
 #include "shell/StoredState.h"
 #include "tests/support/GameFixture.h"
 
@@ -28,7 +29,7 @@ class PatternTest : public test::GameFixture {
 protected:
     /// The credits page as the main menu leaves it: menu atlas loaded, menu music on.
     void openCredits() {
-        loadAtlases({"MenuElems.plist", "GameUIElems.plist"});
+        loadAtlases({assets::kMenuAtlas, assets::kGameUiAtlas});
         setStored(keys::kYAxis, 30);
         runScene(CreditsScene::scene());
     }
@@ -104,7 +105,7 @@ struct PageCase {
 class PageCues : public PatternTest, public ::testing::WithParamInterface<PageCase> {};
 
 TEST_P(PageCues, LeavingDuringTheIntroKeepsTheCuesAlreadyScheduled) {
-    loadAtlases({"MenuElems.plist", "GameUIElems.plist"});
+    loadAtlases({assets::kMenuAtlas, assets::kGameUiAtlas});
     setStored(keys::kYAxis, 30);
     runScene(GetParam().scene());
     wait(0.2);  // the panel's cue comes at 0.7 s
@@ -224,7 +225,7 @@ TEST_F(PatternTest, ObjectsDriftAtSixteenPointsPerSecondAndWrapSeamlessly) {
 }
 
 TEST_F(PatternTest, InfoPageFollowsThePatternWithItsOwnPictures) {
-    loadAtlases({"MenuElems.plist", "GameUIElems.plist"});
+    loadAtlases({assets::kMenuAtlas, assets::kGameUiAtlas});
     setStored(keys::kYAxis, 30);
     runScene(InfoScene::scene());
     wait(1.5);

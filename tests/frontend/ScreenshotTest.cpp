@@ -12,6 +12,7 @@
 #include "frontend/SelectionScene.h"
 #include "platform/director/Director.h"
 #include "platform/render/Renderer.h"
+#include "shell/Assets.h"
 #include "shell/StoredState.h"
 #include "tests/support/GameFixture.h"
 
@@ -23,7 +24,7 @@ protected:
     void prepareMenus() {
         options_.video = true;  // a drawing target for the pictures
         relaunch();
-        loadAtlases({"MenuElems.plist", "GameUIElems.plist"});
+        loadAtlases({assets::kMenuAtlas, assets::kGameUiAtlas});
         setStored(keys::kYAxis, 30);
         setStoredBool(keys::kTextureLoad, true);
         setStoredBool(keys::kOFConnect, true);

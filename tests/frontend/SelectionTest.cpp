@@ -11,6 +11,7 @@
 #include "platform/nodes/Label.h"
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
+#include "shell/Assets.h"
 #include "shell/StoredState.h"
 #include "tests/support/GameFixture.h"
 
@@ -28,7 +29,7 @@ platform::Vec2 cardAt(int team, int page) {
 class SelectionTest : public test::GameFixture {
 protected:
     void openSelection(int balance, std::vector<int> unlocked = {}) {
-        loadAtlases({"MenuElems.plist", "GameUIElems.plist"});
+        loadAtlases({assets::kMenuAtlas, assets::kGameUiAtlas});
         setStored(keys::kYAxis, 30);
         setStoredBool(keys::teamUnlock(1), true);
         for (int t : unlocked) setStoredBool(keys::teamUnlock(t), true);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/SceneTable.h"
 #include "match/MatchScene.h"
 #include "platform/nodes/Label.h"
+#include "shell/Assets.h"
 #include "shell/StoredState.h"
 #include "shell/Teams.h"
 #include "tests/support/GameFixture.h"
@@ -49,7 +49,7 @@ protected:
         setStored(keys::kGameTovikcoins, s.coins);
         setStoredString(keys::kPlayerRole, s.role);
         setStored(keys::kGamePlayed, s.gamePlayed);
-        loadAtlases(headless::matchAtlases(s.player, s.computer));
+        loadAtlases(assets::matchAtlases(s.player, s.computer));
     }
     /// Enters a half of class `Scene` from the stored state `s`.
     template <class Scene>

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/TovikLoader.h"
+#include "hosts/common/GameScenes.h"
 #include "platform/actions/Action.h"
 #include "platform/core/Node.h"
 #include "platform/resources/FileUtils.h"
@@ -95,6 +96,7 @@ TEST_F(StartUpTest, RunsItsStepsInOrder) {
 }
 
 TEST_F(StartUpTest, TheGameStartsWithTheSplash) {
+    registerGameScenes();
     Application app(splashScene);
     ASSERT_TRUE(app.startUp());
     step();

@@ -1,6 +1,6 @@
 #include "tests/support/GameFixture.h"
 
-#include "hosts/headless/NodeDump.h"
+#include "hosts/gamerunner/NodeDump.h"
 
 namespace lantag::test {
 

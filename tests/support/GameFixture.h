@@ -7,7 +7,7 @@
 //     class CreditsTest : public lantag::test::GameFixture {};
 //
 //     TEST_F(CreditsTest, BackLeavesForTheMainMenu) {
-//         loadAtlases({"MenuElems.plist", "GameUIElems.plist"});
+//         loadAtlases({assets::kMenuAtlas, assets::kGameUiAtlas});
 //         runScene(lantag::CreditsScene::scene());
 //         wait(1.5);
 //         back();
@@ -29,11 +29,12 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/GameRunner.h"
+#include "hosts/gamerunner/GameRunner.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/director/Director.h"
 #include "platform/store/KeyValueStore.h"
+#include "shell/Assets.h"
 
 namespace lantag::test {
 

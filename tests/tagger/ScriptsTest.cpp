@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -108,6 +110,64 @@ TEST(TaggerHalfScript, RunsFollowOneAnotherUntilTheClockEndsTheHalf) {
     EXPECT_EQ(trace.storedBefore("LantagPlayerScore", "RunnerScene"), "0");
     EXPECT_EQ(trace.storedBefore("LantagCTap", "RunnerScene"), "false");
     EXPECT_EQ(trace.storedBefore("LantagSec", "RunnerScene"), "60");
+}
+
+/// Where the body of the player's tagger `k` of team `team` stands in a `tree` line: the body is
+/// the sprite of frame "i.png" whose children hold the figure "team<team>-<k>...", and a node's
+/// own fields come before its children.
+struct Place {
+    double x, y;
+};
+std::optional<Place> taggerIn(const std::string& tree, int team, int k) {
+    const std::string figure = "\"frame\":\"team" + std::to_string(team) + "-" + std::to_string(k);
+    const std::size_t at = tree.find(figure);
+    if (at == std::string::npos) return std::nullopt;
+    const std::size_t body = tree.rfind("\"frame\":\"i.png\"", at);
+    if (body == std::string::npos) return std::nullopt;
+    const std::size_t fields = tree.rfind("\"x\":", body);
+    std::smatch m;
+    const std::string from = tree.substr(fields, body - fields);
+    if (!std::regex_search(from, m, std::regex("\"x\":([-0-9.e]+),\"y\":([-0-9.e]+)"))) return std::nullopt;
+    return Place{std::stod(m[1].str()), std::stod(m[2].str())};
+}
+
+// The controls as the README gives them: a tap on a spot of a line moves that line's tagger
+// only once the player has taken it by tapping it; before, only the marker shows. With seed 1
+// the opening formation has tagger 1 at x = 116 on line 1 and tagger 3 at x = 50 on line 3.
+TEST(TaggerHalfScript, ATaggerTakenByATapWalksToTheSpotTappedOnItsLine) {
+    const Trace trace = play({"--seed", "1", "--scene", "TaggerScene", "--set", "LantagPlayerRole=Tagger", "--set",
+                              "LantagPlayerSelect=3", "--set", "LantagComputerSelect=5", "--set", "LantagMin=1",
+                              "--set", "LantagSec=60"},
+                             "take_a_tagger.script");
+    std::vector<std::string> trees;
+    for (const std::string& line : trace.lines)
+        if (Trace::is(line, "tree")) trees.push_back(line);
+    ASSERT_EQ(trees.size(), 4u);
+    // Line taggers sway about their spot: 12 either side on line 1, 8 on line 3.
+    struct Expected {
+        const char* when;
+        double tagger1, tagger3;
+    };
+    const Expected dumps[] = {
+        {"the formation", 116, 50},
+        {"a spot on line 3 tapped while tagger 1 is current", 116, 50},
+        {"tagger 3 taken and sent to the spot", 116, 204},
+        {"tagger 1 taken again and sent to the right end of line 1", 280, 204},
+    };
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+        SCOPED_TRACE(dumps[i].when);
+        const auto one = taggerIn(trees[i], 3, 1), three = taggerIn(trees[i], 3, 3);
+        ASSERT_TRUE(one && three);
+        EXPECT_EQ(one->y, 35);
+        EXPECT_LE(std::fabs(one->x - dumps[i].tagger1), 12);
+        EXPECT_EQ(three->y, 275);
+        EXPECT_LE(std::fabs(three->x - dumps[i].tagger3), 8);
+    }
+    // Taking a tagger calls it by its number; the half went on without a tag or a pause.
+    EXPECT_EQ(trace.soundsIn("TaggerScene", "t1p3a.mp3") + trace.soundsIn("TaggerScene", "t1p3b.mp3"), 1);
+    EXPECT_EQ(trace.soundsIn("TaggerScene", "t1p1a.mp3") + trace.soundsIn("TaggerScene", "t1p1b.mp3"), 1);
+    EXPECT_EQ(trace.soundsIn("TaggerScene", "tag_sfx.mp3"), 0);
+    EXPECT_EQ(trace.soundsIn("TaggerScene", "button.mp3"), 0);
 }
 
 // A whole match: the versus intro tosses for the roles (with seed 1 the player's team tags

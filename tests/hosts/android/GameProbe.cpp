@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "hosts/android/AndroidLibrary.h"
-#include "hosts/headless/GameRunner.h"
+#include "hosts/gamerunner/GameRunner.h"
 #include "platform/audio/record/RecordingAudio.h"
 #include "platform/audio/sdl/SdlMixerAudio.h"
 #include "platform/director/Director.h"

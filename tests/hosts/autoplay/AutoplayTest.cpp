@@ -10,9 +10,9 @@
 #include <iterator>
 #include <sstream>
 
-#include "hosts/headless/Autoplay.h"
+#include "hosts/autoplay/Autoplay.h"
 #include "hosts/headless/Driver.h"
-#include "hosts/headless/GameRunner.h"
+#include "hosts/gamerunner/GameRunner.h"
 #include "platform/store/KeyValueStore.h"
 #include "tests/hosts/autoplay/TournamentWatch.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/GameRunner.h"
+#include "hosts/gamerunner/GameRunner.h"
 
 namespace lantag::test {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "hosts/desktop/DesktopGame.h"
-#include "hosts/headless/GameRunner.h"
+#include "hosts/gamerunner/GameRunner.h"
 #include "platform/director/Director.h"
 #include "platform/engine/Engine.h"
 #include "platform/host/sdl/SdlHostServices.h"

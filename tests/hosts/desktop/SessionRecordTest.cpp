@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "hosts/desktop/SessionRecord.h"
-#include "hosts/headless/GameRunner.h"
+#include "hosts/gamerunner/GameRunner.h"
 #include "hosts/headless/Script.h"
 
 namespace lantag::desktop {

@@ -1,4 +1,5 @@
 // The scene test fixture itself, on the credits page.
+#include "shell/Assets.h"
 #include "tests/support/GameFixture.h"
 
 #include "frontend/CreditsScene.h"
@@ -11,7 +12,7 @@ namespace {
 class FixtureTest : public GameFixture {};
 
 TEST_F(FixtureTest, RunsASceneRecordsWhatItDoesAndFindsItsNodes) {
-    loadAtlases({"MenuElems.plist", "GameUIElems.plist"});
+    loadAtlases({assets::kMenuAtlas, assets::kGameUiAtlas});
     runScene(CreditsScene::scene());
     EXPECT_EQ(sceneName(), "CreditsScene");
     ASSERT_NE(layer<CreditsScene>(), nullptr);
@@ -30,7 +31,7 @@ TEST_F(FixtureTest, RunsASceneRecordsWhatItDoesAndFindsItsNodes) {
 }
 
 TEST_F(FixtureTest, TapsTheBackButtonAndWaitsForTheNextScene) {
-    loadAtlases({"MenuElems.plist", "GameUIElems.plist"});
+    loadAtlases({assets::kMenuAtlas, assets::kGameUiAtlas});
     runScene(CreditsScene::scene());
     wait(1.5);
     clearEvents();

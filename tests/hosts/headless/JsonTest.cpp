@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "hosts/headless/Json.h"
+#include "hosts/gamerunner/Json.h"
 
 namespace lantag::headless::json {
 namespace {

@@ -10,8 +10,8 @@
 #include <locale>
 #include <regex>
 
-#include "hosts/headless/EventLog.h"
-#include "hosts/headless/FrameTimes.h"
+#include "hosts/gamerunner/EventLog.h"
+#include "hosts/gamerunner/FrameTimes.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "tests/hosts/headless/HeadlessRun.h"
 #include "tests/support/StoreHeldElsewhere.h"

@@ -4,7 +4,8 @@
 //
 //   node tests/hosts/web/page.test.mjs     (LANTAG_WEB_PAGE: the folder of index.html;
 //                                           LANTAG_WEB_SHOTS: where the pictures go)
-// Exits 77 (skipped) only when Chromium cannot start here.
+// Exits 77 (skipped), saying why, when playwright-core is not installed (tools/web-setup)
+// or Chromium cannot start here.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
@@ -13,7 +14,13 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 const require = createRequire(import.meta.url);
-const { chromium } = require('playwright-core');
+let chromium;
+try {
+  ({ chromium } = require('playwright-core'));
+} catch (e) {
+  console.log('SKIPPED: the npm package playwright-core is not installed (tools/web-setup installs it), so the web page is not tested');
+  process.exit(77);
+}
 
 const pageDir = process.env.LANTAG_WEB_PAGE;
 const shotsDir = process.env.LANTAG_WEB_SHOTS || path.join(process.cwd(), 'shots');

@@ -1,4 +1,4 @@
-#include "hosts/headless/NodeDump.h"
+#include "hosts/gamerunner/NodeDump.h"
 
 #include "platform/core/Node.h"
 #include "platform/nodes/Label.h"

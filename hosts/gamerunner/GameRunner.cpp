@@ -1,4 +1,4 @@
-#include "hosts/headless/GameRunner.h"
+#include "hosts/gamerunner/GameRunner.h"
 
 #include <unistd.h>
 
@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "hosts/headless/NodeDump.h"
-#include "hosts/headless/Recorders.h"
-#include "hosts/headless/SceneTable.h"
+#include "hosts/common/GameScenes.h"
+#include "hosts/gamerunner/NodeDump.h"
+#include "hosts/gamerunner/Recorders.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/director/Director.h"
@@ -23,6 +23,7 @@
 #include "platform/store/sqlite/SqliteStore.h"
 #include "shell/Application.h"
 #include "shell/HostBridge.h"
+#include "shell/SceneRegistry.h"
 
 #ifndef LANTAG_DEFAULT_ASSET_DIR
 #define LANTAG_DEFAULT_ASSET_DIR ""
@@ -106,6 +107,8 @@ std::unique_ptr<platform::Engine> makeEngine(const RunnerOptions& options, const
 }  // namespace
 
 GameRunner::GameRunner(RunnerOptions options) : options_(std::move(options)), services_(new Services) {
+    // Every scene the game can lead to, before anything asks for one by name.
+    lantag::registerGameScenes();
     log_.setClock([this](uint64_t& frame, double& t) {
         frame = frame_;
         t = time();
@@ -177,12 +180,12 @@ void GameRunner::watchLog() {
 // --- Starting ------------------------------------------------------------------------------
 
 void GameRunner::launch(platform::Scene* first, const std::function<void()>& beforeFirstScene) {
-    app_ = std::make_unique<lantag::Application>([first] { return first ? first : makeFirstScene(); });
+    app_ = std::make_unique<lantag::Application>([first] { return first ? first : lantag::splashScene(); });
     app_->startUp(beforeFirstScene);
 }
 
 bool GameRunner::launchScene(const std::string& name, const std::function<void()>& beforeFirstScene) {
-    const SceneEntry* entry = findScene(name);
+    const lantag::scenes::SceneEntry* entry = lantag::scenes::find(name);
     if (!entry) return false;
     launch(entry->make(), [&] {
         if (beforeFirstScene) beforeFirstScene();
@@ -200,7 +203,7 @@ bool GameRunner::launchScene(const std::string& name, const std::function<void()
 
 lantag::Application& GameRunner::application() {
     // A scene run without start-up still goes to the background the shell's way.
-    if (!app_) app_ = std::make_unique<lantag::Application>([] { return makeFirstScene(); });
+    if (!app_) app_ = std::make_unique<lantag::Application>(lantag::splashScene);
     return *app_;
 }
 

@@ -1,4 +1,4 @@
-#include "hosts/headless/Json.h"
+#include "hosts/gamerunner/Json.h"
 
 #include <cmath>
 #include <cstdio>

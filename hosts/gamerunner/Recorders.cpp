@@ -1,4 +1,4 @@
-#include "hosts/headless/Recorders.h"
+#include "hosts/gamerunner/Recorders.h"
 
 namespace lantag::headless {
 

@@ -1,4 +1,4 @@
-#include "hosts/headless/FrameTimes.h"
+#include "hosts/gamerunner/FrameTimes.h"
 
 #include <cmath>
 

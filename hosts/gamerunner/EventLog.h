@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/Json.h"
+#include "hosts/gamerunner/Json.h"
 
 namespace lantag::headless {
 

@@ -1,11 +1,11 @@
-#include "hosts/headless/AutoplayMatch.h"
+#include "hosts/autoplay/AutoplayMatch.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
-#include "hosts/headless/AutoplayScreen.h"
+#include "hosts/autoplay/AutoplayScreen.h"
 #include "match/Court.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
@@ -88,7 +88,7 @@ CourtView readCourt(platform::Scene* scene) {
     if (!scene) return view;
     for (Node* figure : screen::findAll(scene, [](const Node& n) {
              return n.tag() >= 1 && n.tag() <= 2 * court::kMembers && n.parent() &&
-                    screen::pictureOf(*n.parent()) == "i.png";
+                    screen::pictureOf(*n.parent()) == court::picture::kBody;
          })) {
         const int member = court::memberOfFigure(figure->tag());
         CourtMember& m = court::isPlayersFigure(figure->tag()) ? view.mine[member] : view.theirs[member];
@@ -97,20 +97,20 @@ CourtView readCourt(platform::Scene* scene) {
         m.at = screen::worldPosition(body);
         m.team = teamOfPicture(screen::pictureOf(*figure));
         for (Node* part : body.children()) {
-            if (screen::pictureOf(*part) == "di.png" && part->opacity() == 255) m.current = true;
+            if (screen::pictureOf(*part) == court::picture::kRing && part->opacity() == 255) m.current = true;
             if (dynamic_cast<platform::Menu*>(part)) {
                 for (Node* item : part->children()) m.button = screen::worldRect(*item);
             }
         }
     }
     for (Node* tile : screen::findAll(scene, [](const Node& n) {
-             return screen::pictureOf(n) == "tile.png" && n.zOrder() == court::depth::kTile;
+             return screen::pictureOf(n) == court::picture::kTile && n.zOrder() == court::depth::kTile;
          })) {
         view.tiles.push_back(screen::worldPosition(*tile));
     }
     view.buttons = screen::buttonRects(scene);
-    if (Node* go = screen::findPicture(scene, "go.png")) view.prompt = go->scaleX() > 0.5;
-    if (Node* popup = screen::findPicture(scene, "popup.png")) {
+    if (Node* go = screen::findPicture(scene, court::picture::kGo)) view.prompt = go->scaleX() > 0.5;
+    if (Node* popup = screen::findPicture(scene, court::picture::kPopup)) {
         const Vec2 at = screen::worldPosition(*popup);
         view.popup = at.x > 60 && at.x < 260;
         for (Node* child : popup->children()) {
@@ -119,9 +119,9 @@ CourtView readCourt(platform::Scene* scene) {
             if (*text == kTapToContinue && child->scaleX() > 0.5) view.tapToContinue = true;
             if (*text == kHomeRun || *text == kTagged || *text == kTimeUp || *text == kPause) view.title = *text;
         }
-        if (view.popup && view.title == kPause) view.resume = screen::buttonCentre(popup, "resume.png");
+        if (view.popup && view.title == kPause) view.resume = screen::buttonCentre(popup, court::picture::kResume);
     }
-    if (Node* panel = screen::findPicture(scene, "stat.png")) {
+    if (Node* panel = screen::findPicture(scene, court::picture::kClockPanel)) {
         // The two scores are the clock panel's right-hand numbers: the player's, then the computer's.
         std::vector<std::pair<double, int>> numbers;
         for (Node* child : panel->children()) {

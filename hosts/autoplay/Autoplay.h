@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/GameRunner.h"
-#include "hosts/headless/Json.h"
+#include "hosts/gamerunner/GameRunner.h"
+#include "hosts/gamerunner/Json.h"
 #include "platform/core/Geometry.h"
 #include "platform/random/Random.h"
 

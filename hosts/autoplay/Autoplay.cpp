@@ -1,15 +1,20 @@
-#include "hosts/headless/Autoplay.h"
+#include "hosts/autoplay/Autoplay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "hosts/headless/AutoplayMatch.h"
-#include "hosts/headless/AutoplayScreen.h"
+#include "frontend/MainMenu.h"
+#include "frontend/SelectionScene.h"
+#include "hosts/autoplay/AutoplayMatch.h"
+#include "hosts/autoplay/AutoplayScreen.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
+#include "results/ResultScene.h"
+#include "shell/HostBridge.h"
+#include "shell/SceneRegistry.h"
 
 namespace lantag::headless {
 
@@ -19,12 +24,12 @@ using platform::Node;
 using platform::Vec2;
 
 // Screens, by the class names the game gives them.
-constexpr const char* kMainMenu = "MainMenu";
-constexpr const char* kSelection = "SelectionScene";
-constexpr const char* kRunnerHalf = "RunnerScene";
-constexpr const char* kTaggerHalf = "TaggerScene";
-constexpr const char* kResult = "ResultScene";
-constexpr const char* kTrophy = "FinalResultScene";
+constexpr const char* kMainMenu = scenes::kMainMenu;
+constexpr const char* kSelection = scenes::kSelectionScene;
+constexpr const char* kRunnerHalf = scenes::kRunnerScene;
+constexpr const char* kTaggerHalf = scenes::kTaggerScene;
+constexpr const char* kResult = scenes::kResultScene;
+constexpr const char* kTrophy = scenes::kFinalResultScene;
 
 // A screen has settled when its buttons and texts have not moved for this many frames.
 constexpr int kSettledFrames = 8;
@@ -41,8 +46,8 @@ constexpr int kTrophyFrames = 240;
 constexpr double kCardWindowBottom = 60;
 constexpr double kCardWindowTop = 312;
 
-constexpr const char* kUnlockTitle = "Unlock Team";
-constexpr const char* kContinueTitle = "Continue Play";
+using hostbridge::kContinuePlayTitle;
+using hostbridge::kUnlockTeamTitle;
 
 /// The first number in `text`, if any.
 std::optional<int> firstNumber(const std::string& text) {
@@ -221,7 +226,7 @@ bool Autoplay::answerFor(const std::string& title, const std::string& text) {
     const int price = firstNumber(text).value_or(0);
     // A price it knows it cannot pay is declined; one it cannot tell is tried (the game
     // refuses what the balance does not cover).
-    if (title == kUnlockTitle || title == kContinueTitle) {
+    if (title == kUnlockTeamTitle || title == kContinuePlayTitle) {
         if (balance_ && price > *balance_) return false;
         if (balance_) *balance_ -= price;
         report_.coinsSpent += price;
@@ -244,7 +249,7 @@ void Autoplay::earned(int coins) {
 
 void Autoplay::actOnMainMenu() {
     const bool settled = hasSettled();
-    const std::optional<Vec2> play = screen::buttonCentre(seat_.screen(), "play.png");
+    const std::optional<Vec2> play = screen::buttonCentre(seat_.screen(), MainMenu::kPlayButton);
     if (!settled || !play || inputSent_ || hesitate()) {
         seat_.idle();
         return;
@@ -261,7 +266,7 @@ void Autoplay::actOnSelection() {
         return;
     }
     // The balance stands on the panel.
-    if (Node* panel = screen::findPicture(scene, "selection_bg.png")) {
+    if (Node* panel = screen::findPicture(scene, SelectionScene::kPanelPicture)) {
         for (const std::string& text : screen::texts(panel)) {
             if (const auto n = firstNumber(text)) balance_ = *n;
         }
@@ -344,8 +349,8 @@ void Autoplay::actOnResult() {
     }
     const auto score = screen::numberAfter(scene, "score: ");
     const auto coins = screen::numberAfter(scene, "tovikcoins: ");
-    const bool won = screen::findPicture(scene, "won_bg.png");
-    const bool lost = screen::findPicture(scene, "lose_bg.png");
+    const bool won = screen::findPicture(scene, ResultScene::kWonBanner);
+    const bool lost = screen::findPicture(scene, ResultScene::kLostBanner);
     if (!resultNoted_ && score && coins) {
         resultNoted_ = true;
         AutoplayReport::Match m;
@@ -363,9 +368,9 @@ void Autoplay::actOnResult() {
         seat_.idle();
         return;
     }
-    const char* action = won ? "nextteam.png" : lost ? "contineu.png" : "rematch.png";
+    const char* action = won ? ResultScene::kNextTeamButton : lost ? ResultScene::kContinueButton : ResultScene::kRematchButton;
     const std::optional<Vec2> next = screen::buttonCentre(scene, action);
-    const std::optional<Vec2> quit = screen::buttonCentre(scene, "quit.png");
+    const std::optional<Vec2> quit = screen::buttonCentre(scene, ResultScene::kQuitButton);
     if (quit) pictureOnce("result");
     if (quitting_ || !next) {
         if (quit) tapButton(*quit); else seat_.idle();

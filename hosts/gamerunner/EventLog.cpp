@@ -1,4 +1,4 @@
-#include "hosts/headless/EventLog.h"
+#include "hosts/gamerunner/EventLog.h"
 
 #include <algorithm>
 

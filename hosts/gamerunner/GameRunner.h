@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/EventLog.h"
-#include "hosts/headless/FrameTimes.h"
+#include "hosts/gamerunner/EventLog.h"
+#include "hosts/gamerunner/FrameTimes.h"
 #include "platform/core/Geometry.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "hosts/headless/Json.h"
+#include "hosts/gamerunner/Json.h"
 
 namespace platform {
 class Node;

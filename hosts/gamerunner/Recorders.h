@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "hosts/headless/EventLog.h"
+#include "hosts/gamerunner/EventLog.h"
 #include "platform/audio/Audio.h"
 #include "platform/host/HostServices.h"
 

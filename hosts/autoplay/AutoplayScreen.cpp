@@ -1,4 +1,4 @@
-#include "hosts/headless/AutoplayScreen.h"
+#include "hosts/autoplay/AutoplayScreen.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/Autoplay.h"
+#include "hosts/autoplay/Autoplay.h"
 #include "platform/core/Geometry.h"
 #include "platform/random/Random.h"
 
