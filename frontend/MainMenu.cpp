@@ -112,7 +112,7 @@ void MainMenu::playBGMusic(Node* object) {
 }
 
 void MainMenu::action2() {
-    logo_ = platform::Sprite::createWithSpriteFrameName("game_logo.png");
+    logo_ = platform::Sprite::createWithSpriteFrameName(assets::kGameLogo);
     logo_->setPosition(160, kLogoHiddenY);
     addChild(logo_, 1);
     logo_->runAction(EaseBackOut::create(MoveTo::create(0.3, {160, 345})));

@@ -46,7 +46,7 @@ void TovikLoader::buildScene() {
     // mascot comes on, so the first frame waits for none of them.
     MainMenu::prefetchPictures();  // the splash runs for 15 s before the menu needs them
 
-    gameLogo_ = platform::Sprite::create("game_logo.png");
+    gameLogo_ = platform::Sprite::create(assets::kGameLogo);
     gameLogo_->setPosition(160, 240);
     gameLogo_->setScale(0.85);
     addChild(gameLogo_, 0);

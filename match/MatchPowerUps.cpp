@@ -87,7 +87,7 @@ void MatchScene::addPowerUp(Node* /*sender*/) {
     // Nothing once the run is over, even while a home run's end waits for its `getScore`
     // (no power-up behind the end-of-run panel); a timed power-up in effect re-arms the cycle
     // itself.
-    if (halfOver || scoreRequested_ || powerActive) return;
+    if (halfOver || scoreRequested_ || powerUps.active) return;
     Director::get().audio().playEffect(kAppearSound);
     const int kind = drawPowerUpKind();
     const int tile = drawPowerUpTile();
@@ -96,7 +96,7 @@ void MatchScene::addPowerUp(Node* /*sender*/) {
         powerUp->setPosition(at);
         addChild(powerUp, court::depthAt(at.y), powerups::kTag);
         pausables.emplace_back(powerUp->childByTag(powerups::kIconTag));
-        courtPowerUps.emplace_back(powerUp);
+        powerUps.onCourt.emplace_back(powerUp);
         powerUp->runAction(Sequence::create({DelayTime::create(powerups::kLifeSeconds),
                                              CallFuncN::create([this](Node* p) { removeSprite(p); })}));
     }
@@ -113,28 +113,28 @@ void MatchScene::armNextPowerUp() {
 
 void MatchScene::removeSprite(Node* node) {
     RefPtr<Node> keep(node);  // the lists may hold its last references
-    if (eraseFrom(pausables, node)) powerActive = false;
-    eraseFrom(courtPowerUps, node);
+    if (eraseFrom(pausables, node)) powerUps.active = false;
+    eraseFrom(powerUps.onCourt, node);
     node->removeFromParent(true);
 }
 
-void MatchScene::speedDown(Node* /*sender*/) { speedDivisor = court::kNormalSpeedDivisor; }
+void MatchScene::speedDown(Node* /*sender*/) { powerUps.speedDivisor = court::kNormalSpeedDivisor; }
 
 void MatchScene::updatePowerScore(double /*dt*/) {
-    if (powerPoints < 1) {
+    if (powerUps.points < 1) {
         unschedule(&MatchScene::updatePowerScore);
         return;
     }
-    --powerPoints;
-    playerScore = stored::plus(playerScore, 1);
-    playerScoreLabel->setString(scoreboard::scoreText(playerScore));
+    --powerUps.points;
+    score.player = stored::plus(score.player, 1);
+    score.playerLabel->setString(scoreboard::scoreText(score.player));
 }
 
 // --- Collection -----------------------------------------------------------------------------
 
 void MatchScene::collectPowerUps(const PerMember<Rect>& strips) {
     std::vector<RefPtr<Sprite>> collected;
-    for (const RefPtr<Sprite>& p : std::vector<RefPtr<Sprite>>(courtPowerUps)) {
+    for (const RefPtr<Sprite>& p : std::vector<RefPtr<Sprite>>(powerUps.onCourt)) {
         const Vec2 at = p->position();
         const Rect square{at.x - kReachHalf, at.y - kReachHalf, 2 * kReachHalf, 2 * kReachHalf};
         if (std::none_of(strips.begin(), strips.end(), [&](const Rect& s) { return square.intersects(s); }))
@@ -144,7 +144,7 @@ void MatchScene::collectPowerUps(const PerMember<Rect>& strips) {
     }
     for (const RefPtr<Sprite>& p : collected) {
         p->stopAllActions();
-        eraseFrom(courtPowerUps, p.get());
+        eraseFrom(powerUps.onCourt, p.get());
         p->removeFromParent(true);
     }
 }
@@ -166,24 +166,24 @@ void MatchScene::collectOne(Sprite* powerUp) {
     const powerups::Kind& kind = powerups::kKinds[number == 0 ? powerups::kKinds.count : number];
     switch (kind.effect) {
     case powerups::Effect::Speed:
-        powerActive = true;
-        speedDivisor = court::kFastSpeedDivisor;
+        powerUps.active = true;
+        powerUps.speedDivisor = court::kFastSpeedDivisor;
         showBanner(kSpeedIcon.frame, kSpeedIcon.y, kSpeedIcon.scale, [this] { speedDown(this); });
         rearmSpawn();
         break;
     case powerups::Effect::Clock:
-        powerActive = true;
+        powerUps.active = true;
         unschedule(&MatchScene::timer);
         showBanner(kClockIcon.frame, kClockIcon.y, kClockIcon.scale, [this] { schedTimer(this); });
         rearmSpawn();
         break;
     case powerups::Effect::Points:
-        powerPoints = kind.amount;
+        powerUps.points = kind.amount;
         schedule(&MatchScene::updatePowerScore, kBonusTick);
         showPickUpLabel(at, kind.label);
         break;
     case powerups::Effect::Coins:
-        matchCoins = stored::plus(matchCoins, kind.amount);
+        score.matchCoins = stored::plus(score.matchCoins, kind.amount);
         showPickUpLabel(at, kind.label);
         break;
     }

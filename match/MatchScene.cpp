@@ -116,7 +116,7 @@ void MatchScene::onEnter() {
     resetRunState();
     resetHalfState(store);
     pausables.clear();
-    courtPowerUps.clear();
+    powerUps.onCourt.clear();
     readStoredState();
 
     buildCourt();
@@ -140,9 +140,9 @@ void MatchScene::resetRunState() {
     halfOver = false;
     started = false;
     awaitingTap = false;
-    powerActive = false;
+    powerUps.active = false;
     progress.fill(1);
-    speedDivisor = court::kNormalSpeedDivisor;
+    powerUps.speedDivisor = court::kNormalSpeedDivisor;
     scoreRequested_ = false;
     scoreTaken_ = false;
     pauseRequested_ = false;
@@ -152,12 +152,12 @@ void MatchScene::readStoredState() {
     KeyValueStore& store = Director::get().store();
     // The clock counts down from a half's start to its end: a stored clock outside that range
     // would never reach the end, or would count past the ends of an int.
-    minutes = std::clamp(store.getInt(keys::kMin), 0, scoreboard::kHalfStartMinutes);
-    seconds = std::clamp(store.getInt(keys::kSec), 1, scoreboard::kHalfStartSeconds);
-    playerScore = store.getInt(keys::kPlayerScore);
-    computerScore = store.getInt(keys::kComputerScore);
-    matchCoins = store.getInt(keys::kGameTovikcoins);
-    halfScore = 0;
+    clock.minutes = std::clamp(store.getInt(keys::kMin), 0, scoreboard::kHalfStartMinutes);
+    clock.seconds = std::clamp(store.getInt(keys::kSec), 1, scoreboard::kHalfStartSeconds);
+    score.player = store.getInt(keys::kPlayerScore);
+    score.computer = store.getInt(keys::kComputerScore);
+    score.matchCoins = store.getInt(keys::kGameTovikcoins);
+    score.half = 0;
 }
 
 void MatchScene::buildCourt() {
@@ -206,14 +206,14 @@ void MatchScene::addButtonAndRing(int k, Sprite* body) {
     button->setOpacity(0);
     button->setEnabled(false);  // the buttons take touches only while the run is under way
     body->addChild(button, court::depth::kOnBody);
-    rosterButtons[k] = button;
+    roster.buttons[k] = button;
 
     Sprite* ring = spriteOfFrame(kRingFrame);
     ring->setPosition(b.width / 2, b.height / 2);
     ring->setOpacity(0);
     body->addChild(ring, court::depth::kOnBody);
     pausables.emplace_back(ring);
-    selectRing[k] = ring;
+    roster.ring[k] = ring;
 }
 
 // Over the figure: the arrow (its height per team follows in `raiseArrows`) and the glow.
@@ -224,19 +224,19 @@ void MatchScene::addArrowAndGlow(int k, Sprite* body, Sprite* figure) {
     arrow->setOpacity(0);
     body->addChild(arrow, court::depth::kOnBody);
     pausables.emplace_back(arrow);
-    selectArrow[k] = arrow;
+    roster.arrow[k] = arrow;
 
     Sprite* glow = spriteOfFrame(kGlowFrame);
     glow->setPosition(b.width / 2, b.height / 2 + kGlowRise);
     glow->setOpacity(k == 1 && firstGlowShownAtEntry() ? 255 : 0);
     body->addChild(glow, court::depth::kOnBody);
-    selectGlow[k] = glow;
+    roster.glow[k] = glow;
 }
 
 void MatchScene::raiseArrows() {
     for (int k = 1; k <= court::kMembers; ++k) {
         const double figureHeight = playerFigures()[k]->contentSize().height;
-        Sprite* arrow = selectArrow[k];
+        Sprite* arrow = roster.arrow[k];
         arrow->setPosition(arrow->position().x, court::arrowHeight(playerTeam, k).above(figureHeight));
     }
 }
@@ -247,51 +247,51 @@ void MatchScene::startStanding() {
         callOn(runnerSprites[k], [this](Node* figure) { rest(figure); });
     }
     for (int k = 1; k <= court::kMembers; ++k) {
-        callOn(selectRing[k], [this](Node* ring) { indicatorFX(ring); });
-        callOn(selectArrow[k], [this](Node* arrow) { indicatorFX2(arrow); });
+        callOn(roster.ring[k], [this](Node* ring) { indicatorFX(ring); });
+        callOn(roster.arrow[k], [this](Node* arrow) { indicatorFX2(arrow); });
     }
 }
 
 void MatchScene::buildClockPanel() {
-    clockPanel = spriteOfFrame(kClockPanelFrame);
-    clockPanel->setPosition(kClockPanelAt);
-    addChild(clockPanel, court::depth::kPanel);
-    minutesLabel = clockLabel(kMinutesLabel);
-    secondsLabel = clockLabel(kSecondsLabel);
-    playerScoreLabel = clockLabel(kPlayerScoreLabel);
-    computerScoreLabel = clockLabel(kComputerScoreLabel);
-    for (Label* label : {minutesLabel, secondsLabel, playerScoreLabel, computerScoreLabel})
-        clockPanel->addChild(label, 0);
+    clock.panel = spriteOfFrame(kClockPanelFrame);
+    clock.panel->setPosition(kClockPanelAt);
+    addChild(clock.panel, court::depth::kPanel);
+    clock.minutesLabel = clockLabel(kMinutesLabel);
+    clock.secondsLabel = clockLabel(kSecondsLabel);
+    score.playerLabel = clockLabel(kPlayerScoreLabel);
+    score.computerLabel = clockLabel(kComputerScoreLabel);
+    for (Label* label : {clock.minutesLabel, clock.secondsLabel, score.playerLabel, score.computerLabel})
+        clock.panel->addChild(label, 0);
 }
 
 void MatchScene::showScores() {
-    playerScoreLabel->setString(scoreboard::scoreText(playerScore));
-    computerScoreLabel->setString(scoreboard::scoreText(computerScore));
+    score.playerLabel->setString(scoreboard::scoreText(score.player));
+    score.computerLabel->setString(scoreboard::scoreText(score.computer));
 }
 
 void MatchScene::continueHalf() {
-    minutesLabel->setString(scoreboard::minutesText(minutes));
-    secondsLabel->setString(scoreboard::secondsText(seconds));
+    clock.minutesLabel->setString(scoreboard::minutesText(clock.minutes));
+    clock.secondsLabel->setString(scoreboard::secondsText(clock.seconds));
     callOn(this, [this](Node* sender) { startFunc(sender); });
     started = true;
 }
 
 void MatchScene::waitForFirstTap() {
-    clockPanel->setOpacity(0);
-    for (Label* label : {minutesLabel, secondsLabel, playerScoreLabel, computerScoreLabel}) label->setOpacity(0);
+    clock.panel->setOpacity(0);
+    for (Label* label : {clock.minutesLabel, clock.secondsLabel, score.playerLabel, score.computerLabel}) label->setOpacity(0);
 
-    instructionPanel = spriteOfFrame(instructionPanelFrame());
-    instructionPanel->setPosition(kInstructionPanelAt);
-    addChild(instructionPanel, court::depth::kPanel);
+    panels.instruction = spriteOfFrame(instructionPanelFrame());
+    panels.instruction->setPosition(kInstructionPanelAt);
+    addChild(panels.instruction, court::depth::kPanel);
 
-    goButton = spriteOfFrame(kGoFrame);
-    goButton->setPosition(kGoButtonAt);
-    addChild(goButton, court::depth::kGoButton);
+    panels.goButton = spriteOfFrame(kGoFrame);
+    panels.goButton->setPosition(kGoButtonAt);
+    addChild(panels.goButton, court::depth::kGoButton);
     Sprite* glow = spriteOfFrame(kGoGlowFrame);
-    const Size g = goButton->contentSize();
+    const Size g = panels.goButton->contentSize();
     glow->setPosition(g.width / 2, g.height / 2);
     glow->setScale(kGoGlowSmall);
-    goButton->addChild(glow, court::depth::kGoButtonGlow);
+    panels.goButton->addChild(glow, court::depth::kGoButtonGlow);
     glow->runAction(RepeatForever::create(Sequence::create(
         {ScaleTo::create(kGoGlowPulse, kGoGlowLarge), ScaleTo::create(kGoGlowPulse, kGoGlowSmall)})));
 }
@@ -318,7 +318,7 @@ void MatchScene::setTiles() {
 }
 
 void MatchScene::setRosterEnabled(bool enabled) {
-    for (Menu* button : rosterButtons)
+    for (Menu* button : roster.buttons)
         if (button) button->setEnabled(enabled);
 }
 
@@ -335,7 +335,7 @@ void MatchScene::selectMember(int k) {
     Director::get().audio().playEffect(voiceLine(k, draw));
     for (int j = 1; j <= court::kMembers; ++j) {
         const uint8_t opacity = j == k ? 255 : 0;
-        for (Sprite* marker : {selectGlow[j], selectRing[j], selectArrow[j]})
+        for (Sprite* marker : {roster.glow[j], roster.ring[j], roster.arrow[j]})
             if (marker) marker->setOpacity(opacity);
     }
     setCurrentMember(k);
@@ -376,8 +376,8 @@ void MatchScene::onExit() {
     removeAllChildren(true);
     for (auto& node : pausables) node->removeFromParent(true);
     pausables.clear();
-    for (auto& powerUp : courtPowerUps) powerUp->removeFromParent(true);
-    courtPowerUps.clear();
+    for (auto& powerUp : powerUps.onCourt) powerUp->removeFromParent(true);
+    powerUps.onCourt.clear();
     tiles.clear();
     Layer::onExit();
 }

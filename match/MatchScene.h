@@ -154,62 +154,86 @@ public:
     /// The back key pauses a run under way.
     void onBackKey() override;
 
-    // --- State of the run (shared by both halves' rules; the scene graph owns the nodes) --
+    // --- What both halves' rules read and write: the court and the run -------------------
+    // (The scene graph owns the nodes.)
     Sprite* background = nullptr;        // the court picture
-    Sprite* exitCover = nullptr;         // cover faded in when leaving for the menu
-    platform::LayerColor* pauseShade = nullptr;
-    Sprite* popup = nullptr;             // pause and end-of-run panel
-    Sprite* clockPanel = nullptr;        // holds the clock and score labels
-
     PerMember<Sprite*> runners{};        // runner bodies
     PerMember<Sprite*> runnerSprites{};  // runner figures (children of the bodies)
     PerMember<Sprite*> taggers{};        // tagger bodies; 5 is the centre tagger
     PerMember<Sprite*> taggerSprites{};  // tagger figures
-    PerMember<platform::Menu*> rosterButtons{};  // over the player's side
-    PerMember<Sprite*> selectGlow{};     // "gi.png" under the selected member
-    PerMember<Sprite*> selectRing{};     // "di.png", pulsing
-    PerMember<Sprite*> selectArrow{};    // "indiarrow.png", bobbing over the figure
     std::vector<Sprite*> tiles;          // the tap targets, made by `setTiles`
-
+    court::HitRects hitRects;            // runnerRects, taggerRects, tileRects
+    Sprite* tapMarker = nullptr;
     int playerTeam = 0;
     int computerTeam = 0;
-    Label* minutesLabel = nullptr;
-    Label* secondsLabel = nullptr;
-    int minutes = 0;
-    int seconds = 0;
-    Label* playerScoreLabel = nullptr;
-    Label* computerScoreLabel = nullptr;
-    Label* halfScoreLabel = nullptr;
-    Label* totalScoreLabel = nullptr;
-    int playerScore = 0;
-    int computerScore = 0;
-    int halfScore = 0;                   // the runners' points in this run
-    int matchCoins = 0;                  // coins earned in this match
-    int powerPoints = 0;                 // bonus points still to be added
-    Sprite* goButton = nullptr;          // the start prompt
-    std::string halfMessage;             // "Home Run!", "Tagged!" or "Time is Up!"
-    Label* popupTitle = nullptr;
-    platform::Menu* pauseMenu = nullptr;
-
-    /// Nodes whose actions the pause stops and resumes: every body, figure, ring and arrow.
-    std::vector<platform::RefPtr<Node>> pausables;
-    /// Power-ups lying on the court.
-    std::vector<platform::RefPtr<Sprite>> courtPowerUps;
-
-    bool powerActive = false;            // a timed power-up is in effect
-    float speedDivisor = court::kNormalSpeedDivisor;  // the player's members walk 480 / this
+    PerMember<int> progress{};           // 1 outbound, 2 returning, 3 back past line 1
+    int centerReach = 0;                 // the centre tagger's extra reach
+    int reachTick = 0;
     bool halfOver = false;               // the run has ended
     bool started = false;                // the run has been started
     bool awaitingTap = false;            // the end-of-run panel waits for a tap
     bool paused = false;                 // the pause pop-up is shown
-    PerMember<int> progress{};           // 1 outbound, 2 returning, 3 back past line 1
-    PerMember<int> runnerPoints{};       // points each runner had reached when the run ended
-    int centerReach = 0;                 // the centre tagger's extra reach
-    int reachTick = 0;
-    Vec2 touchStart, touchEnd;
-    Sprite* instructionPanel = nullptr;
-    Sprite* tapMarker = nullptr;
-    court::HitRects hitRects;            // runnerRects, taggerRects, tileRects
+    /// Nodes whose actions the pause stops and resumes: every body, figure, ring and arrow.
+    std::vector<platform::RefPtr<Node>> pausables;
+
+    // --- The shared behaviour's own state, grouped by what it is ---------------------------
+    // A half only sets `score.message` when its run ends and walks the player's members at
+    // `powerUps.speedDivisor`; the rest belongs to the base (and is read by the tests).
+
+    /// The half's clock on the clock panel.
+    struct Clock {
+        Sprite* panel = nullptr;         // holds the clock and score labels
+        Label* minutesLabel = nullptr;
+        Label* secondsLabel = nullptr;
+        int minutes = 0;
+        int seconds = 0;
+    };
+    Clock clock;
+
+    /// The match's scores, this run's points and the coins of the match.
+    struct Score {
+        int player = 0;
+        int computer = 0;
+        int half = 0;                    // the runners' points in this run
+        int matchCoins = 0;              // coins earned in this match
+        PerMember<int> runnerPoints{};   // points each runner had reached when the run ended
+        std::string message;             // "Home Run!", "Tagged!" or "Time is Up!"
+        Label* playerLabel = nullptr;
+        Label* computerLabel = nullptr;
+        Label* halfLabel = nullptr;      // on the end-of-run panel
+        Label* totalLabel = nullptr;
+    };
+    Score score;
+
+    /// The power-ups on the court and the one in effect.
+    struct PowerUps {
+        std::vector<platform::RefPtr<Sprite>> onCourt;  // lying on the court
+        bool active = false;                            // a timed power-up is in effect
+        float speedDivisor = court::kNormalSpeedDivisor;  // the player's members walk 480 / this
+        int points = 0;                                 // bonus points still to be added
+    };
+    PowerUps powerUps;
+
+    /// The panels over the court: the pop-up, the prompts and the covers.
+    struct Panels {
+        Sprite* popup = nullptr;         // pause and end-of-run panel
+        Label* title = nullptr;          // the pop-up's title
+        platform::Menu* pauseMenu = nullptr;
+        platform::LayerColor* pauseShade = nullptr;
+        Sprite* exitCover = nullptr;     // cover faded in when leaving for the menu
+        Sprite* goButton = nullptr;      // the start prompt
+        Sprite* instruction = nullptr;   // the instruction panel
+    };
+    Panels panels;
+
+    /// The player's side's roster buttons and the markers of the member played.
+    struct Roster {
+        PerMember<platform::Menu*> buttons{};  // over the player's side
+        PerMember<Sprite*> glow{};       // "gi.png" under the selected member
+        PerMember<Sprite*> ring{};       // "di.png", pulsing
+        PerMember<Sprite*> arrow{};      // "indiarrow.png", bobbing over the figure
+    };
+    Roster roster;
 
     /// The members of the player's side and of the computer's side.
     bool playerRuns() const { return playerRuns_; }
@@ -260,8 +284,8 @@ protected:
     virtual platform::Scene* otherHalfScene() const = 0;
 
     /// The runners' match score and its label on the clock panel.
-    int& runnersScore() { return playerRuns() ? playerScore : computerScore; }
-    Label* runnersScoreLabel() { return playerRuns() ? playerScoreLabel : computerScoreLabel; }
+    int& runnersScore() { return playerRuns() ? score.player : score.computer; }
+    Label* runnersScoreLabel() { return playerRuns() ? score.playerLabel : score.computerLabel; }
     /// The player's role in the first half when this half is the first one.
     const char* firstHalfRole() const { return playerRuns() ? roles::kRunner : roles::kTagger; }
     /// Stops the scene's own pending actions; an end of the run or a pause already asked for
@@ -312,6 +336,7 @@ private:
     bool scoreRequested_ = false;  // getScore asked for in this run
     bool scoreTaken_ = false;      // getScore has run
     bool pauseRequested_ = false;  // a pause asked for that has not run yet
+    platform::Vec2 touchStart_, touchEnd_;  // where the touch being read began and ended
 
     Sprite* makeBody(Vec2 at, bool shown);
     Sprite* makeFigure(Sprite* body, int team, int member, const char* pose, bool playersTeam);

@@ -33,9 +33,9 @@ struct Ending {
     const char* sound;
     bool continuesHalf;  // the next run of the same half follows
 };
-constexpr Ending kHomeRun{"Home Run!", assets::sounds::kHomeRun, true};
-constexpr Ending kTagged{"Tagged!", assets::sounds::kTag, true};
-constexpr Ending kTimeUp{"Time is Up!", assets::sounds::kTimesUp, false};
+constexpr Ending kHomeRun{popup::kHomeRunTitle, assets::sounds::kHomeRun, true};
+constexpr Ending kTagged{popup::kTaggedTitle, assets::sounds::kTag, true};
+constexpr Ending kTimeUp{popup::kTimeUpTitle, assets::sounds::kTimesUp, false};
 
 const Ending* endingOf(const std::string& message) {
     for (const Ending* e : {&kHomeRun, &kTagged, &kTimeUp})
@@ -103,64 +103,64 @@ void MatchScene::getScore() {
     if (stopsOwnActions()) stopAllActions();
     for (auto& node : pausables) node->stopAllActions();
 
-    const Ending* ending = endingOf(halfMessage);
+    const Ending* ending = endingOf(score.message);
     if (ending) Director::get().audio().playEffect(ending->sound);
 
     setRosterEnabled(false);
-    pauseMenu->setEnabled(false);
-    pauseMenu->setVisible(false);
+    panels.pauseMenu->setEnabled(false);
+    panels.pauseMenu->setVisible(false);
     if (tapMarker) tapMarker->setVisible(false);
     halfOver = true;
 
     if (ending == &kHomeRun) {
-        halfScore = kHomeRunPoints;
+        score.half = kHomeRunPoints;
     } else if (ending) {
-        halfScore = 0;
+        score.half = 0;
         for (int k = 1; k <= court::kMembers; ++k) {
             const int y = static_cast<int>(runners[k]->position().y);
-            runnerPoints[k] = progress[k] == 1 ? convertPoint1ToScore(y) : convertPoint2ToScore(y);
-            halfScore = std::max(halfScore, runnerPoints[k]);
+            score.runnerPoints[k] = progress[k] == 1 ? convertPoint1ToScore(y) : convertPoint2ToScore(y);
+            score.half = std::max(score.half, score.runnerPoints[k]);
         }
     }
 
-    popupTitle->setString(halfMessage);
-    addStroke(popupTitle, popup::kTitleSize, popup::kTitleBox, TextAlignment::Center);
+    panels.title->setString(score.message);
+    addStroke(panels.title, popup::kTitleSize, popup::kTitleBox, TextAlignment::Center);
     auto scoreLine = [this](const std::string& text, Vec2 at) {
         Label* label = Label::create(text, popup::kFont, popup::kScoreSize, popup::kScoreBox, TextAlignment::Center);
         label->setPosition(at);
         label->setColor(popup::kScoreColor);
-        popup->addChild(label, 1);
+        panels.popup->addChild(label, 1);
         return label;
     };
-    halfScoreLabel = scoreLine(format("Score: %d", halfScore), popup::kHalfScoreAt);
-    totalScoreLabel = scoreLine(format("Total: %d", runnersScore()), popup::kTotalScoreAt);
+    score.halfLabel = scoreLine(format("Score: %d", score.half), popup::kHalfScoreAt);
+    score.totalLabel = scoreLine(format("Total: %d", runnersScore()), popup::kTotalScoreAt);
 
     slideInPopup(CallFuncN::create([this](Node* sender) { runScore(sender); }));
 }
 
 void MatchScene::slideInPopup(FiniteTimeAction* then) {
-    popup->setPosition(popup::kWaiting);
-    pauseShade->setVisible(true);
-    popup->runAction(Sequence::create({EaseBackOut::create(MoveTo::create(popup::kSlideSeconds, popup::kShown)),
+    panels.popup->setPosition(popup::kWaiting);
+    panels.pauseShade->setVisible(true);
+    panels.popup->runAction(Sequence::create({EaseBackOut::create(MoveTo::create(popup::kSlideSeconds, popup::kShown)),
                                        DelayTime::create(kPanelPause), then}));
 }
 
 void MatchScene::runScore(Node* /*sender*/) {
     // Bonus points still being counted when the run ended join the run's points.
-    halfScore += powerPoints;
-    powerPoints = 0;
+    score.half += powerUps.points;
+    powerUps.points = 0;
     schedule(&MatchScene::updateScore, kCountTick);
 }
 
 void MatchScene::updateScore(double /*dt*/) {
-    if (halfScore > 0) {
-        --halfScore;
+    if (score.half > 0) {
+        --score.half;
         int& total = runnersScore();
         total = stored::plus(total, 1);
-        totalScoreLabel->setString(format("Total: %d", total));
+        score.totalLabel->setString(format("Total: %d", total));
         runnersScoreLabel()->setString(scoreboard::scoreText(total));
     }
-    if (halfScore <= 0) finishCount();
+    if (score.half <= 0) finishCount();
 }
 
 void MatchScene::finishCount() {
@@ -170,7 +170,7 @@ void MatchScene::finishCount() {
                                 TextAlignment::Center);
     next->setPosition(popup::kContinueAt);
     next->setScale(0);
-    popup->addChild(next, 1);
+    panels.popup->addChild(next, 1);
     next->runAction(EaseBackOut::create(ScaleTo::create(kContinueGrows, 1)));
     setTouchEnabled(true);
 }
@@ -179,13 +179,13 @@ void MatchScene::finishCount() {
 
 void MatchScene::reset(Node* /*sender*/) {
     KeyValueStore& store = Director::get().store();
-    store.setInt(keys::kGameTovikcoins, matchCoins);
-    const Ending* ending = endingOf(halfMessage);
+    store.setInt(keys::kGameTovikcoins, score.matchCoins);
+    const Ending* ending = endingOf(score.message);
     if (ending && ending->continuesHalf) {
-        store.setInt(keys::kSec, seconds);
-        store.setInt(keys::kMin, minutes);
-        store.setInt(keys::kPlayerScore, playerScore);
-        store.setInt(keys::kComputerScore, computerScore);
+        store.setInt(keys::kSec, clock.seconds);
+        store.setInt(keys::kMin, clock.minutes);
+        store.setInt(keys::kPlayerScore, score.player);
+        store.setInt(keys::kComputerScore, score.computer);
         store.setBool(keys::kCTap, true);
         store.flush();
         Director::get().replaceScene(nextRunScene(), fadeThroughBlack());
@@ -197,8 +197,8 @@ void MatchScene::reset(Node* /*sender*/) {
     }
     store.setInt(keys::kSec, scoreboard::kHalfStartSeconds);
     store.setInt(keys::kMin, scoreboard::kHalfStartMinutes);
-    store.setInt(keys::kPlayerScore, playerScore);
-    store.setInt(keys::kComputerScore, computerScore);
+    store.setInt(keys::kPlayerScore, score.player);
+    store.setInt(keys::kComputerScore, score.computer);
     store.setBool(keys::kCTap, false);
     store.flush();
     routeAfterHalf();
@@ -216,7 +216,7 @@ void MatchScene::routeAfterHalf() {
     Scene* next = nullptr;
     if (store.getString(keys::kPlayerRole) == firstHalfRole())
         next = otherHalfScene();
-    else if (store.getInt(keys::kGamePlayed) == kLastMatch && playerScore > computerScore)
+    else if (store.getInt(keys::kGamePlayed) == kLastMatch && score.player > score.computer)
         next = scenes::make(scenes::kFinalResultScene);
     else
         next = scenes::make(scenes::kResultScene);

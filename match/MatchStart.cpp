@@ -43,7 +43,7 @@ constexpr Color4B kShadeColor{0, 0, 0, 100};
 constexpr Vec2 kPauseMenuAt{118, 120};
 constexpr double kPauseMenuScale = 0.9;
 constexpr double kPauseMenuGap = 20;
-constexpr const char* kPauseTitle = "Pause!";
+constexpr const char* kPauseTitle = popup::kPauseTitle;
 
 // Leaving for the menu: a cover fades in first.
 constexpr const char* kExitCoverPicture = assets::kBackgroundPicture;
@@ -94,13 +94,13 @@ void MatchScene::startFunc(Node* /*sender*/) {
 
 void MatchScene::revealClockPanel() {
     Director::get().audio().playEffect(kGoSound);
-    if (goButton) goButton->runAction(EaseBackIn::create(ScaleTo::create(kPromptLeaves, 0)));
-    for (Node* node : std::initializer_list<Node*>{clockPanel, minutesLabel, secondsLabel, playerScoreLabel,
-                                                   computerScoreLabel})
+    if (panels.goButton) panels.goButton->runAction(EaseBackIn::create(ScaleTo::create(kPromptLeaves, 0)));
+    for (Node* node : std::initializer_list<Node*>{clock.panel, clock.minutesLabel, clock.secondsLabel, score.playerLabel,
+                                                   score.computerLabel})
         node->runAction(FadeIn::create(kPromptLeaves));
-    if (instructionPanel)
-        instructionPanel->runAction(EaseElasticIn::create(
-            MoveTo::create(kPromptLeaves, {kInstructionPanelGoneX, instructionPanel->position().y}),
+    if (panels.instruction)
+        panels.instruction->runAction(EaseElasticIn::create(
+            MoveTo::create(kPromptLeaves, {kInstructionPanelGoneX, panels.instruction->position().y}),
             kInstructionPanelPeriod));
 }
 
@@ -114,36 +114,36 @@ void MatchScene::startCenterTaggerLoop() {
 }
 
 void MatchScene::showFirstMarkers() {
-    for (Sprite* marker : {selectGlow[1], selectRing[1], selectArrow[1]}) marker->setOpacity(255);
-    indicatorFX(selectRing[1]);
-    if (arrowBobsAtStart()) indicatorFX2(selectArrow[1]);
+    for (Sprite* marker : {roster.glow[1], roster.ring[1], roster.arrow[1]}) marker->setOpacity(255);
+    indicatorFX(roster.ring[1]);
+    if (arrowBobsAtStart()) indicatorFX2(roster.arrow[1]);
 }
 
 void MatchScene::buildPopup() {
-    pauseShade = LayerColor::create(kShadeColor, Director::kDesignSize.width, Director::kDesignSize.height);
-    pauseShade->setPosition(0, 0);
-    pauseShade->setVisible(false);
-    addChild(pauseShade, court::depth::kPauseShade);
+    panels.pauseShade = LayerColor::create(kShadeColor, Director::kDesignSize.width, Director::kDesignSize.height);
+    panels.pauseShade->setPosition(0, 0);
+    panels.pauseShade->setVisible(false);
+    addChild(panels.pauseShade, court::depth::kPauseShade);
 
-    popup = Sprite::create(court::picture::kPopup);
-    popup->setPosition(popup::kWaiting);
-    addChild(popup, court::depth::kPopup);
+    panels.popup = Sprite::create(court::picture::kPopup);
+    panels.popup->setPosition(popup::kWaiting);
+    addChild(panels.popup, court::depth::kPopup);
 
-    popupTitle = Label::create("", popup::kFont, popup::kTitleSize, popup::kTitleBox, TextAlignment::Center);
-    popupTitle->setPosition(popup::kTitleAt);
-    popupTitle->setColor(popup::kTitleColor);
-    popup->addChild(popupTitle, 1);
+    panels.title = Label::create("", popup::kFont, popup::kTitleSize, popup::kTitleBox, TextAlignment::Center);
+    panels.title->setPosition(popup::kTitleAt);
+    panels.title->setColor(popup::kTitleColor);
+    panels.popup->addChild(panels.title, 1);
 
     auto button = [this](const char* normal, const char* selected, void (MatchScene::*press)(Node*)) {
         return MenuItemSprite::create(normal, selected, [this, press](MenuItemSprite* item) { (this->*press)(item); });
     };
-    pauseMenu = Menu::create({button(court::picture::kResume, "resume_sel.png", &MatchScene::resume),
+    panels.pauseMenu = Menu::create({button(court::picture::kResume, "resume_sel.png", &MatchScene::resume),
                               button("restart.png", "restart_sel.png", &MatchScene::restart),
                               button("mainmenu.png", "mainmenu_sel.png", &MatchScene::exit)});
-    pauseMenu->setPosition(kPauseMenuAt);
-    pauseMenu->setScale(kPauseMenuScale);
-    pauseMenu->alignItemsVerticallyWithPadding(kPauseMenuGap);
-    popup->addChild(pauseMenu, 1);
+    panels.pauseMenu->setPosition(kPauseMenuAt);
+    panels.pauseMenu->setScale(kPauseMenuScale);
+    panels.pauseMenu->alignItemsVerticallyWithPadding(kPauseMenuGap);
+    panels.popup->addChild(panels.pauseMenu, 1);
 }
 
 // --- Clock ----------------------------------------------------------------------------------
@@ -151,23 +151,23 @@ void MatchScene::buildPopup() {
 void MatchScene::timer(double /*dt*/) {
     // The seconds wrap from 0 to 59, so a minute's last second shows as the next minute's 59:
     // after 01:01 comes 00:59, and a half that starts at 1:60 runs out on its 119th tick.
-    --seconds;
-    if (seconds == 0) {
-        seconds = 59;
-        --minutes;
+    --clock.seconds;
+    if (clock.seconds == 0) {
+        clock.seconds = 59;
+        --clock.minutes;
     }
-    std::string minutesText = scoreboard::minutesText(minutes);
-    std::string secondsText = scoreboard::secondsText(seconds);
-    if (minutes < 0) {
+    std::string minutesText = scoreboard::minutesText(clock.minutes);
+    std::string secondsText = scoreboard::secondsText(clock.seconds);
+    if (clock.minutes < 0) {
         minutesText = "00:";
         secondsText = "00";
         halfOver = true;
-        halfMessage = "Time is Up!";
+        score.message = popup::kTimeUpTitle;
         onTimeUp();
         requestScore();
     }
-    minutesLabel->setString(minutesText);
-    secondsLabel->setString(secondsText);
+    clock.minutesLabel->setString(minutesText);
+    clock.secondsLabel->setString(secondsText);
 }
 
 void MatchScene::schedTimer(Node* /*sender*/) { schedule(&MatchScene::timer, kClockTick); }
@@ -181,13 +181,13 @@ void MatchScene::tapperFunc(Node* /*sender*/) {
 // --- Touches --------------------------------------------------------------------------------
 
 bool MatchScene::onTouchBegan(const Touch& touch) {
-    touchStart = touch.location;
+    touchStart_ = touch.location;
     return true;
 }
 
 void MatchScene::onTouchEnded(const Touch& touch) {
-    touchEnd = touch.location;
-    if (touchStart.distanceTo(touchEnd) > kSwipeDistance) {
+    touchEnd_ = touch.location;
+    if (touchStart_.distanceTo(touchEnd_) > kSwipeDistance) {
         if (started) requestPause();
         return;
     }
@@ -202,7 +202,7 @@ void MatchScene::onTouchEnded(const Touch& touch) {
     // The run makes its tiles one action step after it starts; the first tap needs them now
     // (to send the current member to the tile it lands on), so it makes them itself.
     setTiles();
-    const int tile = court::tileAt(hitRects.tileRects, touchEnd);
+    const int tile = court::tileAt(hitRects.tileRects, touchEnd_);
     if (tile < 0) return;
     Sprite* target = tiles[static_cast<std::size_t>(tile)];
     callOn(target, [this](Node* t) { startMove(t); });
@@ -232,11 +232,11 @@ void MatchScene::pause(Node* /*sender*/) {
     paused = true;
     for (auto& node : pausables) node->pause();
 
-    popupTitle->setString(kPauseTitle);
-    addStroke(popupTitle, popup::kTitleSize, popup::kTitleBox, TextAlignment::Center);
-    popup->setPosition(popup::kWaiting);
-    pauseShade->setVisible(true);
-    popup->runAction(EaseBackOut::create(MoveTo::create(popup::kSlideSeconds, popup::kShown)));
+    panels.title->setString(kPauseTitle);
+    addStroke(panels.title, popup::kTitleSize, popup::kTitleBox, TextAlignment::Center);
+    panels.popup->setPosition(popup::kWaiting);
+    panels.pauseShade->setVisible(true);
+    panels.popup->runAction(EaseBackOut::create(MoveTo::create(popup::kSlideSeconds, popup::kShown)));
 }
 
 void MatchScene::resume(Node* /*sender*/) {
@@ -249,17 +249,17 @@ void MatchScene::resume(Node* /*sender*/) {
     paused = false;
     for (auto& node : pausables) node->resume();
 
-    pauseShade->setVisible(false);
-    popup->runAction(EaseBackOut::create(MoveTo::create(popup::kSlideSeconds, popup::kGone)));
+    panels.pauseShade->setVisible(false);
+    panels.popup->runAction(EaseBackOut::create(MoveTo::create(popup::kSlideSeconds, popup::kGone)));
 }
 
 void MatchScene::exit(Node* /*sender*/) {
     Director::get().audio().playEffect(kButtonSound);
-    exitCover = Sprite::create(kExitCoverPicture);
-    exitCover->setPosition(160, 240);
-    exitCover->setOpacity(0);
-    addChild(exitCover, court::depth::kExitCover);
-    exitCover->runAction(Sequence::create(
+    panels.exitCover = Sprite::create(kExitCoverPicture);
+    panels.exitCover->setPosition(160, 240);
+    panels.exitCover->setOpacity(0);
+    addChild(panels.exitCover, court::depth::kExitCover);
+    panels.exitCover->runAction(Sequence::create(
         {FadeIn::create(kExitCoverFade), CallFuncN::create([this](Node* sender) { mainMenu(sender); })}));
 }
 

@@ -20,7 +20,11 @@ inline constexpr Vec2 kGone{485, 240};
 inline constexpr double kSlideSeconds = 0.5;
 
 inline constexpr const char* kFont = assets::kTextFont;
-/// The title line ("Pause!", "Tagged!", ...).
+/// The title line: the pause's, or how the run ended (the run's `score.message`).
+inline constexpr const char* kPauseTitle = "Pause!";
+inline constexpr const char* kHomeRunTitle = "Home Run!";
+inline constexpr const char* kTaggedTitle = "Tagged!";
+inline constexpr const char* kTimeUpTitle = "Time is Up!";
 inline constexpr double kTitleSize = 31;
 inline constexpr Size kTitleBox{300, 40};
 inline constexpr Vec2 kTitleAt{130, 240};

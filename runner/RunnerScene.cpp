@@ -1,5 +1,6 @@
 #include "runner/RunnerScene.h"
 
+#include "match/PopupLook.h"
 #include "match/PowerUp.h"
 #include "platform/actions/Action.h"
 #include "platform/director/Director.h"
@@ -62,7 +63,7 @@ void RunnerScene::startMove(Node* tile) {
     if (!runner::walkAllowed(outbound(), from.y, to.y)) return;
 
     // The speed is taken now: a walk keeps it if the speed power-up starts or ends on the way.
-    const double seconds = from.distanceTo(to) / (runner::kWalkScale / speedDivisor);
+    const double seconds = from.distanceTo(to) / (runner::kWalkScale / powerUps.speedDivisor);
     const char* pose = outbound() ? court::pose::kRunOutbound : court::pose::kRun;
     Animate* walk = teamAnimation(playerTeam, figure->tag(), pose, 1, runner::kWalkFrames, runner::kFrameSeconds);
     figure->stopAllActions();
@@ -119,7 +120,7 @@ void RunnerScene::testTags() {
         for (const Rect& taggerStrip : hitRects.taggerRects) {
             if (!runnerStrip.intersects(taggerStrip)) continue;
             halfOver = true;
-            halfMessage = "Tagged!";
+            score.message = popup::kTaggedTitle;
             tagCount = stored::plus(tagCount, 1);
             KeyValueStore& store = Director::get().store();
             store.setInt(keys::kTag, tagCount);
@@ -148,7 +149,7 @@ void RunnerScene::trackStages() {
     if (at.y > court::kHomeRowY) return;
     for (int stage : progress) {
         if (stage != 3) continue;
-        halfMessage = "Home Run!";
+        score.message = popup::kHomeRunTitle;
         KeyValueStore& store = Director::get().store();
         store.setInt(keys::kTag, 0);
         store.flush();

@@ -35,6 +35,9 @@ inline constexpr std::array<const char*, 2> kMatchOnlyAtlases{kTapperAtlas, kVer
 inline constexpr const char* kBackgroundPicture = "ui_bg.png";
 /// The turning circle of the loading scene and the versus intro.
 inline constexpr const char* kCirclePicture = "circle.png";
+/// The game's logo: a picture of its own on the splash, a frame of the menu atlas on the
+/// main menu.
+inline constexpr const char* kGameLogo = "game_logo.png";
 /// The maker's logo, on the splash and the logo scene.
 inline constexpr const char* kMakerLogoPicture = "tovik_logo.png";
 

@@ -60,7 +60,7 @@ void TaggerScene::startMove(Node* tile) {
     Sprite* body = taggers[k];
     const Vec2 to = tile->position();
     // The speed is read now: a walk keeps it even when the speed power-up starts or ends.
-    auto* walk = MoveTo::create(court::playerWalkTime(body->position(), to, speedDivisor), to);
+    auto* walk = MoveTo::create(court::playerWalkTime(body->position(), to, powerUps.speedDivisor), to);
     body->stopAllActions();
     if (k == court::kCenterTagger)
         body->runAction(walk);  // the centre tagger stands where it arrives

@@ -1,6 +1,7 @@
 // The tagger half's frame: what the moving runners and taggers have run into.
 
 #include "platform/actions/Action.h"
+#include "match/PopupLook.h"
 #include "platform/director/Director.h"
 #include "platform/nodes/Sprite.h"
 #include "tagger/TaggerRules.h"
@@ -12,8 +13,8 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kTagged = "Tagged!";
-constexpr const char* kHomeRun = "Home Run!";
+constexpr const char* kTagged = popup::kTaggedTitle;
+constexpr const char* kHomeRun = popup::kHomeRunTitle;
 
 }  // namespace
 
@@ -47,7 +48,7 @@ void TaggerScene::refreshStrips(int k, Vec2 at, bool outbound) {
 void TaggerScene::testTags() {
     if (taggerRules::findTag(hitRects.runnerRects, hitRects.taggerRects).runner == 0) return;
     halfOver = true;
-    halfMessage = kTagged;
+    score.message = kTagged;
     requestScore();
 }
 
@@ -93,7 +94,7 @@ void TaggerScene::testHomeRun(Vec2 at) {
     if (at.y > taggerRules::kHomeRunY) return;
     for (int stage : progress)
         if (stage == runnerRules::stage::kBackPastLine1) {
-            halfMessage = kHomeRun;  // a tag found in the same frame ends the run once, as a home run
+            score.message = kHomeRun;  // a tag found in the same frame ends the run once, as a home run
             requestScore();
             return;
         }

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/Format.h"
+#include "match/Court.h"
 #include "shell/Application.h"
+#include "shell/Assets.h"
 #include "shell/Teams.h"
 
 namespace lantag::assets {
@@ -23,9 +25,12 @@ void addTeamFrames(std::vector<std::string>& out, int team, int firstPlayer, int
                 out.push_back(teamFrameName(team, player, range.pose, f));
 }
 
-// A team atlas holding the figures of players first..last; its texture is named after it.
+// An atlas with no frames yet; its texture is named after it.
+Atlas namedAtlas(const std::string& plist) { return Atlas{plist, plist.substr(0, plist.rfind('.')) + ".png", {}}; }
+
+// A team atlas holding the figures of players first..last.
 Atlas teamAtlas(const std::string& plist, int team, int firstPlayer, int lastPlayer) {
-    Atlas atlas{plist, plist.substr(0, plist.rfind('.')) + ".png", {}};
+    Atlas atlas = namedAtlas(plist);
     addTeamFrames(atlas.frames, team, firstPlayer, lastPlayer);
     return atlas;
 }
@@ -34,8 +39,8 @@ std::vector<Atlas> buildAtlases() {
     std::vector<Atlas> list;
 
     // The menus: main menu, info, credits and team selection.
-    Atlas menu{"MenuElems.plist", "MenuElems.png", {}};
-    menu.frames = {"game_logo.png",     "play.png",          "play_sel.png",    "info.png",
+    Atlas menu = namedAtlas(kMenuAtlas);
+    menu.frames = {kGameLogo,     "play.png",          "play_sel.png",    "info.png",
                    "info_sel.png",      "credits.png",       "credits_sel.png", "object.png",
                    "about_bg.png",      "about_title.png",   "credits_title.png", "back.png",
                    "back_sel.png",      "selection_bg.png",  "selection_title.png",
@@ -44,10 +49,10 @@ std::vector<Atlas> buildAtlases() {
     list.push_back(menu);
 
     // The match interface; loaded at the first main menu and kept from then on.
-    Atlas ui{"GameUIElems.plist", "GameUIElems.png", {}};
-    ui.frames = {"i.png",          "tile.png",       "di.png",          "gi.png",
-                 "stat.png",       "go.png",         "goc.png",         "runner_panel.png",
-                 "tagger_panel.png", "resume.png",   "resume_sel.png",  "mainmenu.png",
+    Atlas ui = namedAtlas(kGameUiAtlas);
+    ui.frames = {court::picture::kBody, court::picture::kTile, court::picture::kRing, "gi.png",
+                 court::picture::kClockPanel, court::picture::kGo, "goc.png", "runner_panel.png",
+                 "tagger_panel.png", court::picture::kResume, "resume_sel.png", "mainmenu.png",
                  "mainmenu_sel.png", "restart.png",  "restart_sel.png", "ps.png",
                  "powerstat.png"};
     for (int kind = 1; kind <= 7; ++kind)
@@ -55,29 +60,29 @@ std::vector<Atlas> buildAtlases() {
     addRange(ui.frames, "star%d.png", 1, 5);
     list.push_back(ui);
 
-    Atlas tapper{"Tapper.plist", "Tapper.png", {}};
+    Atlas tapper = namedAtlas(kTapperAtlas);
     addRange(tapper.frames, "tap%d.png", 1, 10);
     list.push_back(tapper);
 
-    Atlas vs{"VSElems.plist", "VSElems.png",
+    Atlas vs{kVersusAtlas, "VSElems.png",
              {"effects_bg.png", "vs.png", "coin1.png", "coin2.png", "a1.png", "a2.png", "a3.png",
               "a4.png"}};
     list.push_back(vs);
 
-    Atlas result{"ResultElems.plist", "ResultElems.png",
+    Atlas result{kResultAtlas, "ResultElems.png",
                  {"draw_bg.png", "won_bg.png", "lose_bg.png", "rematch.png", "rematch_sel.png",
                   "nextteam.png", "nextteam_sel.png", "contineu.png", "contineu_sel.png",
                   "quit.png", "quit_sel.png", "rcircle.png"}};
     list.push_back(result);
 
-    Atlas final{"FinalResultElems.plist", "FinalResultElems.png",
+    Atlas final{kFinalResultAtlas, "FinalResultElems.png",
                 {"con_title.png", "trophy.png", "con_bg2.png", "c1.png", "c2.png", "c3.png"}};
     list.push_back(final);
 
     // The maker's mascot, 107 frames over three atlases.
     const int mascotSplit[4] = {kMascotFirstFrame, 56, 92, kMascotLastFrame + 1};
     for (int part = 0; part < 3; ++part) {
-        Atlas a{platform::format("tovik_%d.plist", part + 1), platform::format("tovik_%d.png", part + 1), {}};
+        Atlas a = namedAtlas(kSplashAtlases[static_cast<std::size_t>(part)]);
         addRange(a.frames, "tovik%d.png", mascotSplit[part], mascotSplit[part + 1] - 1);
         list.push_back(a);
     }
@@ -94,9 +99,9 @@ std::vector<Atlas> buildAtlases() {
 }
 
 std::vector<std::string> buildPictures() {
-    std::vector<std::string> list = {"ui_bg.png",      "credits_bg.png", "indiarrow.png",
-                                     "popup.png",      "game_logo.png",  "stars_logo2.png",
-                                     "tovik_logo.png", "circle.png",     "results_bg.png",
+    std::vector<std::string> list = {kBackgroundPicture, "credits_bg.png",  "indiarrow.png",
+                                     court::picture::kPopup, kGameLogo, "stars_logo2.png",
+                                     kMakerLogoPicture,  kCirclePicture,    "results_bg.png",
                                      "finalres_bg.png"};
     for (const teams::Team& team : teams::kTeams) {
         const std::string court = teams::courtPicture(team.number);  // opponents 1 and 2 share one
@@ -135,13 +140,12 @@ const std::vector<Atlas>& atlases() {
 }
 
 const std::vector<std::string>& fonts() {
-    static const std::vector<std::string> list = {"Lightsider.ttf", "Digital.ttf"};
+    static const std::vector<std::string> list = {kTextFont, "Digital.ttf"};
     return list;
 }
 
 const std::vector<std::string>& musicTracks() {
-    static const std::vector<std::string> list = {"TovikLoaderBGMusic.mp3", "MainMenuBGMusic.mp3",
-                                                  "GameBGMusic.mp3"};
+    static const std::vector<std::string> list = {kLoaderMusic, kMenuMusic, "GameBGMusic.mp3"};
     return list;
 }
 

@@ -7,6 +7,7 @@
 
 #include "hosts/autoplay/AutoplayScreen.h"
 #include "match/Court.h"
+#include "match/PopupLook.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/director/Director.h"
@@ -55,10 +56,10 @@ constexpr double kInWay = 28;
 constexpr double kMiddleLanes[] = {110, 210};
 constexpr double kZoneMiddles[] = {94, 214, 335};
 
-constexpr const char* kHomeRun = "Home Run!";
-constexpr const char* kTagged = "Tagged!";
-constexpr const char* kTimeUp = "Time is Up!";
-constexpr const char* kPause = "Pause!";
+constexpr const char* kHomeRun = popup::kHomeRunTitle;
+constexpr const char* kTagged = popup::kTaggedTitle;
+constexpr const char* kTimeUp = popup::kTimeUpTitle;
+constexpr const char* kPause = popup::kPauseTitle;
 constexpr const char* kTapToContinue = "Tap to Continue...";
 
 // A person's pause before a tap that is not urgent, in frames.

@@ -3,7 +3,9 @@
 // SQLite store, the asset pack on the search path, and every frame exactly 1/60 s. It feeds
 // inputs at design coordinates, keeps message boxes modal as a phone does, and records what
 // the game does as events (EventLog). The headless driver plays scripts on it; the test
-// fixture (tests/support/GameFixture.h) drives scenes with it.
+// fixture (tests/support/GameFixture.h) drives scenes with it, the benchmarks measure with it
+// and the desktop host runs its headless demo on it. Making one registers every scene of the
+// game (hosts/common/GameScenes.h), so a launch or a scene asked for by name always finds it.
 //
 // Frames and time: `frame()` counts the frames stepped so far; an event that happens while
 // frame n runs is stamped with frame n and the game time at that frame's start. Game time

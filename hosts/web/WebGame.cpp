@@ -7,15 +7,12 @@
 
 #include "hosts/common/GameScenes.h"
 #include "hosts/web/WebPage.h"
-#include "platform/audio/web/WebAudio.h"
 #include "platform/core/Scene.h"
 #include "platform/director/Director.h"
+#include "platform/engine/Engine.h"
 #include "platform/host/web/WebHostServices.h"
 #include "platform/nodes/Label.h"
 #include "platform/render/gles2/Gles2Renderer.h"
-#include "platform/resources/FileUtils.h"
-#include "platform/resources/FrameCache.h"
-#include "platform/resources/TextureCache.h"
 #include "platform/resources/web/WebFontFace.h"
 #include "platform/store/web/WebStorageStore.h"
 #include "shell/Application.h"
@@ -48,23 +45,26 @@ void collectVisibleTexts(const platform::Node* node, std::string& out) {
 
 }  // namespace
 
-WebGame::WebGame(std::unique_ptr<platform::gles2::Gles2Renderer> renderer) : renderer_(std::move(renderer)) {
-    platform::FileUtils::get().setSearchPaths({kPackFolder});
-    textures_ = std::make_unique<platform::TextureCache>();
-    frames_ = std::make_unique<platform::FrameCache>(*textures_);
-    audio_ = std::make_unique<platform::WebAudio>(
-        [](const std::string& name) { return platform::FileUtils::get().fullPathForFilename(name); });
-    store_ = std::make_unique<platform::WebStorageStore>();
-    host_ = std::make_unique<platform::WebHostServices>();
-    director_ = std::make_unique<platform::Director>();
-    if (renderer_) director_->attach(renderer_.get());
-    director_->attach(textures_.get());
-    director_->attach(frames_.get());
-    director_->attach(audio_.get());
-    director_->attach(store_.get());
-    director_->attach(host_.get());
-    // The pictures only a scene that has gone showed go with it.
-    director_->setSceneGoneListener([textures = textures_.get()] { textures->sceneChanged(); });
+WebGame::WebGame(std::optional<platform::Size> canvasPixels) {
+    platform::EngineConfig config;
+    config.assetDirs = {kPackFolder};
+    config.audio = platform::EngineConfig::AudioBackend::Web;
+    config.store = platform::EngineConfig::StoreBackend::Web;
+    config.host = platform::EngineConfig::HostBackend::Web;
+    config.video = canvasPixels ? platform::EngineConfig::Video::Gles2 : platform::EngineConfig::Video::None;
+    if (canvasPixels) config.surfaceSize = *canvasPixels;
+    try {
+        engine_ = std::make_unique<platform::Engine>(config);
+    } catch (const std::exception& e) {
+        // WebGL is there but cannot draw the game: it runs without drawing.
+        page::reportNoWebGl(std::string("WebGL cannot draw the game: ") + e.what());
+        config.video = platform::EngineConfig::Video::None;
+        engine_ = std::make_unique<platform::Engine>(config);
+    }
+    director_ = &engine_->director();
+    renderer_ = dynamic_cast<platform::gles2::Gles2Renderer*>(engine_->renderer());
+    store_ = &dynamic_cast<platform::WebStorageStore&>(engine_->store());
+    host_ = &dynamic_cast<platform::WebHostServices&>(engine_->host());
     director_->setSceneListener([](platform::Scene* scene, platform::Director::ScenePhase phase) {
         if (phase == platform::Director::ScenePhase::Enter) page::sceneEntered(sceneClassName(scene));
     });
@@ -73,7 +73,7 @@ WebGame::WebGame(std::unique_ptr<platform::gles2::Gles2Renderer> renderer) : ren
 
 WebGame::~WebGame() {
     app_.reset();
-    director_.reset();  // scenes leave while every service still works
+    engine_.reset();  // the director first: scenes leave while every service still works
 }
 
 bool WebGame::pageFrame(double nowMs) {

@@ -5,6 +5,7 @@
 // The page (WebPage) feeds it touches, the back key, visibility and the canvas's size.
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -16,11 +17,9 @@ class Application;
 
 namespace platform {
 class Director;
-class Audio;
+class Engine;
 class WebStorageStore;
 class WebHostServices;
-class TextureCache;
-class FrameCache;
 namespace gles2 {
 class Gles2Renderer;
 }
@@ -39,9 +38,10 @@ public:
     /// the loading scenes at several times real time).
     static constexpr int kMaxSpeed = 8;
 
-    /// Makes the director and the backends; `renderer` draws on the page's canvas through
-    /// WebGL (null: the game runs without drawing).
-    explicit WebGame(std::unique_ptr<platform::gles2::Gles2Renderer> renderer);
+    /// Makes the engine with the page's backends (platform/engine); it draws on the page's
+    /// canvas through WebGL into a drawing buffer of `canvasPixels` (none: the browser has no
+    /// WebGL, and the game runs without drawing).
+    explicit WebGame(std::optional<platform::Size> canvasPixels);
     ~WebGame();
     WebGame(const WebGame&) = delete;
     WebGame& operator=(const WebGame&) = delete;
@@ -86,14 +86,12 @@ private:
     void stepDueFrames(double nowMs);
     void draw();
 
-    // Declared in the order of making; they go in reverse, the director first.
-    std::unique_ptr<platform::gles2::Gles2Renderer> renderer_;
-    std::unique_ptr<platform::TextureCache> textures_;
-    std::unique_ptr<platform::FrameCache> frames_;
-    std::unique_ptr<platform::Audio> audio_;
-    std::unique_ptr<platform::WebStorageStore> store_;
-    std::unique_ptr<platform::WebHostServices> host_;
-    std::unique_ptr<platform::Director> director_;
+    std::unique_ptr<platform::Engine> engine_;
+    // The engine's director and web backends (null renderer: nothing is drawn).
+    platform::Director* director_ = nullptr;
+    platform::gles2::Gles2Renderer* renderer_ = nullptr;
+    platform::WebStorageStore* store_ = nullptr;
+    platform::WebHostServices* host_ = nullptr;
     std::unique_ptr<lantag::Application> app_;
 
     double lastMs_ = -1;

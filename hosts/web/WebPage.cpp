@@ -9,7 +9,6 @@
 #include "hosts/web/WebGame.h"
 #include "platform/core/Log.h"
 #include "platform/director/Director.h"
-#include "platform/render/gles2/Gles2Renderer.h"
 
 namespace lantag::web::page {
 namespace {
@@ -170,7 +169,7 @@ void routeLogToConsole() {
     });
 }
 
-std::unique_ptr<platform::gles2::Gles2Renderer> createCanvasRenderer() {
+std::optional<platform::Size> makeCanvasContextCurrent() {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.alpha = EM_FALSE;
@@ -181,22 +180,19 @@ std::unique_ptr<platform::gles2::Gles2Renderer> createCanvasRenderer() {
     attributes.minorVersion = 0;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvasSelector, &attributes);
     if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
-        platform::log::error("page: this browser gives no WebGL; the game cannot be drawn");
-        lantag_page_no_webgl();
-        return nullptr;
+        reportNoWebGl("this browser gives no WebGL");
+        return std::nullopt;
     }
     emscripten_set_webglcontextlost_callback(kCanvasSelector, nullptr, EM_FALSE, contextLost);
     emscripten_set_webglcontextrestored_callback(kCanvasSelector, nullptr, EM_FALSE, contextRestored);
     int width = 0, height = 0;
     emscripten_webgl_get_drawing_buffer_size(context, &width, &height);
-    try {
-        return std::make_unique<platform::gles2::Gles2Renderer>(
-            platform::Size{static_cast<double>(width), static_cast<double>(height)});
-    } catch (const std::exception& e) {
-        platform::log::error(std::string("page: WebGL cannot draw the game: ") + e.what());
-        lantag_page_no_webgl();
-        return nullptr;
-    }
+    return platform::Size{static_cast<double>(width), static_cast<double>(height)};
+}
+
+void reportNoWebGl(const std::string& why) {
+    platform::log::error("page: " + why + "; the game cannot be drawn");
+    lantag_page_no_webgl();
 }
 
 std::vector<std::string> packFonts(const std::string& folder) {

@@ -5,15 +5,11 @@
 // visibility as the background). Also what the page shows of the game's state to scripts
 // (window.lantag: the scene, the first frame's time) and the end of the game.
 
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Geometry.h"
-
-namespace platform::gles2 {
-class Gles2Renderer;
-}
 
 namespace lantag::web {
 
@@ -23,9 +19,11 @@ namespace page {
 
 /// Sends log lines to the browser's console by their level.
 void routeLogToConsole();
-/// Makes the canvas's WebGL context current and a renderer drawing into it; null (with an
-/// error on the console) when the browser has no WebGL.
-std::unique_ptr<platform::gles2::Gles2Renderer> createCanvasRenderer();
+/// Makes the canvas's WebGL context current, for the engine's GL ES 2 renderer; its drawing
+/// buffer's size in pixels, or none (`reportNoWebGl` said so) when the browser has no WebGL.
+std::optional<platform::Size> makeCanvasContextCurrent();
+/// Says on the console and on the page that the game cannot be drawn, and why.
+void reportNoWebGl(const std::string& why);
 /// The pack's font files (every .ttf under `folder`), for handing to the browser.
 std::vector<std::string> packFonts(const std::string& folder);
 /// Sends the page's events to `game` from now on, fits the canvas to the window and sets the

@@ -6,7 +6,6 @@
 
 #include "hosts/web/WebGame.h"
 #include "hosts/web/WebPage.h"
-#include "platform/render/gles2/Gles2Renderer.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ int main() {
     lantag::web::page::routeLogToConsole();
     // The page lives as long as its tab: main returns, the game stays.
     static std::unique_ptr<lantag::web::WebGame> game =
-        std::make_unique<lantag::web::WebGame>(lantag::web::page::createCanvasRenderer());
+        std::make_unique<lantag::web::WebGame>(lantag::web::page::makeCanvasContextCurrent());
     lantag::web::page::connect(*game);
     emscripten_set_main_loop_arg(pageFrame, game.get(), 0, false);
     return 0;

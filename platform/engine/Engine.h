@@ -31,29 +31,34 @@ class FrameCache;
 
 struct EngineConfig {
     enum class Video { Window, Offscreen, Gles2, None };
-    enum class AudioBackend { Sdl, Record };
-    enum class StoreBackend { Sqlite, Memory };
-    enum class HostBackend { Desktop, Record, External };
+    // Web: the browser page's backends (the web build only; Sdl, Sqlite and Desktop are the
+    // native build's).
+    enum class AudioBackend { Sdl, Record, Web };
+    enum class StoreBackend { Sqlite, Memory, Web };
+    enum class HostBackend { Desktop, Record, External, Web };
 
     /// Folders where the game's files are looked up, in order (FileUtils' search path).
     std::vector<std::string> assetDirs;
     /// Window: draws into `window` (an SDL_Window* the host made and keeps); Offscreen: the
     /// hidden 320 x 480 target, no display needed; Gles2: OpenGL ES 2 into the GL context
-    /// current on the calling thread (a phone's GL view), `surfaceSize` pixels; None: no
-    /// drawing at all.
+    /// current on the calling thread (a phone's GL view, the page's WebGL canvas),
+    /// `surfaceSize` pixels; None: no drawing at all.
     Video video = Video::Offscreen;
     void* window = nullptr;
     Size surfaceSize{320, 480};
     /// The GPU renderer where there is one (else the software renderer).
     bool accelerated = true;
     bool vsync = true;
-    /// Sdl plays through SDL_mixer (set SDL_AUDIODRIVER=dummy for silence); Record keeps a list.
+    /// Sdl plays through SDL_mixer (set SDL_AUDIODRIVER=dummy for silence); Record keeps a
+    /// list; Web plays through the browser's Web Audio.
     AudioBackend audio = AudioBackend::Record;
-    /// Sqlite keeps the state in `storePath` ("" = `defaultStorePath()`); Memory keeps nothing.
+    /// Sqlite keeps the state in `storePath` ("" = `defaultStorePath()`); Memory keeps nothing;
+    /// Web keeps it in the browser's local storage.
     StoreBackend store = StoreBackend::Sqlite;
     std::string storePath;
     /// Desktop shows SDL message boxes (parented to `window`); Record keeps a list; External
-    /// uses `externalHost`, the host's own services (not owned; it outlives the engine).
+    /// uses `externalHost`, the host's own services (not owned; it outlives the engine); Web
+    /// shows the page's own dialog.
     HostBackend host = HostBackend::Record;
     HostServices* externalHost = nullptr;
 };

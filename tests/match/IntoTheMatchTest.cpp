@@ -242,7 +242,7 @@ TEST_F(RoadIntoTheMatchTest, FromTeamSelectionToTheFirstHalfWaitingForItsTap) {
     EXPECT_EQ(match->playerTeam, 1);
     EXPECT_EQ(match->computerTeam, 2);
     EXPECT_FALSE(match->started);
-    EXPECT_NE(match->goButton, nullptr);
+    EXPECT_NE(match->panels.goButton, nullptr);
     EXPECT_EQ(store().getString(keys::kPlayerRole), match->playerRuns() ? "Runner" : "Tagger");
     EXPECT_EQ(warnings(), std::vector<std::string>{});
 }

@@ -34,7 +34,7 @@ inline constexpr platform::Vec2 kOffTiles{160, 470};
 class MatchFixture : public GameFixture {
 public:
     static std::string clockOf(const MatchScene& m) {
-        return m.minutesLabel->getString() + m.secondsLabel->getString();
+        return m.clock.minutesLabel->getString() + m.clock.secondsLabel->getString();
     }
 
 protected:

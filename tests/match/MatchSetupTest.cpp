@@ -104,14 +104,14 @@ void expectPlayerMarkers(Scene& m, bool firstGlowShown) {
         // Making order inside the body: roster button, ring, figure, arrow, glow (all at z 1).
         const auto& kids = body->children();
         ASSERT_EQ(kids.size(), 5u);
-        EXPECT_EQ(kids[0], m.rosterButtons[k]);
-        EXPECT_EQ(kids[1], m.selectRing[k]);
+        EXPECT_EQ(kids[0], m.roster.buttons[k]);
+        EXPECT_EQ(kids[1], m.roster.ring[k]);
         EXPECT_EQ(kids[2], m.playerFigures()[k]);
-        EXPECT_EQ(kids[3], m.selectArrow[k]);
-        EXPECT_EQ(kids[4], m.selectGlow[k]);
+        EXPECT_EQ(kids[3], m.roster.arrow[k]);
+        EXPECT_EQ(kids[4], m.roster.glow[k]);
         for (Node* kid : kids) EXPECT_EQ(kid->zOrder(), 1);
 
-        platform::Menu* button = m.rosterButtons[k];
+        platform::Menu* button = m.roster.buttons[k];
         EXPECT_EQ(button->position(), (Vec2{b.width / 2, b.height / 2 + 30}));
         EXPECT_EQ(button->opacity(), 0);
         EXPECT_FALSE(button->isEnabled());
@@ -120,15 +120,15 @@ void expectPlayerMarkers(Scene& m, bool firstGlowShown) {
         EXPECT_EQ(button->items()[0]->normalImage()->frameName(), "tile.png");
         EXPECT_EQ(button->items()[0]->selectedImage()->frameName(), "tile.png");
 
-        EXPECT_EQ(frameOf(m.selectRing[k]), "di.png");
-        EXPECT_EQ(m.selectRing[k]->position(), (Vec2{b.width / 2, b.height / 2}));
-        EXPECT_EQ(m.selectRing[k]->opacity(), 0);
-        EXPECT_EQ(m.selectArrow[k]->fileName(), "indiarrow.png");
-        EXPECT_EQ(m.selectArrow[k]->position().x, b.width / 2);
-        EXPECT_EQ(m.selectArrow[k]->opacity(), 0);
-        EXPECT_EQ(frameOf(m.selectGlow[k]), "gi.png");
-        EXPECT_EQ(m.selectGlow[k]->position(), (Vec2{b.width / 2, b.height / 2 + 12}));
-        EXPECT_EQ(m.selectGlow[k]->opacity(), k == 1 && firstGlowShown ? 255 : 0);
+        EXPECT_EQ(frameOf(m.roster.ring[k]), "di.png");
+        EXPECT_EQ(m.roster.ring[k]->position(), (Vec2{b.width / 2, b.height / 2}));
+        EXPECT_EQ(m.roster.ring[k]->opacity(), 0);
+        EXPECT_EQ(m.roster.arrow[k]->fileName(), "indiarrow.png");
+        EXPECT_EQ(m.roster.arrow[k]->position().x, b.width / 2);
+        EXPECT_EQ(m.roster.arrow[k]->opacity(), 0);
+        EXPECT_EQ(frameOf(m.roster.glow[k]), "gi.png");
+        EXPECT_EQ(m.roster.glow[k]->position(), (Vec2{b.width / 2, b.height / 2 + 12}));
+        EXPECT_EQ(m.roster.glow[k]->opacity(), k == 1 && firstGlowShown ? 255 : 0);
 
         // The computer's bodies hold their figure only.
         EXPECT_EQ(others[k]->children().size(), 1u);
@@ -152,10 +152,10 @@ TEST_F(MatchSetupTest, EveryBodyFigureRingAndArrowCanBePaused) {
     EXPECT_EQ(m->pausables[0].get(), m->taggers[1]);
     EXPECT_EQ(m->pausables[1].get(), m->taggerSprites[1]);
     EXPECT_EQ(m->pausables[10].get(), m->runners[1]);
-    EXPECT_EQ(m->pausables[11].get(), m->selectRing[1]);
+    EXPECT_EQ(m->pausables[11].get(), m->roster.ring[1]);
     EXPECT_EQ(m->pausables[12].get(), m->runnerSprites[1]);
-    EXPECT_EQ(m->pausables[13].get(), m->selectArrow[1]);
-    EXPECT_TRUE(m->courtPowerUps.empty());
+    EXPECT_EQ(m->pausables[13].get(), m->roster.arrow[1]);
+    EXPECT_TRUE(m->powerUps.onCourt.empty());
 }
 
 TEST_F(MatchSetupTest, SelectionArrowsStandAtTheirTeamsHeights) {
@@ -163,8 +163,8 @@ TEST_F(MatchSetupTest, SelectionArrowsStandAtTheirTeamsHeights) {
     TaggerScene* m = enter<TaggerScene>({.player = 2, .computer = 1});
     const double h3 = m->taggerSprites[3]->contentSize().height;
     const double h1 = m->taggerSprites[1]->contentSize().height;
-    EXPECT_DOUBLE_EQ(m->selectArrow[3]->position().y, h3 / 2 - 15);
-    EXPECT_DOUBLE_EQ(m->selectArrow[1]->position().y, h1 + 3);
+    EXPECT_DOUBLE_EQ(m->roster.arrow[3]->position().y, h3 / 2 - 15);
+    EXPECT_DOUBLE_EQ(m->roster.arrow[1]->position().y, h1 + 3);
 }
 
 TEST_F(MatchSetupTest, RunnerSceneInitialStateAndStoredValues) {
@@ -173,18 +173,18 @@ TEST_F(MatchSetupTest, RunnerSceneInitialStateAndStoredValues) {
     EXPECT_FALSE(m->halfOver);
     EXPECT_FALSE(m->started);
     EXPECT_FALSE(m->awaitingTap);
-    EXPECT_FALSE(m->powerActive);
-    EXPECT_FLOAT_EQ(m->speedDivisor, 3.5f);
+    EXPECT_FALSE(m->powerUps.active);
+    EXPECT_FLOAT_EQ(m->powerUps.speedDivisor, 3.5f);
     for (int k = 1; k <= 5; ++k) EXPECT_EQ(m->progress[k], 1);
     for (int j = 1; j <= 4; ++j) EXPECT_TRUE(m->patrolling[j]);
     EXPECT_TRUE(m->guardOnRight);
     EXPECT_EQ(m->tagCount, 2);
-    EXPECT_EQ(m->matchCoins, 17);
-    EXPECT_EQ(m->playerScore, 12);
-    EXPECT_EQ(m->computerScore, 3);
-    EXPECT_EQ(m->halfScore, 0);
-    EXPECT_EQ(m->minutes, 1);
-    EXPECT_EQ(m->seconds, 60);
+    EXPECT_EQ(m->score.matchCoins, 17);
+    EXPECT_EQ(m->score.player, 12);
+    EXPECT_EQ(m->score.computer, 3);
+    EXPECT_EQ(m->score.half, 0);
+    EXPECT_EQ(m->clock.minutes, 1);
+    EXPECT_EQ(m->clock.seconds, 60);
     EXPECT_EQ(m->currentRunner, 1);
     // Every hit strip starts empty at the origin; the tiles come with the run's start.
     for (int k = 1; k <= 5; ++k) {
@@ -193,7 +193,7 @@ TEST_F(MatchSetupTest, RunnerSceneInitialStateAndStoredValues) {
     }
     EXPECT_TRUE(m->tiles.empty());
     EXPECT_EQ(m->tapMarker, nullptr);
-    EXPECT_EQ(m->popup, nullptr);
+    EXPECT_EQ(m->panels.popup, nullptr);
 }
 
 TEST_F(MatchSetupTest, TaggerSceneInitialState) {
@@ -219,18 +219,18 @@ TEST_F(MatchSetupTest, TheCourtPictureDependsOnTheOpponent) {
 
 TEST_F(MatchSetupTest, BeforeTheFirstTapTheClockIsHiddenAndThePromptShown) {
     TaggerScene* m = enter<TaggerScene>({.playerScore = 7, .computerScore = 42});
-    ASSERT_NE(m->clockPanel, nullptr);
-    EXPECT_EQ(frameOf(m->clockPanel), "stat.png");
-    EXPECT_EQ(m->clockPanel->position(), (Vec2{183, 462}));
-    EXPECT_EQ(m->clockPanel->zOrder(), 481);
-    EXPECT_EQ(m->clockPanel->opacity(), 0);
+    ASSERT_NE(m->clock.panel, nullptr);
+    EXPECT_EQ(frameOf(m->clock.panel), "stat.png");
+    EXPECT_EQ(m->clock.panel->position(), (Vec2{183, 462}));
+    EXPECT_EQ(m->clock.panel->zOrder(), 481);
+    EXPECT_EQ(m->clock.panel->opacity(), 0);
     struct Case { platform::Label* label; const char* text; Vec2 at; platform::TextAlignment align; };
-    for (Case c : {Case{m->minutesLabel, "02:", {50.5, 19.5}, platform::TextAlignment::Right},
-                   {m->secondsLabel, "00", {150.5, 19.5}, platform::TextAlignment::Left},
-                   {m->playerScoreLabel, "007", {180, 19.5}, platform::TextAlignment::Right},
-                   {m->computerScoreLabel, "042", {300.5, 19.5}, platform::TextAlignment::Left}}) {
+    for (Case c : {Case{m->clock.minutesLabel, "02:", {50.5, 19.5}, platform::TextAlignment::Right},
+                   {m->clock.secondsLabel, "00", {150.5, 19.5}, platform::TextAlignment::Left},
+                   {m->score.playerLabel, "007", {180, 19.5}, platform::TextAlignment::Right},
+                   {m->score.computerLabel, "042", {300.5, 19.5}, platform::TextAlignment::Left}}) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(c.label->parent(), m->clockPanel);
+        EXPECT_EQ(c.label->parent(), m->clock.panel);
         EXPECT_EQ(c.label->getString(), c.text);
         EXPECT_EQ(c.label->position(), c.at);
         EXPECT_EQ(c.label->alignment(), c.align);
@@ -240,16 +240,16 @@ TEST_F(MatchSetupTest, BeforeTheFirstTapTheClockIsHiddenAndThePromptShown) {
         EXPECT_EQ(c.label->opacity(), 0);
     }
 
-    ASSERT_NE(m->instructionPanel, nullptr);
-    EXPECT_EQ(frameOf(m->instructionPanel), "tagger_panel.png");
-    EXPECT_EQ(m->instructionPanel->position(), (Vec2{170, 400}));
-    EXPECT_EQ(m->instructionPanel->zOrder(), 481);
-    ASSERT_NE(m->goButton, nullptr);
-    EXPECT_EQ(frameOf(m->goButton), "go.png");
-    EXPECT_EQ(m->goButton->position(), (Vec2{160, 240}));
-    EXPECT_EQ(m->goButton->zOrder(), 500);
-    ASSERT_EQ(m->goButton->children().size(), 1u);
-    Node* glow = m->goButton->children()[0];
+    ASSERT_NE(m->panels.instruction, nullptr);
+    EXPECT_EQ(frameOf(m->panels.instruction), "tagger_panel.png");
+    EXPECT_EQ(m->panels.instruction->position(), (Vec2{170, 400}));
+    EXPECT_EQ(m->panels.instruction->zOrder(), 481);
+    ASSERT_NE(m->panels.goButton, nullptr);
+    EXPECT_EQ(frameOf(m->panels.goButton), "go.png");
+    EXPECT_EQ(m->panels.goButton->position(), (Vec2{160, 240}));
+    EXPECT_EQ(m->panels.goButton->zOrder(), 500);
+    ASSERT_EQ(m->panels.goButton->children().size(), 1u);
+    Node* glow = m->panels.goButton->children()[0];
     EXPECT_EQ(frameOf(glow), "goc.png");
     EXPECT_EQ(glow->zOrder(), -1);
     EXPECT_DOUBLE_EQ(glow->scaleX(), 0.6);
@@ -262,21 +262,21 @@ TEST_F(MatchSetupTest, BeforeTheFirstTapTheClockIsHiddenAndThePromptShown) {
     // Idle: nothing counts down while the scene waits.
     wait(3);
     EXPECT_FALSE(m->started);
-    EXPECT_EQ(m->minutesLabel->getString(), "02:");
-    EXPECT_EQ(m->clockPanel->opacity(), 0);
+    EXPECT_EQ(m->clock.minutesLabel->getString(), "02:");
+    EXPECT_EQ(m->clock.panel->opacity(), 0);
 }
 
 TEST_F(MatchSetupTest, TheRunnerScenesPromptNamesTheRunners) {
     RunnerScene* m = enter<RunnerScene>();
-    EXPECT_EQ(frameOf(m->instructionPanel), "runner_panel.png");
+    EXPECT_EQ(frameOf(m->panels.instruction), "runner_panel.png");
 }
 
 TEST_F(MatchSetupTest, ScoresShowAsThreeDigits) {
     struct Case { int player, computer; const char* playerText; const char* computerText; };
     for (Case c : {Case{100, 9, "100", "009"}, {-3, 250, "00-3", "250"}}) {
         RunnerScene* m = enter<RunnerScene>({.playerScore = c.player, .computerScore = c.computer});
-        EXPECT_EQ(m->playerScoreLabel->getString(), c.playerText);
-        EXPECT_EQ(m->computerScoreLabel->getString(), c.computerText);
+        EXPECT_EQ(m->score.playerLabel->getString(), c.playerText);
+        EXPECT_EQ(m->score.computerLabel->getString(), c.computerText);
     }
 }
 
@@ -286,13 +286,13 @@ TEST_F(MatchSetupTest, AContinuationShowsTheTimeLeftAndStartsAtOnce) {
         SCOPED_TRACE(c.text);
         RunnerScene* m = enter<RunnerScene>({.continuation = true, .minutes = 1, .seconds = c.seconds});
         EXPECT_TRUE(m->started);
-        EXPECT_EQ(m->minutesLabel->getString(), "01:");
-        EXPECT_EQ(m->secondsLabel->getString(), c.text);
+        EXPECT_EQ(m->clock.minutesLabel->getString(), "01:");
+        EXPECT_EQ(m->clock.secondsLabel->getString(), c.text);
         // No prompt, and the clock panel is shown from the start.
-        EXPECT_EQ(m->instructionPanel, nullptr);
-        EXPECT_EQ(m->goButton, nullptr);
-        EXPECT_EQ(m->clockPanel->opacity(), 255);
-        EXPECT_EQ(m->minutesLabel->opacity(), 255);
+        EXPECT_EQ(m->panels.instruction, nullptr);
+        EXPECT_EQ(m->panels.goButton, nullptr);
+        EXPECT_EQ(m->clock.panel->opacity(), 255);
+        EXPECT_EQ(m->clock.minutesLabel->opacity(), 255);
     }
 }
 
@@ -327,8 +327,8 @@ TEST_F(MatchSetupTest, FiguresStandByTheirTagsTeamAndPose) {
 
 TEST_F(MatchSetupTest, MarkersPulseAndBobUnseen) {
     RunnerScene* m = enter<RunnerScene>();
-    Sprite* ring = m->selectRing[2];
-    Sprite* arrow = m->selectArrow[2];
+    Sprite* ring = m->roster.ring[2];
+    Sprite* arrow = m->roster.arrow[2];
     const double arrowY = arrow->position().y;
     step(2 + 18);  // 0.3 s into the pulse, 0.3 s into the bob
     EXPECT_NEAR(ring->scaleX(), 0.5, 1e-9);
@@ -353,11 +353,11 @@ TEST_F(MatchSetupTest, RosterButtonsAreInertBeforeTheRunStarts) {
     // on the court: it starts the run with runner 1 current.
     m->player4();
     EXPECT_TRUE(sounds().empty());
-    tapNode(m->rosterButtons[3]->items()[0]);
+    tapNode(m->roster.buttons[3]->items()[0]);
     step(2);
     EXPECT_EQ(sounds(), std::vector<std::string>{"go_sfx.mp3"});
     EXPECT_EQ(m->currentRunner, 1);
-    for (int k = 1; k <= 5; ++k) EXPECT_EQ(m->selectGlow[k]->opacity(), k == 1 ? 255 : 0);
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(m->roster.glow[k]->opacity(), k == 1 ? 255 : 0);
 }
 
 TEST_F(MatchSetupTest, ARosterButtonMakesItsMemberCurrentOnceTheRunIsUnderWay) {
@@ -369,15 +369,15 @@ TEST_F(MatchSetupTest, ARosterButtonMakesItsMemberCurrentOnceTheRunIsUnderWay) {
 
     platform::Random copy = director().random();
     const uint32_t draw = copy.next();
-    tapNode(m->rosterButtons[3]->items()[0]);
+    tapNode(m->roster.buttons[3]->items()[0]);
     EXPECT_EQ(m->currentTagger, 3);
     ASSERT_EQ(sounds().size(), 1u);
     EXPECT_EQ(sounds()[0], (draw & 1u) == 0 ? "t1p3a.mp3" : "t1p3b.mp3");
     for (int k = 1; k <= 5; ++k) {
         const int shown = k == 3 ? 255 : 0;
-        EXPECT_EQ(m->selectGlow[k]->opacity(), shown);
-        EXPECT_EQ(m->selectRing[k]->opacity(), shown);
-        EXPECT_EQ(m->selectArrow[k]->opacity(), shown);
+        EXPECT_EQ(m->roster.glow[k]->opacity(), shown);
+        EXPECT_EQ(m->roster.ring[k]->opacity(), shown);
+        EXPECT_EQ(m->roster.arrow[k]->opacity(), shown);
     }
     // The current member's button again: no voice, nothing changes.
     m->player3();

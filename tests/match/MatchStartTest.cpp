@@ -34,7 +34,7 @@ TEST_F(MatchStartTest, AFreshHalfsClockTicksEverySecondAndSkipsTheLastSecondOfAM
     // The clock fades in still showing its first texts, and shows 01:59 from the first tick.
     step(59);
     EXPECT_EQ(clockOf(*m), "02:00");
-    EXPECT_EQ(m->clockPanel->opacity(), 255);
+    EXPECT_EQ(m->clock.panel->opacity(), 255);
     step(1);
     EXPECT_EQ(clockOf(*m), "01:59");
 
@@ -56,7 +56,7 @@ TEST_F(MatchStartTest, AFreshHalfsClockTicksEverySecondAndSkipsTheLastSecondOfAM
     step(60);
     EXPECT_EQ(clockOf(*m), "00:00");
     EXPECT_TRUE(m->halfOver);
-    EXPECT_EQ(m->halfMessage, "Time is Up!");
+    EXPECT_EQ(m->score.message, "Time is Up!");
     EXPECT_EQ(store().getInt(keys::kTag), tagsBefore + 1);
     step(1);  // getScore
     EXPECT_EQ(count(sounds(), "timesup_sfx.mp3"), 1);
@@ -67,12 +67,12 @@ TEST_F(MatchStartTest, AFreshHalfsClockTicksEverySecondAndSkipsTheLastSecondOfAM
 TEST_F(MatchStartTest, AContinuationShowsItsClockAtOnceAndStartsWithoutThePrompt) {
     RunnerScene* m = enter<RunnerScene>({.continuation = true, .minutes = 1, .seconds = 20});
     EXPECT_EQ(clockOf(*m), "01:20");
-    EXPECT_EQ(m->instructionPanel, nullptr);
-    EXPECT_EQ(m->goButton, nullptr);
+    EXPECT_EQ(m->panels.instruction, nullptr);
+    EXPECT_EQ(m->panels.goButton, nullptr);
     EXPECT_TRUE(m->started);
     step(1);  // startFunc
     EXPECT_EQ(sounds(), std::vector<std::string>{});
-    EXPECT_EQ(m->clockPanel->opacity(), 255);
+    EXPECT_EQ(m->clock.panel->opacity(), 255);
     step(59);
     EXPECT_EQ(clockOf(*m), "01:20");
     step(1);
@@ -83,15 +83,15 @@ TEST_F(MatchStartTest, StartingTheRunMarksMemberOneBuildsTheHiddenPopupAndSchedu
     TaggerScene* m = enterAndStart<TaggerScene>();
     EXPECT_EQ(m->currentTagger, 1);
     EXPECT_FALSE(m->paused);
-    for (Sprite* marker : {m->selectGlow[1], m->selectRing[1], m->selectArrow[1]}) EXPECT_EQ(marker->opacity(), 255);
-    for (int k = 2; k <= 5; ++k) EXPECT_EQ(m->selectRing[k]->opacity(), 0);
-    for (int k = 1; k <= 5; ++k) EXPECT_TRUE(m->rosterButtons[k]->isEnabled());
-    ASSERT_NE(m->popup, nullptr);
-    EXPECT_EQ(m->popup->position(), (Vec2{-320, 240}));
-    EXPECT_EQ(m->popup->zOrder(), 484);
-    EXPECT_FALSE(m->pauseShade->isVisible());
-    EXPECT_EQ(m->pauseShade->zOrder(), 482);
-    EXPECT_EQ(m->pauseMenu->items().size(), 3u);
+    for (Sprite* marker : {m->roster.glow[1], m->roster.ring[1], m->roster.arrow[1]}) EXPECT_EQ(marker->opacity(), 255);
+    for (int k = 2; k <= 5; ++k) EXPECT_EQ(m->roster.ring[k]->opacity(), 0);
+    for (int k = 1; k <= 5; ++k) EXPECT_TRUE(m->roster.buttons[k]->isEnabled());
+    ASSERT_NE(m->panels.popup, nullptr);
+    EXPECT_EQ(m->panels.popup->position(), (Vec2{-320, 240}));
+    EXPECT_EQ(m->panels.popup->zOrder(), 484);
+    EXPECT_FALSE(m->panels.pauseShade->isVisible());
+    EXPECT_EQ(m->panels.pauseShade->zOrder(), 482);
+    EXPECT_EQ(m->panels.pauseMenu->items().size(), 3u);
     EXPECT_TRUE(m->isScheduled(&MatchScene::timer));
     EXPECT_TRUE(m->isScheduled(&MatchScene::updateRect));
     // The centre tagger runs on the spot, turned by the first frame towards the runner in
@@ -103,8 +103,8 @@ TEST_F(MatchStartTest, StartingTheRunMarksMemberOneBuildsTheHiddenPopupAndSchedu
     EXPECT_EQ(m->reachTick, 1);  // the reach cycle's first call came at once
     // The instruction panel slides off to the right, the prompt shrinks away.
     step(30);
-    EXPECT_EQ(m->instructionPanel->position(), (Vec2{664, 400}));
-    EXPECT_EQ(m->goButton->scaleX(), 0);
+    EXPECT_EQ(m->panels.instruction->position(), (Vec2{664, 400}));
+    EXPECT_EQ(m->panels.goButton->scaleX(), 0);
 }
 
 // A touch that travels more than 70 points is a swipe: it pauses a started run and does
@@ -122,7 +122,7 @@ TEST_F(MatchStartTest, ADragOfSeventyIsATapAndALongerOneASwipe) {
         release(100 + c.distance, 240);
         step(2);
         EXPECT_EQ(m->started, c.starts);
-        EXPECT_EQ(m->popup != nullptr, c.starts);
+        EXPECT_EQ(m->panels.popup != nullptr, c.starts);
         EXPECT_FALSE(m->paused);
         // Nothing else at all happens before the run starts.
         EXPECT_EQ(sounds().empty(), !c.starts);
@@ -181,7 +181,7 @@ struct Frozen {
 Frozen snapshot(const MatchScene& m) {
     Frozen f;
     for (int k = 1; k <= 5; ++k) f.taggers.push_back(m.taggers[k]->position());
-    f.ring = {m.selectRing[1]->scaleX(), m.selectArrow[1]->position().y};
+    f.ring = {m.roster.ring[1]->scaleX(), m.roster.arrow[1]->position().y};
     f.clock = test::MatchFixture::clockOf(m);
     f.reachTick = m.reachTick;
     return f;
@@ -203,23 +203,23 @@ TEST_F(MatchStartTest, PauseFreezesClockUpdateReachAndTheThirtyNodesAndResumeGoe
     const Frozen before = snapshot(*m);
     EXPECT_TRUE(m->paused);
     EXPECT_EQ(sounds(), std::vector<std::string>{"button.mp3"});
-    EXPECT_TRUE(m->pauseShade->isVisible());
-    EXPECT_EQ(m->popupTitle->getString(), "Pause!");
+    EXPECT_TRUE(m->panels.pauseShade->isVisible());
+    EXPECT_EQ(m->panels.title->getString(), "Pause!");
     EXPECT_FALSE(m->isTouchEnabled());
-    for (int k = 1; k <= 5; ++k) EXPECT_FALSE(m->rosterButtons[k]->isEnabled());
+    for (int k = 1; k <= 5; ++k) EXPECT_FALSE(m->roster.buttons[k]->isEnabled());
 
     wait(3);
     expectSame(before, snapshot(*m));
-    EXPECT_EQ(m->popup->position(), (Vec2{165, 240}));
+    EXPECT_EQ(m->panels.popup->position(), (Vec2{165, 240}));
     // The back key and touches on the court do nothing while paused.
     back();
     tap(42, 68);
     EXPECT_EQ(count(sounds(), "button.mp3"), 1);
     expectSame(before, snapshot(*m));
 
-    tapNode(m->pauseMenu->items()[0]);  // resume
+    tapNode(m->panels.pauseMenu->items()[0]);  // resume
     EXPECT_FALSE(m->paused);
-    EXPECT_FALSE(m->pauseShade->isVisible());
+    EXPECT_FALSE(m->panels.pauseShade->isVisible());
     EXPECT_TRUE(m->isTouchEnabled());
     // The clock goes on from where it stood: the tick that was 0.2 s away comes 0.2 s later.
     const std::string clockAtResume = clockOf(*m);
@@ -229,7 +229,7 @@ TEST_F(MatchStartTest, PauseFreezesClockUpdateReachAndTheThirtyNodesAndResumeGoe
     EXPECT_NE(clockOf(*m), clockAtResume);
     EXPECT_NE(snapshot(*m).reachTick, before.reachTick);
     wait(0.5);
-    EXPECT_EQ(m->popup->position(), (Vec2{485, 240}));
+    EXPECT_EQ(m->panels.popup->position(), (Vec2{485, 240}));
 }
 
 // The runner half's spawn step stops the scene's own pending actions; a pause asked for in
@@ -248,11 +248,11 @@ TEST_F(MatchStartTest, APauseAskedForInTheFrameOfASpawnStepStillPauses) {
         } else {
             release(100, 100);
         }
-        ASSERT_EQ(m->courtPowerUps.size(), 1u);  // the spawn step ran
+        ASSERT_EQ(m->powerUps.onCourt.size(), 1u);  // the spawn step ran
         step(1);
         EXPECT_TRUE(m->paused);
-        EXPECT_TRUE(m->pauseShade->isVisible());
-        EXPECT_EQ(m->popupTitle->getString(), "Pause!");
+        EXPECT_TRUE(m->panels.pauseShade->isVisible());
+        EXPECT_EQ(m->panels.title->getString(), "Pause!");
     }
 }
 
@@ -271,14 +271,14 @@ TEST_F(MatchStartTest, TheBackKeyBeforeTheFirstTapAndThePauseAfterTheEndDoNothin
     step(2);
     EXPECT_FALSE(m->paused);
     EXPECT_TRUE(sounds().empty());
-    EXPECT_FALSE(m->pauseShade->isVisible());
+    EXPECT_FALSE(m->panels.pauseShade->isVisible());
 }
 
 TEST_F(MatchStartTest, RestartClearsTheMatchsCoinsAndGoesBackToTheVersusIntro) {
     RunnerScene* m = enterAndStart<RunnerScene>({.coins = 35});
     back();
     wait(0.6);
-    tapNode(m->pauseMenu->items()[1]);  // restart
+    tapNode(m->panels.pauseMenu->items()[1]);  // restart
     EXPECT_EQ(store().getInt(keys::kGameTovikcoins), 0);
     EXPECT_TRUE(waitForScene("VersusScene", 1));
 }
@@ -288,9 +288,9 @@ TEST_F(MatchStartTest, MainMenuFadesOutClearsTheMatchsCoinsAndLeavesThroughTheLo
     back();
     wait(0.6);
     clearEvents();
-    tapNode(m->pauseMenu->items()[2]);  // main menu: a cover fades in first
-    ASSERT_NE(m->exitCover, nullptr);
-    EXPECT_EQ(m->exitCover->zOrder(), 960);
+    tapNode(m->panels.pauseMenu->items()[2]);  // main menu: a cover fades in first
+    ASSERT_NE(m->panels.exitCover, nullptr);
+    EXPECT_EQ(m->panels.exitCover->zOrder(), 960);
     EXPECT_EQ(store().getInt(keys::kGameTovikcoins), 12);
     EXPECT_TRUE(waitForScene("LoadingScene", 1));
     EXPECT_EQ(store().getInt(keys::kGameTovikcoins), 0);
@@ -305,7 +305,7 @@ TEST_F(MatchStartTest, LeavingTheSceneMidRunRemovesEverythingItMade) {
     step(1);
     EXPECT_TRUE(m->children().empty());
     EXPECT_TRUE(m->pausables.empty());
-    EXPECT_TRUE(m->courtPowerUps.empty());
+    EXPECT_TRUE(m->powerUps.onCourt.empty());
     EXPECT_FALSE(m->isScheduled(&MatchScene::timer));
     EXPECT_EQ(m->numberOfRunningActions(), 0u);
 }
@@ -329,7 +329,7 @@ TEST_F(MatchStartTest, AStoredClockOutsideAHalfIsKeptWithinItAndRunsOut) {
         step(1 + 60 * (c.ticksToTimeUp - 1));
         EXPECT_FALSE(m->halfOver);
         step(60);
-        EXPECT_EQ(m->halfMessage, "Time is Up!");
+        EXPECT_EQ(m->score.message, "Time is Up!");
         EXPECT_EQ(clockOf(*m), "00:00");
     }
 }

@@ -40,7 +40,7 @@ protected:
         PowerUp* p = makePowerUp(kind);
         p->setPosition(m.runners[1]->position() + Vec2{0, 15});
         m.addChild(p, 100, powerups::kTag);
-        m.courtPowerUps.emplace_back(p);
+        m.powerUps.onCourt.emplace_back(p);
         return p;
     }
     static int tileOf(const MatchScene& m, Vec2 at) {
@@ -58,7 +58,7 @@ protected:
         Tally t;
         for (int i = 0; i < draws; ++i) {
             m.addPowerUp(&m);
-            auto* p = static_cast<PowerUp*>(m.courtPowerUps.back().get());
+            auto* p = static_cast<PowerUp*>(m.powerUps.onCourt.back().get());
             ++t.kinds[p->powerName()];
             ++t.tiles[tileOf(m, p->position())];
             m.removeSprite(p);
@@ -103,9 +103,9 @@ TEST_F(PowerUpTest, APowerUpLiesFiveSecondsAndTheNextComesSevenToElevenSecondsAf
     std::size_t onCourt = 0;
     while (time() - start < 60) {
         step(1);
-        if (m->courtPowerUps.size() > onCourt) appeared.push_back(time() - start);
-        if (m->courtPowerUps.size() < onCourt) vanished.push_back(time() - start);
-        onCourt = m->courtPowerUps.size();
+        if (m->powerUps.onCourt.size() > onCourt) appeared.push_back(time() - start);
+        if (m->powerUps.onCourt.size() < onCourt) vanished.push_back(time() - start);
+        onCourt = m->powerUps.onCourt.size();
         EXPECT_LE(onCourt, 1u);
     }
     ASSERT_GE(appeared.size(), 5u);
@@ -123,16 +123,16 @@ TEST_F(PowerUpTest, APowerUpLiesFiveSecondsAndTheNextComesSevenToElevenSecondsAf
 
 TEST_F(PowerUpTest, WhileASpeedOrClockPowerUpIsInEffectNoneIsPlacedAndNoStepArmed) {
     RunnerScene* m = quietRun<RunnerScene>();
-    m->powerActive = true;
+    m->powerUps.active = true;
     clearEvents();
     m->addPowerUp(m);
-    EXPECT_TRUE(m->courtPowerUps.empty());
+    EXPECT_TRUE(m->powerUps.onCourt.empty());
     EXPECT_EQ(m->numberOfRunningActions(), 0u);
     EXPECT_TRUE(sounds().empty());
-    m->powerActive = false;
+    m->powerUps.active = false;
     m->halfOver = true;
     m->addPowerUp(m);
-    EXPECT_TRUE(m->courtPowerUps.empty());
+    EXPECT_TRUE(m->powerUps.onCourt.empty());
 }
 
 TEST_F(PowerUpTest, PointsPowerUpsCountIntoThePlayersScoreOneEveryFiftiethOfASecond) {
@@ -142,7 +142,7 @@ TEST_F(PowerUpTest, PointsPowerUpsCountIntoThePlayersScoreOneEveryFiftiethOfASec
     platform::RefPtr<PowerUp> p(layUnderRunnerOne(*m, 4));  // kept to look at after its removal
     const Vec2 at = p->position();
     step(1);  // the update collects it
-    EXPECT_TRUE(m->courtPowerUps.empty());
+    EXPECT_TRUE(m->powerUps.onCourt.empty());
     EXPECT_EQ(p->parent(), nullptr);
     EXPECT_EQ(sounds(), std::vector<std::string>{"powerup2_sfx.mp3"});
     Node* label = findByText("+20pts");
@@ -153,11 +153,11 @@ TEST_F(PowerUpTest, PointsPowerUpsCountIntoThePlayersScoreOneEveryFiftiethOfASec
     EXPECT_EQ(star->position(), (Vec2{at.x, at.y + 40}));
     // Twenty points take 0.4 s.
     step(22);
-    EXPECT_LT(m->playerScore, 24);
+    EXPECT_LT(m->score.player, 24);
     step(3);
-    EXPECT_EQ(m->playerScore, 24);
-    EXPECT_EQ(m->playerScoreLabel->getString(), "024");
-    EXPECT_EQ(m->powerPoints, 0);
+    EXPECT_EQ(m->score.player, 24);
+    EXPECT_EQ(m->score.playerLabel->getString(), "024");
+    EXPECT_EQ(m->powerUps.points, 0);
     wait(1.1);  // the label and the star go
     EXPECT_EQ(findByText("+20pts"), nullptr);
     EXPECT_EQ(findByFrame("star1.png"), nullptr);
@@ -168,7 +168,7 @@ TEST_F(PowerUpTest, TheClockPowerUpStopsTheClockUntilItsBannerGoes) {
     wait(2.5);
     layUnderRunnerOne(*m, 2);
     step(1);
-    EXPECT_TRUE(m->powerActive);
+    EXPECT_TRUE(m->powerUps.active);
     EXPECT_FALSE(m->isScheduled(&MatchScene::timer));
     const std::string stopped = clockOf(*m);
     Node* banner = findByFrame("powerstat.png");
@@ -178,7 +178,7 @@ TEST_F(PowerUpTest, TheClockPowerUpStopsTheClockUntilItsBannerGoes) {
     wait(5.5);
     EXPECT_EQ(clockOf(*m), stopped);
     wait(0.2);  // the banner has gone: the clock runs again
-    EXPECT_FALSE(m->powerActive);
+    EXPECT_FALSE(m->powerUps.active);
     EXPECT_TRUE(m->isScheduled(&MatchScene::timer));
     EXPECT_EQ(findByFrame("powerstat.png"), nullptr);
     wait(1.05);
@@ -190,12 +190,12 @@ TEST_F(PowerUpTest, TheSpeedPowerUpLastsWhileItsBannerShowsAndReArmsTheSpawn) {
     step(1);
     layUnderRunnerOne(*m, 1);
     step(1);
-    EXPECT_FLOAT_EQ(m->speedDivisor, 1.5f);
+    EXPECT_FLOAT_EQ(m->powerUps.speedDivisor, 1.5f);
     // The pending spawn step went; the next one is 7 to 11 s away.
     EXPECT_EQ(m->numberOfRunningActions(), 1u);
     wait(5.7);
-    EXPECT_FLOAT_EQ(m->speedDivisor, 3.5f);
-    EXPECT_FALSE(m->powerActive);
+    EXPECT_FLOAT_EQ(m->powerUps.speedDivisor, 3.5f);
+    EXPECT_FALSE(m->powerUps.active);
 }
 
 TEST_F(PowerUpTest, CoinsOfTheMatchGoThroughAContinuationAndIntoTheNextHalf) {
@@ -204,28 +204,28 @@ TEST_F(PowerUpTest, CoinsOfTheMatchGoThroughAContinuationAndIntoTheNextHalf) {
     layUnderRunnerOne(*m, 5);
     layUnderRunnerOne(*m, 7);  // two in one frame: both collected
     step(1);
-    EXPECT_EQ(m->matchCoins, 15);
+    EXPECT_EQ(m->score.matchCoins, 15);
     EXPECT_NE(findByText("+10coins"), nullptr);
     EXPECT_NE(findByText("+2coins"), nullptr);
     EXPECT_EQ(count(sounds(), "powerup2_sfx.mp3"), 2);
 
-    m->halfMessage = "Tagged!";
+    m->score.message = "Tagged!";
     m->requestScore();
     ASSERT_TRUE(stepUntil([&] { return m->awaitingTap; }, 5));
     tap(test::kOffTiles);
     ASSERT_TRUE(waitForScene("RunnerScene", 1));
     step(40);
     RunnerScene* next = layer<RunnerScene>();
-    EXPECT_EQ(next->matchCoins, 15);
+    EXPECT_EQ(next->score.matchCoins, 15);
 
     layUnderRunnerOne(*next, 6);
     step(1);
-    next->halfMessage = "Time is Up!";
+    next->score.message = "Time is Up!";
     next->requestScore();
     ASSERT_TRUE(stepUntil([&] { return next->awaitingTap; }, 5));
     tap(test::kOffTiles);
     ASSERT_TRUE(waitForScene("TaggerScene", 1));
-    EXPECT_EQ(layer<TaggerScene>()->matchCoins, 20);
+    EXPECT_EQ(layer<TaggerScene>()->score.matchCoins, 20);
 }
 
 TEST_F(PowerUpTest, AMissingPictureShowsTheAssertBoxAndTheRunGoesOnWithoutThatPowerUp) {
@@ -236,7 +236,7 @@ TEST_F(PowerUpTest, AMissingPictureShowsTheAssertBoxAndTheRunGoesOnWithoutThatPo
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Assert error");
     EXPECT_EQ(boxes[0].text, "Classes/PowerUp function:createWithSpriteFrameName line:23");
-    EXPECT_TRUE(m->courtPowerUps.empty());
+    EXPECT_TRUE(m->powerUps.onCourt.empty());
     EXPECT_EQ(m->numberOfRunningActions(), 1u);  // the next step is armed
     decline();
     step(60);
@@ -252,16 +252,16 @@ TEST_F(PowerUpTest, ListedNodesTakenOffTheCourtStayHarmless) {
     step(1);  // collected: its banner is listed with the paused nodes
     platform::Node* banner = m->pausables.back().get();
     ASSERT_EQ(banner, findByFrame("powerstat.png"));
-    m->powerActive = false;
+    m->powerUps.active = false;
     m->addPowerUp(m);
-    platform::Node* powerUp = m->courtPowerUps.back().get();
+    platform::Node* powerUp = m->powerUps.onCourt.back().get();
     powerUp->removeFromParent(true);
     banner->removeFromParent(true);
     step(5);  // the release pool drains; the update reads the power-up's place every frame
-    EXPECT_EQ(m->courtPowerUps.size(), 1u);
+    EXPECT_EQ(m->powerUps.onCourt.size(), 1u);
     back();
     wait(0.6);
-    tapNode(m->pauseMenu->items()[0]);
+    tapNode(m->panels.pauseMenu->items()[0]);
     step(5);
     director().replaceScene(TaggerScene::scene());
     step(2);
@@ -274,10 +274,10 @@ TEST_F(PowerUpTest, PointsAndCoinsAtTheTopOfTheirRangeStayThere) {
     layUnderRunnerOne(*m, 4);  // +20 points
     layUnderRunnerOne(*m, 5);  // +10 coins
     step(1);
-    EXPECT_EQ(m->matchCoins, kMax);
+    EXPECT_EQ(m->score.matchCoins, kMax);
     step(30);
-    EXPECT_EQ(m->playerScore, kMax);
-    EXPECT_EQ(m->powerPoints, 0);
+    EXPECT_EQ(m->score.player, kMax);
+    EXPECT_EQ(m->powerUps.points, 0);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ protected:
     /// Ends the run of `m` with `message` as the frame update or the clock would, and steps
     /// until the count is over and the panel waits for the tap.
     void endAndCount(MatchScene& m, const char* message) {
-        m.halfMessage = message;
+        m.score.message = message;
         m.requestScore();
         ASSERT_TRUE(stepUntil([&] { return m.awaitingTap; }, 10));
     }
@@ -64,60 +64,60 @@ TEST_F(ScoringTest, ATagScoresTheBestRunnersPointsAndAHomeRunTwentyWhereverTheRu
         m->runners[2]->setPosition(40, 200.9);
         m->runners[4]->setPosition(224, 120);
         m->progress[4] = 2;
-        m->halfMessage = c.message;
+        m->score.message = c.message;
         m->requestScore();
         step(1);
-        EXPECT_EQ(m->halfScoreLabel->getString(), "Score: " + std::to_string(c.points));
-        EXPECT_EQ(m->totalScoreLabel->getString(), "Total: 30");
+        EXPECT_EQ(m->score.halfLabel->getString(), "Score: " + std::to_string(c.points));
+        EXPECT_EQ(m->score.totalLabel->getString(), "Total: 30");
         if (c.points == 14) {
-            EXPECT_EQ(m->runnerPoints[2], 4);
-            EXPECT_EQ(m->runnerPoints[4], 14);
+            EXPECT_EQ(m->score.runnerPoints[2], 4);
+            EXPECT_EQ(m->score.runnerPoints[4], 14);
         }
         ASSERT_TRUE(stepUntil([&] { return m->awaitingTap; }, 5));
-        EXPECT_EQ(m->playerScore, 30 + c.points);
-        EXPECT_EQ(m->playerScoreLabel->getString(), "0" + std::to_string(30 + c.points));
+        EXPECT_EQ(m->score.player, 30 + c.points);
+        EXPECT_EQ(m->score.playerLabel->getString(), "0" + std::to_string(30 + c.points));
     }
 }
 
 TEST_F(ScoringTest, TheCountAddsOnePointEveryTwentiethOfASecondAfterThePanelArrives) {
     TaggerScene* m = enterAndStart<TaggerScene>({.computerScore = 5});
-    m->halfMessage = "Home Run!";
+    m->score.message = "Home Run!";
     m->requestScore();
     step(1);
     EXPECT_TRUE(m->halfOver);
-    EXPECT_FALSE(m->pauseMenu->isVisible());
-    EXPECT_EQ(m->popupTitle->getString(), "Home Run!");
+    EXPECT_FALSE(m->panels.pauseMenu->isVisible());
+    EXPECT_EQ(m->panels.title->getString(), "Home Run!");
     // The panel slides in for 0.5 s and rests 0.5 s; then the count starts.
     std::vector<int> changes;
-    int last = m->computerScore;
+    int last = m->score.computer;
     for (int f = 1; f <= 150 && !m->awaitingTap; ++f) {
         step(1);
-        if (m->computerScore != last) changes.push_back(f);
-        last = m->computerScore;
+        if (m->score.computer != last) changes.push_back(f);
+        last = m->score.computer;
     }
     ASSERT_EQ(changes.size(), 20u);
     EXPECT_NEAR(changes.front(), 60 + 3, 2);
     for (std::size_t i = 1; i < changes.size(); ++i) EXPECT_EQ(changes[i] - changes[i - 1], 3) << i;
-    EXPECT_EQ(m->computerScore, 25);
-    EXPECT_EQ(m->computerScoreLabel->getString(), "025");  // the runners' side is the computer's here
-    EXPECT_EQ(m->playerScoreLabel->getString(), "000");
-    EXPECT_EQ(m->totalScoreLabel->getString(), "Total: 25");
-    EXPECT_EQ(m->halfScoreLabel->getString(), "Score: 20");  // it keeps what the panel arrived with
+    EXPECT_EQ(m->score.computer, 25);
+    EXPECT_EQ(m->score.computerLabel->getString(), "025");  // the runners' side is the computer's here
+    EXPECT_EQ(m->score.playerLabel->getString(), "000");
+    EXPECT_EQ(m->score.totalLabel->getString(), "Total: 25");
+    EXPECT_EQ(m->score.halfLabel->getString(), "Score: 20");  // it keeps what the panel arrived with
     EXPECT_NE(findByText("Tap to Continue..."), nullptr);
 }
 
 TEST_F(ScoringTest, TimeUpWithEveryoneHomeScoresNothingAndAsksForTheTapAtOnce) {
     RunnerScene* m = enterAndStart<RunnerScene>();
     m->halfOver = true;  // as the clock leaves it
-    m->halfMessage = "Time is Up!";
+    m->score.message = "Time is Up!";
     m->requestScore();
     step(1);
-    EXPECT_EQ(m->halfScoreLabel->getString(), "Score: 0");
+    EXPECT_EQ(m->score.halfLabel->getString(), "Score: 0");
     wait(1.0);  // the panel's slide and rest
     ASSERT_TRUE(stepUntil([&] { return m->awaitingTap; }, 4.0 / 60));
     Node* next = findByText("Tap to Continue...");
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->parent(), m->popup);
+    EXPECT_EQ(next->parent(), m->panels.popup);
     EXPECT_EQ(next->scaleX(), 0);  // it grows in
     wait(0.9);
     EXPECT_EQ(next->scaleX(), 1);
@@ -127,10 +127,10 @@ TEST_F(ScoringTest, TimeUpWithEveryoneHomeScoresNothingAndAsksForTheTapAtOnce) {
 // The bonus points still being counted when the run ends join the run's points.
 TEST_F(ScoringTest, PendingBonusPointsJoinTheRunsPointsInTheCount) {
     RunnerScene* m = enterAndStart<RunnerScene>();
-    m->powerPoints = 7;
+    m->powerUps.points = 7;
     endAndCount(*m, "Home Run!");
-    EXPECT_EQ(m->playerScore, 27);
-    EXPECT_EQ(m->halfScoreLabel->getString(), "Score: 20");
+    EXPECT_EQ(m->score.player, 27);
+    EXPECT_EQ(m->score.halfLabel->getString(), "Score: 20");
 }
 
 TEST_F(ScoringTest, TheReachCycleWidensThreeCallsInTwentyAndRepeats) {
@@ -175,35 +175,35 @@ TEST_F(ScoringTest, AnEndedRunReachesGetScoreOnceWhateverStopsTheScenesActions) 
         m->stopAllActions();
         clearEvents();
         if (c.spawnFirst) m->runAction(platform::CallFuncN::create([m](Node* s) { m->addPowerUp(s); }));
-        m->halfMessage = "Home Run!";
+        m->score.message = "Home Run!";
         m->requestScore();
         if (c.secondRequest) {
-            m->halfMessage = "Tagged!";
+            m->score.message = "Tagged!";
             m->requestScore();
-            m->halfMessage = "Home Run!";
+            m->score.message = "Home Run!";
             m->requestScore();
         }
         if (c.pickUpAfter) {
             PowerUp* speed = PowerUp1::powerup();
             speed->setPosition(m->runners[1]->position());
             m->addChild(speed);
-            m->courtPowerUps.emplace_back(speed);
+            m->powerUps.onCourt.emplace_back(speed);
             PerMember<platform::Rect> strips{};
             strips[1] = {0, 0, 320, 480};
             m->collectPowerUps(strips);
-            EXPECT_TRUE(m->powerActive);
+            EXPECT_TRUE(m->powerUps.active);
         }
         step(1);  // getScore, at the next action step
         EXPECT_TRUE(m->halfOver);
         // The spawn step due with it places nothing behind the end-of-run panel.
-        EXPECT_TRUE(m->courtPowerUps.empty());
+        EXPECT_TRUE(m->powerUps.onCourt.empty());
         EXPECT_EQ(count(sounds(), "powerup1_sfx.mp3"), 0);
         step(2);
         EXPECT_EQ(count(sounds(), "homerun_sfx.mp3"), 1);
         EXPECT_EQ(count(sounds(), "tag_sfx.mp3"), 0);
-        EXPECT_EQ(m->popupTitle->getString(), "Home Run!");
+        EXPECT_EQ(m->panels.title->getString(), "Home Run!");
         ASSERT_TRUE(stepUntil([&] { return m->awaitingTap; }, 5));
-        EXPECT_EQ(m->playerScore, 20);
+        EXPECT_EQ(m->score.player, 20);
     }
 }
 
@@ -212,7 +212,7 @@ TEST_F(ScoringTest, AnEndedRunReachesGetScoreOnceWhateverStopsTheScenesActions) 
 TEST_F(ScoringTest, AContinuationAfterATagKeepsTheClockScoresAndCoinsAndSkipsTheOpening) {
     RunnerScene* m = enterAndStart<RunnerScene>({.minutes = 0, .seconds = 45, .playerScore = 3, .computerScore = 9,
                                                  .coins = 4});
-    m->matchCoins = 14;
+    m->score.matchCoins = 14;
     m->runners[1]->setPosition(32, 100);  // 2 points
     endAndCount(*m, "Tagged!");
     tap(test::kOffTiles);
@@ -228,10 +228,10 @@ TEST_F(ScoringTest, AContinuationAfterATagKeepsTheClockScoresAndCoinsAndSkipsThe
     ASSERT_NE(next, nullptr);
     ASSERT_NE(next, m);
     EXPECT_EQ(clockOf(*next), "00:45");
-    EXPECT_EQ(next->playerScoreLabel->getString(), "005");
-    EXPECT_EQ(next->computerScoreLabel->getString(), "009");
-    EXPECT_EQ(next->matchCoins, 14);
-    EXPECT_EQ(next->instructionPanel, nullptr);
+    EXPECT_EQ(next->score.playerLabel->getString(), "005");
+    EXPECT_EQ(next->score.computerLabel->getString(), "009");
+    EXPECT_EQ(next->score.matchCoins, 14);
+    EXPECT_EQ(next->panels.instruction, nullptr);
     EXPECT_TRUE(next->started);
 }
 
@@ -262,11 +262,11 @@ TEST_F(ScoringTest, TheTimeUpLeadsToTheOtherHalfOrTheEndOfTheMatch) {
                                      : static_cast<MatchScene*>(enterAndStart<TaggerScene>(start));
         // The clock's end scores where the runners got in one second (nothing on the home row).
         ASSERT_TRUE(stepUntil([&] { return m->awaitingTap; }, 5));
-        EXPECT_EQ(m->halfMessage, "Time is Up!");
+        EXPECT_EQ(m->score.message, "Time is Up!");
         if (c.runnerHalf) {
-            EXPECT_EQ(m->playerScore, c.playerScore);
+            EXPECT_EQ(m->score.player, c.playerScore);
         }
-        const int playerScore = m->playerScore, computerScore = m->computerScore;
+        const int playerScore = m->score.player, computerScore = m->score.computer;
         tap(test::kOffTiles);
         EXPECT_EQ(store().getInt(keys::kMin), 1);
         EXPECT_EQ(store().getInt(keys::kSec), 60);
@@ -283,10 +283,10 @@ TEST_F(ScoringTest, AScoreAndATagCountAtTheTopOfTheirRangeStayThere) {
     constexpr int kMax = std::numeric_limits<int>::max();
     setStored(keys::kTag, kMax);
     RunnerScene* m = enter<RunnerScene>({.continuation = true, .minutes = 0, .seconds = 1, .playerScore = kMax - 3});
-    m->powerPoints = 7;  // joins the run's points
+    m->powerUps.points = 7;  // joins the run's points
     ASSERT_TRUE(stepUntil([&] { return m->awaitingTap; }, 5));
-    EXPECT_EQ(m->halfMessage, "Time is Up!");
-    EXPECT_EQ(m->playerScore, kMax);
+    EXPECT_EQ(m->score.message, "Time is Up!");
+    EXPECT_EQ(m->score.player, kMax);
     EXPECT_EQ(store().getInt(keys::kTag), kMax);
 }
 

@@ -82,7 +82,7 @@ TEST_F(RunnerControlTest, ARunnerWalks137UnitsASecondAnd320UnderTheSpeedPowerUp)
     for (const Case& c : {Case{3.5f, 480 / 3.5}, Case{1.5f, 320}}) {
         SCOPED_TRACE(c.divisor);
         RunnerScene* m = quietRun();
-        m->speedDivisor = c.divisor;
+        m->powerUps.speedDivisor = c.divisor;
         m->runners[1]->setPosition(tileAt(*m, 1));  // (120, 68)
         m->startMove(m->tiles[25]);                 // (120, 414)
         step(1);  // the walk's first step moves nothing
@@ -91,7 +91,7 @@ TEST_F(RunnerControlTest, ARunnerWalks137UnitsASecondAnd320UnderTheSpeedPowerUp)
         EXPECT_NEAR(m->runners[1]->position().y, 68 + c.unitsPerSecond, 1e-6);
         // The figure runs in its outbound pose while it walks, and stands when it arrives.
         EXPECT_GT(m->runnerSprites[1]->numberOfRunningActions(), 0u);
-        m->speedDivisor = 3.5f;  // a walk keeps the speed it started with
+        m->powerUps.speedDivisor = 3.5f;  // a walk keeps the speed it started with
         step(30);
         EXPECT_NEAR(m->runners[1]->position().y, std::min(414.0, 68 + 1.5 * c.unitsPerSecond), 1e-6);
     }
@@ -123,7 +123,7 @@ TEST_F(RunnerControlTest, ARefusedTapLeavesTheWalkAloneAndAnAcceptedOneTurnsTheR
 
 TEST_F(RunnerControlTest, TapsMoveOnlyTheCurrentRunnerAndNothingOnceTheRunHasEnded) {
     RunnerScene* m = quietRun();
-    tapNode(m->rosterButtons[3]->items()[0]);  // the button over runner 3 takes the tap
+    tapNode(m->roster.buttons[3]->items()[0]);  // the button over runner 3 takes the tap
     EXPECT_EQ(m->currentRunner, 3);
     EXPECT_EQ(m->runners[1]->numberOfRunningActions(), 0u);
     tap(tileAt(*m, 2));  // (200, 68)

@@ -64,11 +64,11 @@ TEST_F(RunnerFrameTest, ARunnerIsTaggedWithinTenOfTheLineOnItsSideAndThirtySixAc
         oneFrameWith(*m, c.at, c.stage);
         EXPECT_EQ(m->halfOver, c.tagged);
         if (!c.tagged) continue;
-        EXPECT_EQ(m->halfMessage, "Tagged!");
+        EXPECT_EQ(m->score.message, "Tagged!");
         EXPECT_EQ(store().getInt(keys::kTag), tags + 1);
         step(1);  // getScore, at the next action step
         EXPECT_EQ(sounds(), std::vector<std::string>{"tag_sfx.mp3"});
-        EXPECT_EQ(m->popupTitle->getString(), "Tagged!");
+        EXPECT_EQ(m->panels.title->getString(), "Tagged!");
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(RunnerFrameTest, AStaleStripStaysWhereItsRunnerStoppedBeingCurrentAndCanB
     m->taggers[2]->setPosition(250, 153);  // over the old strip
     m->update(0);
     EXPECT_TRUE(m->halfOver);
-    EXPECT_EQ(m->halfMessage, "Tagged!");
+    EXPECT_EQ(m->score.message, "Tagged!");
 }
 
 TEST_F(RunnerFrameTest, TheTripOutAndBackEndsInAHomeRunThatClearsTheTagCount) {
@@ -133,18 +133,18 @@ TEST_F(RunnerFrameTest, TheTripOutAndBackEndsInAHomeRunThatClearsTheTagCount) {
     EXPECT_EQ(m->progress[1], 3);
     m->runners[1]->setPosition(32, 8.01);
     m->update(0);
-    EXPECT_EQ(m->halfMessage, "");
+    EXPECT_EQ(m->score.message, "");
     m->runners[1]->setPosition(32, 8);
     clearEvents();
     m->update(0);
-    EXPECT_EQ(m->halfMessage, "Home Run!");
+    EXPECT_EQ(m->score.message, "Home Run!");
     EXPECT_FALSE(m->halfOver);  // left to getScore
     EXPECT_EQ(store().getInt(keys::kTag), 0);
     step(1);
     EXPECT_TRUE(m->halfOver);
     EXPECT_EQ(sounds(), std::vector<std::string>{"homerun_sfx.mp3"});
-    EXPECT_EQ(m->halfScoreLabel->getString(), "Score: 20");
-    EXPECT_EQ(m->totalScoreLabel->getString(), "Total: 7");
+    EXPECT_EQ(m->score.halfLabel->getString(), "Score: 20");
+    EXPECT_EQ(m->score.totalLabel->getString(), "Total: 7");
 }
 
 TEST_F(RunnerFrameTest, AnotherRunnerOnTheHomeRowCompletesTheHomeRunOfOneBackPastLineOne) {
@@ -152,7 +152,7 @@ TEST_F(RunnerFrameTest, AnotherRunnerOnTheHomeRowCompletesTheHomeRunOfOneBackPas
     m->progress[4] = 3;
     m->runners[4]->setPosition(224, 20);
     m->update(0);  // runner 1, current, stands on its home tile
-    EXPECT_EQ(m->halfMessage, "Home Run!");
+    EXPECT_EQ(m->score.message, "Home Run!");
 }
 
 TEST_F(RunnerFrameTest, OnTheFrameOfATagTheDepthsTaggersAndStagesStillRunAndTheEndComesOnce) {
@@ -164,13 +164,13 @@ TEST_F(RunnerFrameTest, OnTheFrameOfATagTheDepthsTaggersAndStagesStillRunAndTheE
     clearEvents();
     m->update(0);
     EXPECT_TRUE(m->halfOver);
-    EXPECT_EQ(m->halfMessage, "Home Run!");  // the later ending names the run
+    EXPECT_EQ(m->score.message, "Home Run!");  // the later ending names the run
     EXPECT_EQ(m->runners[3]->zOrder(), 279);
     EXPECT_EQ(m->tapMarker->zOrder(), 413);
     EXPECT_FALSE(m->patrolling[1]);  // the tagger step made line tagger 1 the guard
     step(3);
     EXPECT_EQ(sounds(), std::vector<std::string>{"homerun_sfx.mp3"});
-    EXPECT_EQ(m->halfScoreLabel->getString(), "Score: 20");
+    EXPECT_EQ(m->score.halfLabel->getString(), "Score: 20");
 }
 
 }  // namespace

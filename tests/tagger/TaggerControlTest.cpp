@@ -47,9 +47,9 @@ TEST_F(TaggerControlTest, WalkTimeFollowsTheSpeedDivisorReadAtTheStart) {
         SCOPED_TRACE("divisor " + std::to_string(divisor));
         m->taggers[1]->stopAllActions();
         m->taggers[1]->setPosition(40, 35);
-        m->speedDivisor = divisor;
+        m->powerUps.speedDivisor = divisor;
         m->startMove(m->tiles[3]);
-        m->speedDivisor = court::kNormalSpeedDivisor;  // a change mid-walk does not count
+        m->powerUps.speedDivisor = court::kNormalSpeedDivisor;  // a change mid-walk does not count
         const double start = time();
         ASSERT_TRUE(waitUntilAt(m->taggers[1], {280, 35}, 3));
         EXPECT_NEAR(time() - start, divisor == court::kFastSpeedDivisor ? 0.75 : 1.75, 2 * kFrame);

@@ -97,7 +97,7 @@ TEST_F(TaggerUpdateTest, TheRunnerInPlayIsTaggedFromTheSideItComesFrom) {
         clearEvents();
         step(2);
         EXPECT_EQ(m->halfOver, c.tagged);
-        EXPECT_EQ(m->halfMessage, c.tagged ? "Tagged!" : "");
+        EXPECT_EQ(m->score.message, c.tagged ? "Tagged!" : "");
         EXPECT_EQ(count(sounds(), "tag_sfx.mp3"), c.tagged ? 1 : 0);
     }
 }
@@ -136,7 +136,7 @@ TEST_F(TaggerUpdateTest, AStaleStripIsReachedByTheCentreTaggerAt16And24Only) {
     }
     EXPECT_TRUE(passedEight);
     EXPECT_TRUE(m->halfOver);
-    EXPECT_EQ(m->halfMessage, "Tagged!");
+    EXPECT_EQ(m->score.message, "Tagged!");
     EXPECT_TRUE(m->taggerSprites[5]->isFlipX());  // facing the left half
 }
 
@@ -196,7 +196,7 @@ TEST_F(TaggerUpdateTest, AReturningRunnerIsBackPastLineOneBelow35AndHomeAt10) {
             EXPECT_LT(y, 35);
             EXPECT_GE(previous, 35);
         }
-        if (m->halfMessage == "Home Run!") {
+        if (m->score.message == "Home Run!") {
             EXPECT_LE(y, 10);
             EXPECT_GT(previous, 10);
             break;
@@ -205,7 +205,7 @@ TEST_F(TaggerUpdateTest, AReturningRunnerIsBackPastLineOneBelow35AndHomeAt10) {
         previous = y;
     }
     EXPECT_TRUE(sawBack);
-    EXPECT_EQ(m->halfMessage, "Home Run!");
+    EXPECT_EQ(m->score.message, "Home Run!");
     step(1);
     EXPECT_TRUE(m->halfOver);  // set by the end of the run
     EXPECT_EQ(count(sounds(), "homerun_sfx.mp3"), 1);
@@ -217,12 +217,12 @@ TEST_F(TaggerUpdateTest, ATagAndAHomeRunInOneFrameEndTheRunOnceAsAHomeRun) {
     m->hitRects.runnerRects[2] = taggerRules::lineTaggerStrip(m->taggers[2]->position(), true);  // and a tag
     clearEvents();
     step(1);
-    EXPECT_EQ(m->halfMessage, "Home Run!");
+    EXPECT_EQ(m->score.message, "Home Run!");
     wait(3);
     EXPECT_EQ(endSounds(), 1);
     EXPECT_EQ(count(sounds(), "homerun_sfx.mp3"), 1);
-    EXPECT_EQ(m->popupTitle->getString(), "Home Run!");
-    EXPECT_EQ(m->computerScore, 20);  // the runners' side
+    EXPECT_EQ(m->panels.title->getString(), "Home Run!");
+    EXPECT_EQ(m->score.computer, 20);  // the runners' side
 }
 
 // --- Pick-ups ----------------------------------------------------------------------------------
@@ -233,22 +233,22 @@ TEST_F(TaggerUpdateTest, ATaggersStripPicksUpAPowerUpAndARunnerNever) {
         PowerUp* p = makePowerUp(kind);
         p->setPosition(at);
         m->addChild(p, court::depthAt(at.y));
-        m->courtPowerUps.emplace_back(p);
+        m->powerUps.onCourt.emplace_back(p);
         return p;
     };
     place(5, {160, 275});  // under tagger 3
     place(6, {32, 8});     // under runner 1, far from every tagger
-    const int coins = m->matchCoins;
+    const int coins = m->score.matchCoins;
     step(3);
-    EXPECT_EQ(m->matchCoins, coins + 10);
-    EXPECT_EQ(m->courtPowerUps.size(), 1u);
+    EXPECT_EQ(m->score.matchCoins, coins + 10);
+    EXPECT_EQ(m->powerUps.onCourt.size(), 1u);
     EXPECT_NE(findByText("+10coins"), nullptr);
     EXPECT_EQ(count(sounds(), "powerup2_sfx.mp3"), 1);
 
     place(1, {160, 153});  // speed, under tagger 2
     step(2);
-    EXPECT_TRUE(m->powerActive);
-    EXPECT_EQ(m->speedDivisor, court::kFastSpeedDivisor);
+    EXPECT_TRUE(m->powerUps.active);
+    EXPECT_EQ(m->powerUps.speedDivisor, court::kFastSpeedDivisor);
     m->startMove(m->tiles[0]);  // tagger 1: 120 units at 320 a second
     const double start = time();
     ASSERT_TRUE(waitUntilAt(m->taggers[1], {40, 35}, 1));
