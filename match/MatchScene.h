@@ -156,7 +156,6 @@ public:
 
     // --- What both halves' rules read and write: the court and the run -------------------
     // (The scene graph owns the nodes.)
-    Sprite* background = nullptr;        // the court picture
     PerMember<Sprite*> runners{};        // runner bodies
     PerMember<Sprite*> runnerSprites{};  // runner figures (children of the bodies)
     PerMember<Sprite*> taggers{};        // tagger bodies; 5 is the centre tagger
@@ -168,17 +167,19 @@ public:
     int computerTeam = 0;
     PerMember<int> progress{};           // 1 outbound, 2 returning, 3 back past line 1
     int centerReach = 0;                 // the centre tagger's extra reach
-    int reachTick = 0;
     bool halfOver = false;               // the run has ended
     bool started = false;                // the run has been started
+
+    // --- The shared behaviour's own state (the halves leave it alone) -----------------------
+    Sprite* background = nullptr;        // the court picture
+    int reachTick = 0;                   // steps of the centre tagger's reach cycle
     bool awaitingTap = false;            // the end-of-run panel waits for a tap
     bool paused = false;                 // the pause pop-up is shown
     /// Nodes whose actions the pause stops and resumes: every body, figure, ring and arrow.
     std::vector<platform::RefPtr<Node>> pausables;
 
-    // --- The shared behaviour's own state, grouped by what it is ---------------------------
-    // A half only sets `score.message` when its run ends and walks the player's members at
-    // `powerUps.speedDivisor`; the rest belongs to the base (and is read by the tests).
+    // Grouped by what it is. Of these a half only sets `score.message` when its run ends and
+    // walks the player's members at `powerUps.speedDivisor`.
 
     /// The half's clock on the clock panel.
     struct Clock {

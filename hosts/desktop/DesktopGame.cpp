@@ -1,5 +1,6 @@
 #include "hosts/desktop/DesktopGame.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "hosts/common/GameScenes.h"
@@ -7,6 +8,7 @@
 #include "platform/director/Director.h"
 #include "platform/host/sdl/SdlHostServices.h"
 #include "platform/render/Renderer.h"
+#include "platform/store/BufferedStore.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "shell/Application.h"
 
@@ -33,6 +35,15 @@ bool DesktopGame::tellIfAlreadyOpen() {
     const auto* store = dynamic_cast<const platform::SqliteStore*>(&engine_.store());
     if (!store || !store->isHeldElsewhere()) return false;
     if (platform::SdlHostServices* host = engine_.desktopHost()) host->tell(kAlreadyOpenTitle, kAlreadyOpenText);
+    return true;
+}
+
+bool DesktopGame::tellIfNotSaved() {
+    platform::BufferedStore& store = engine_.store();
+    if (store.saveFlushed()) return false;
+    const std::string text = kNotSavedText + store.unsavedReason() + ".";
+    std::fprintf(stderr, "lantag: %s\n", text.c_str());
+    if (platform::SdlHostServices* host = engine_.desktopHost()) host->tell(kAlreadyOpenTitle, text);
     return true;
 }
 

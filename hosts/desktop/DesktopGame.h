@@ -28,6 +28,9 @@ public:
     /// Another running game holds the store: says so to the player in a message box and
     /// returns true (the host then quits rather than overwrite the other's payments).
     bool tellIfAlreadyOpen();
+    /// The session ends: when what the game flushed could not all be saved, says why to the
+    /// player in a message box (and on standard error) and returns true.
+    bool tellIfNotSaved();
     /// The game's start-up (splash first), or the demonstration scene.
     void start();
     /// Steps one frame of the director (1/60 s of game time).
@@ -51,6 +54,8 @@ public:
     static constexpr const char* kAlreadyOpenTitle = "Lantag";
     static constexpr const char* kAlreadyOpenText =
         "The game is already open in another window. Close it there first.";
+
+    static constexpr const char* kNotSavedText = "The game could not be saved, so its latest coins and teams are lost: ";
 
 private:
     platform::Engine engine_;

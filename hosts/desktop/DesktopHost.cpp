@@ -325,6 +325,7 @@ int playInWindow(SDL_Window* window, const Options& options, WindowPath path) {
         if (!config.vsync && options.seconds <= 0) SDL_Delay(1);
     }
     if (trace) trace->end();
+    if (game.tellIfNotSaved()) status = 1;
     return status;
 }
 
@@ -347,6 +348,10 @@ int playHeadlessDemo(const Options& options) {
         runner.tap(kPlayButton);
         walked = runner.stepUntilScene(kSelectionScene, kMaxSecondsToSelection);
         runner.wait(kSelectionIntroSeconds);
+    }
+    if (const std::string why = runner.unsavedStoreReason(); !why.empty()) {
+        std::fprintf(stderr, "lantag: the game could not be saved: %s\n", why.c_str());
+        return 1;
     }
     std::printf("lantag: played %.2f s of game time (%llu frames) on the hidden target, ending in %s\n", runner.time(),
                 static_cast<unsigned long long>(runner.frame()), runner.sceneName().c_str());

@@ -466,6 +466,11 @@ bool GameRunner::storeIsHeldElsewhere() const {
     return sqlite && sqlite->isHeldElsewhere();
 }
 
+std::string GameRunner::unsavedStoreReason() {
+    platform::BufferedStore& store = services_->engine->store();
+    return store.saveFlushed() ? std::string() : store.unsavedReason();
+}
+
 // --- Pictures --------------------------------------------------------------------------------
 
 void GameRunner::drawFrame() {

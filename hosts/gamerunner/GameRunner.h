@@ -187,6 +187,9 @@ public:
     const std::string& storeFile() const;
     /// Another running process holds the store file (this run keeps its state in memory).
     bool storeIsHeldElsewhere() const;
+    /// Tries once more to save what the game flushed; why it could not be saved, or "" when all
+    /// of it is kept (the end of a session says so).
+    std::string unsavedStoreReason();
 
     // --- Pictures -------------------------------------------------------------------------------
     /// Draws the current frame offscreen and saves it as a 320 x 480 PNG; false with `why`.

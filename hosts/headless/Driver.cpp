@@ -303,6 +303,19 @@ json::Value errorFields(const ScriptError& error) {
     return fields;
 }
 
+/// A session whose flushed values could not all be saved says so: an error event in the trace
+/// and on standard error. True when it had to.
+bool saysTheGameWasNotSaved(GameRunner& runner, std::ostream& err) {
+    const std::string why = runner.unsavedStoreReason();
+    if (why.empty()) return false;
+    const std::string message = "the game's state could not be saved: " + why;
+    json::Value fields = json::Value::object();
+    fields.set("message", message);
+    runner.log().add("error", std::move(fields));
+    err << "lantag-headless: " << message << "\n";
+    return true;
+}
+
 /// What --summary holds: the tournament's report, or with several the list of them.
 json::Value summaryOf(const std::vector<AutoplayReport>& reports) {
     if (reports.size() == 1) return reports.front().toJson();
@@ -328,6 +341,7 @@ int runAutoplay(const Options& options, GameRunner& runner, std::optional<uint64
                                       t == 0 ? options.shots : std::string(), report);
         reports.push_back(std::move(report));
     }
+    const bool unsaved = saysTheGameWasNotSaved(runner, err);
     json::Value fields = json::Value::object();
     fields.set("reason", finished ? "tournament" : runner.hasEnded() ? "ended" : "seconds");
     fields.set("frames", runner.frame());
@@ -348,7 +362,7 @@ int runAutoplay(const Options& options, GameRunner& runner, std::optional<uint64
         err << "lantag-headless: --stats: could not write \"" << options.stats << "\"\n";
         return kExitBadCommandLine;
     }
-    return kExitDone;
+    return unsaved ? kExitScriptFailed : kExitDone;
 }
 
 }  // namespace
@@ -462,6 +476,7 @@ int runDriver(const std::vector<std::string>& args, std::istream& in, std::ostre
         result.reason = runner.hasEnded() ? PlayResult::Reason::Ended : PlayResult::Reason::Seconds;
     }
     if (result.reason == PlayResult::Reason::Error) runner.log().add("error", errorFields(result.error));
+    const bool unsaved = saysTheGameWasNotSaved(runner, err);
     runner.log().add("end", endFields(result.reason, runner.frame()));
     if (!traceWasWritten()) return kExitBadCommandLine;
 
@@ -469,7 +484,7 @@ int runDriver(const std::vector<std::string>& args, std::istream& in, std::ostre
         err << "lantag-headless: --stats: could not write \"" << options.stats << "\"\n";
         return kExitBadCommandLine;
     }
-    return result.reason == PlayResult::Reason::Error ? kExitScriptFailed : kExitDone;
+    return result.reason == PlayResult::Reason::Error || unsaved ? kExitScriptFailed : kExitDone;
 }
 
 }  // namespace lantag::headless

@@ -90,6 +90,7 @@ bool WebGame::pageFrame(double nowMs) {
     }
     if (director_->hasEnded() || host_->hasEndedApplication()) return false;
     if (!hidden_) stepDueFrames(nowMs);
+    if (!store_->unsavedReason().empty()) page::showNotSaved(store_->unsavedReason());
     draw();
     return !(director_->hasEnded() || host_->hasEndedApplication());
 }

@@ -145,6 +145,22 @@ EM_JS(void, lantag_page_already_open, (), {
     if (busy) busy.hidden = false;
 });
 
+// A banner over the top of the page that stays: the player must learn the game is not kept.
+EM_JS(void, lantag_page_not_saved, (const char* text), {
+    var state = window.lantag || (window.lantag = {});
+    state.notSaved = UTF8ToString(text);
+    var notice = document.getElementById('not-saved');
+    if (!notice) {
+        notice = document.createElement('div');
+        notice.id = 'not-saved';
+        notice.setAttribute('role', 'alert');
+        notice.style.cssText = 'position:fixed;left:0;right:0;top:0;padding:8px;z-index:10;' +
+            'background:#7a1010;color:#fff;font:14px sans-serif;text-align:center';
+        document.body.appendChild(notice);
+    }
+    notice.textContent = state.notSaved;
+});
+
 EM_JS(void, lantag_page_no_webgl, (), {
     var status = document.getElementById('status');
     if (status) status.textContent = 'This browser cannot draw the game: it has no WebGL.';
@@ -218,6 +234,10 @@ void mark(const char* moment) { lantag_page_mark(moment); }
 void firstFrameShown() { lantag_page_first_frame(); }
 void showEnded() { lantag_page_ended(); }
 void showAlreadyOpen() { lantag_page_already_open(); }
+
+void showNotSaved(const std::string& why) {
+    lantag_page_not_saved(("The game could not be saved, so its latest coins and teams will be lost: " + why + ".").c_str());
+}
 
 }  // namespace lantag::web::page
 

@@ -41,6 +41,8 @@ void firstFrameShown();
 void showEnded();
 /// Shows that the game is open in another tab, which holds the saved game.
 void showAlreadyOpen();
+/// Shows, for good, that what the game flushed could not be saved, and why.
+void showNotSaved(const std::string& why);
 
 }  // namespace page
 }  // namespace lantag::web

@@ -24,9 +24,12 @@ void BufferedStore::commitHeldFlushes() {
     holding_ = false;
     if (!heldFlush_) return;
     heldFlush_ = false;
-    committingAtFrameEnd_ = true;
     commitFlushed();
-    committingAtFrameEnd_ = false;
+}
+
+bool BufferedStore::saveFlushed() {
+    commitFlushed();
+    return flushed_.empty();
 }
 
 void BufferedStore::commitFlushed() {
@@ -34,7 +37,12 @@ void BufferedStore::commitFlushed() {
     std::vector<StoreEntry> changes;
     changes.reserve(flushed_.size());
     for (const auto& [key, value] : flushed_) changes.push_back({key, value});
-    if (commit(changes)) flushed_.clear();
+    if (commit(changes)) {
+        flushed_.clear();
+        unsavedReason_.clear();
+    } else if (unsavedReason_.empty()) {
+        unsavedReason_ = "the store could not keep it";
+    }
 }
 
 std::size_t BufferedStore::pendingCount() const {

@@ -45,6 +45,12 @@ public:
     std::vector<StoreEntry> entries() const override { return values_.entries(); }
     /// Number of keys written and not yet committed.
     std::size_t pendingCount() const;
+    /// Why some of what the game flushed is not kept ("" while all of it is): the reason of the
+    /// last commit that failed, until one succeeds.
+    const std::string& unsavedReason() const { return unsavedReason_; }
+    /// Tries once more to commit what flushes asked for and is not kept yet (a session's end);
+    /// true when nothing flushed is left unsaved.
+    bool saveFlushed();
     /// Called after every set and every flush; an empty listener removes it.
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
@@ -53,8 +59,9 @@ protected:
     virtual bool commit(const std::vector<StoreEntry>& changes) = 0;
     /// Replaces the values in memory (a backend loading what it has kept); nothing is pending.
     void load(StoreValues values);
-    /// The commit under way is the one at a frame's end (where nothing may wait for the disk).
-    bool isCommittingAtFrameEnd() const { return committingAtFrameEnd_; }
+    /// Why the commit that is failing failed, for `unsavedReason` (a backend says it before
+    /// returning false).
+    void setUnsavedReason(std::string why) { unsavedReason_ = std::move(why); }
 
 private:
     void set(const std::string& key, StoredValue value);
@@ -66,7 +73,7 @@ private:
     std::map<std::string, StoredValue> flushed_;  // a flush asked for them, not yet committed
     bool holding_ = false;
     bool heldFlush_ = false;  // a flush was asked for while holding
-    bool committingAtFrameEnd_ = false;
+    std::string unsavedReason_;
     Listener listener_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/store/sqlite/SqliteStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <system_error>
 
 #include "platform/core/Log.h"
@@ -28,7 +30,20 @@ constexpr const char* kSelectAll = "SELECT key, type, value FROM store_values";
 // The journal files SQLite may keep beside the store; they move aside with it.
 constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
 constexpr int kBusyTimeoutMs = 2000;
-constexpr const char* kLockSuffix = "-lock";
+// The byte of the store file a running game locks: SQLite's own are at 1 GiB and just above.
+// The lock is the open file's (not the process's), so SQLite letting go of all of its own locks
+// on the file does not let go of it.
+constexpr off_t kLockByte = 0x7ffffff0;
+#ifdef F_OFD_SETLK
+constexpr int kLockCommand = F_OFD_SETLK;
+#else
+constexpr int kLockCommand = F_SETLK;
+#endif
+
+std::error_code& ignoredError() {
+    thread_local std::error_code ignored;
+    return ignored;
+}
 
 const char* typeName(StoredValue::Type type) {
     switch (type) {
@@ -129,27 +144,44 @@ bool writeChanges(sqlite3* db, sqlite3_stmt* upsert, const std::vector<StoreEntr
 
 }  // namespace
 
-// The store's own thread and connection. After every commit of the game's it checkpoints:
-// syncs the journal, copies it into the file and syncs the file. Once the journal is all in
-// the file it starts the journal again from its beginning itself, because the first write into
-// a fresh journal syncs the journal's header, and that wait belongs here, never on the game's
-// thread. While it does so, a commit of the game's is handed to it instead of waiting: it
-// writes it as soon as the journal is fresh (a few milliseconds), in the order given.
+// The store files this process holds: each locked once, through one descriptor kept open until
+// the last store of the process on it closes (two stores of one process share the lock).
+struct SqliteStore::HeldFile {
+    int descriptor = -1;
+    int users = 0;
+};
+
+std::map<SqliteStore::FileIdentity, SqliteStore::HeldFile>& SqliteStore::heldFiles() {
+    static std::map<FileIdentity, HeldFile> files;
+    return files;
+}
+
+std::mutex& SqliteStore::heldFilesMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// The store's own thread and connections. After every commit of the game's it checkpoints
+// (PASSIVE: it never holds the game's connection back): syncs the journal, copies it into the
+// file and syncs the file. The journal is never started again from its beginning while the
+// game runs: a read transaction of this thread's (`held_`) keeps a snapshot that SQLite will
+// not restart the journal under. A restart writes a fresh journal header, which SQLite must
+// sync before the frames after it, else a power loss could revive old frames over newer pages;
+// with none, the game's connection can write without syncing (synchronous = OFF) and the
+// journal it appends to stays consistent after a power loss (a prefix of its commits). The
+// journal grows by a page or two a commit (a tournament: about a megabyte) and is copied in
+// and removed when the store closes. That thread touches only the file, never game code.
 class SqliteStore::Syncer {
 public:
     explicit Syncer(const std::string& path) : path_(path) {
-        // At NORMAL, checkpoints and a fresh journal's header are synced; plain commits are not
-        // (the checkpoint after them is).
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
-            sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-            sqlite3_exec(db_, "PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr) != SQLITE_OK ||
-            sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(upsert_);
-            sqlite3_close(db_);
-            db_ = nullptr;
+        // At NORMAL, checkpoints sync the journal before copying it and the file after.
+        bool ok = openConnection(path, db_) && execute(db_, "PRAGMA synchronous = NORMAL") &&
+                  execute(db_, "PRAGMA wal_autocheckpoint = 0");
+        for (sqlite3*& holder : holders_) ok = ok && openConnection(path, holder);
+        if (!ok || !hold(0)) {
+            closeConnections();
             return;
         }
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         thread_ = std::thread([this] { run(); });
     }
     ~Syncer() {
@@ -159,48 +191,47 @@ public:
         }
         wake_.notify_one();
         if (thread_.joinable()) thread_.join();
-        sqlite3_finalize(upsert_);
-        sqlite3_close(db_);
+        closeConnections();
     }
-    bool isRunning() const { return db_ != nullptr; }
-    /// A checkpoint or a handed commit found the file damaged.
+    bool isRunning() const { return thread_.joinable(); }
+    /// When it stops, nothing more is copied from the journal (a journal in doubt).
+    void copyNothingMoreAtTheEnd() { copyAtTheEnd_ = false; }
+    /// A checkpoint found the file damaged.
     bool foundDamage() const { return foundDamage_; }
 
-    /// Runs `write` on the game's connection. While the journal is being restarted it
-    /// waits for that when `mayWait`, and otherwise takes `changes` to write itself. Either
-    /// way a checkpoint follows.
-    template <typename Write>
-    bool commit(const std::vector<StoreEntry>& changes, bool mayWait, Write write) {
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            if (restarting_ && !mayWait) {
-                handed_.insert(handed_.end(), changes.begin(), changes.end());
-                return true;
-            }
-            done_.wait(lock, [this] { return !restarting_; });
-            writing_ = true;
-        }
-        const bool written = write();
+    /// A commit of the game's is in the journal: checkpoint it (never waits for the disk).
+    void committed() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            writing_ = false;
-            if (written) ++requested_;
+            ++requested_;
         }
-        wake_.notify_all();
-        return written;
-    }
-    /// Changes handed over that could not be written (the disk full, say), for the game's
-    /// connection to try again.
-    std::vector<StoreEntry> takeUnwritten() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return std::move(unwritten_);
+        wake_.notify_one();
     }
     void waitUntilDone() {
         std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [this] { return completed_ == requested_ && !restarting_; });
+        done_.wait(lock, [this] { return completed_ == requested_; });
     }
 
 private:
+    static bool openConnection(const std::string& path, sqlite3*& db) {
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            return false;
+        }
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        return true;
+    }
+    static bool execute(sqlite3* db, const char* sql) {
+        return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    void closeConnections() {
+        for (sqlite3*& holder : holders_) {
+            sqlite3_close(holder);
+            holder = nullptr;
+        }
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
     void run() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
@@ -210,7 +241,14 @@ private:
             const bool first = completed_ == 0;
             lock.unlock();
             if (first) syncFileAsOpened();
-            if (checkpoint()) restartIfAllCopied();
+            if (last) {
+                // Everything goes into the file now; the game's connection, closing last,
+                // then finds the journal all copied and removes it.
+                execute(holders_[held_], "COMMIT");
+                if (copyAtTheEnd_) checkpoint();
+            } else {
+                checkpointAll();
+            }
             lock.lock();
             completed_ = target;
             done_.notify_all();
@@ -218,45 +256,23 @@ private:
         }
     }
 
-    void restartIfAllCopied() {
-        {
-            // From here on no commit of the game's can find the journal all copied and restart
-            // it on its own thread.
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return !writing_; });
-            restarting_ = true;
-        }
+    // Copies what the held snapshot allows; when the game has committed past it, holds the
+    // newest snapshot instead (the old one let go only after) and copies the rest.
+    void checkpointAll() {
         int frames = 0, copied = 0;
-        if (checkpoint(&frames, &copied) && frames > 0 && copied == frames) {
-            const std::string restart = "PRAGMA user_version = " + std::to_string(++restarts_ % 2 + 1);
-            sqlite3_exec(db_, restart.c_str(), nullptr, nullptr, nullptr);
+        if (!checkpoint(&frames, &copied) || frames <= copied) return;
+        const int other = 1 - held_;
+        if (!hold(other)) {
+            execute(holders_[other], "COMMIT");
+            return;
         }
-        writeHanded();
+        execute(holders_[held_], "COMMIT");
+        held_ = other;
+        checkpoint();
     }
 
-    // Writes what the game handed over meanwhile, then lets its commits go to its own
-    // connection again.
-    void writeHanded() {
-        for (;;) {
-            std::vector<StoreEntry> changes;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                if (handed_.empty()) {
-                    restarting_ = false;
-                    done_.notify_all();
-                    return;
-                }
-                changes.swap(handed_);
-                ++requested_;  // the checkpoint after them
-            }
-            int failure = SQLITE_OK;
-            std::string why;
-            if (!writeChanges(db_, upsert_, changes, failure, why)) {
-                if (isContentFailure(failure)) foundDamage_ = true;
-                std::lock_guard<std::mutex> lock(mutex_);
-                unwritten_.insert(unwritten_.end(), changes.begin(), changes.end());
-            }
-        }
+    bool hold(int which) {
+        return execute(holders_[which], "BEGIN; SELECT count(*) FROM sqlite_schema");
     }
 
     // The game's connection opens (and may create) the file without waiting for the disk;
@@ -283,25 +299,22 @@ private:
 
     std::string path_;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3* holders_[2] = {nullptr, nullptr};  // read transactions that keep the journal from restarting
+    int held_ = 0;                              // the one holding a snapshot now
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
     uint64_t requested_ = 1;  // the first: syncing the file as the game's connection opened it
     uint64_t completed_ = 0;
-    uint64_t restarts_ = 0;
     bool stopping_ = false;
-    bool writing_ = false;     // the game's connection is committing
-    bool restarting_ = false;  // this thread restarts the journal; commits are handed over
-    std::vector<StoreEntry> handed_;
-    std::vector<StoreEntry> unwritten_;
     std::atomic<bool> foundDamage_{false};
+    std::atomic<bool> copyAtTheEnd_{true};
 };
 
 SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
     if (!takeLock()) {
-        log::error("store: " + path_ + " is held by another running game; this one keeps its state in memory only");
+        sayHeldElsewhere();
         return;
     }
     open();
@@ -309,43 +322,69 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
 }
 
 SqliteStore::~SqliteStore() {
-    if (syncer_) {
-        // What was handed to the syncing thread and could not be written there gets one more
-        // try here.
-        syncer_->waitUntilDone();
-        const std::vector<StoreEntry> left = syncer_->takeUnwritten();
-        int failure = SQLITE_OK;
-        std::string why;
-        if (!left.empty()) writeChanges(db_, upsert_, left, failure, why);
-    }
     stopSyncer();
     close();
-    if (lockFile_ >= 0) ::close(lockFile_);  // after the file is closed: the next process may have it
+    releaseLock();  // after the file is closed: the next process may have it
 }
 
 bool SqliteStore::takeLock() {
-    lockFile_ = ::open((path_ + kLockSuffix).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    // No lock file can be made where the store cannot be made either: open() says so.
-    if (lockFile_ < 0) return true;
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    if (fcntl(lockFile_, F_SETLK, &whole) == 0) return true;
-    const bool held = errno == EACCES || errno == EAGAIN;
-    if (!held) return true;  // a file system without locks: go on unguarded
-    ::close(lockFile_);
-    lockFile_ = -1;
-    heldElsewhere_ = true;
-    return false;
+    const FileIdentity before = fileIdentity(path_);
+    {
+        std::lock_guard<std::mutex> guard(heldFilesMutex());
+        auto held = heldFiles().find(before);
+        if (before != FileIdentity{} && held != heldFiles().end()) {
+            ++held->second.users;
+            lockedFile_ = before;
+            return true;
+        }
+    }
+    const int file = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // No lock where the store cannot be opened either: open() says so.
+    if (file < 0) return true;
+    struct flock byte {};
+    byte.l_type = F_WRLCK;
+    byte.l_whence = SEEK_SET;
+    byte.l_start = kLockByte;
+    byte.l_len = 1;
+    if (fcntl(file, kLockCommand, &byte) != 0) {
+        const bool held = errno == EACCES || errno == EAGAIN;
+        ::close(file);
+        if (!held) return true;  // a file system without locks: go on unguarded
+        heldElsewhere_ = true;
+        return false;
+    }
+    struct stat status {};
+    fstat(file, &status);
+    lockedFile_ = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+    std::lock_guard<std::mutex> guard(heldFilesMutex());
+    heldFiles()[lockedFile_] = {file, 1};
+    return true;
+}
+
+void SqliteStore::sayHeldElsewhere() {
+    log::error("store: " + path_ + " is held by another running game; this one keeps its state in memory only");
+    failing_ = true;  // said
+}
+
+void SqliteStore::releaseLock() {
+    if (lockedFile_ == FileIdentity{}) return;
+    std::lock_guard<std::mutex> guard(heldFilesMutex());
+    auto held = heldFiles().find(lockedFile_);
+    lockedFile_ = {};
+    if (held == heldFiles().end() || --held->second.users > 0) return;
+    // Closing it lets go of every lock this process has on the file, SQLite's too: only ever
+    // once the last store of the process on the file has closed its connections.
+    ::close(held->second.descriptor);
+    heldFiles().erase(held);
 }
 
 void SqliteStore::startSyncer() {
     if (!db_) return;
     auto syncer = std::make_unique<Syncer>(path_);
     // Without its thread the commits sync themselves, at the main thread's expense. With it,
-    // the game's connection never syncs: not the header of a fresh journal (a power loss
-    // before the next checkpoint then costs the frames after it, as it would anyway), nor
-    // the checkpoint as it closes, which finds everything copied and synced already.
+    // the game's connection never syncs: not its commits, nor the header of the journal it
+    // starts in an empty journal file, nor the checkpoint as it closes, which finds everything
+    // copied and synced already.
     if (syncer->isRunning() && execute("PRAGMA synchronous = OFF") && execute("PRAGMA wal_autocheckpoint = 0")) {
         syncer_ = std::move(syncer);
     } else {
@@ -369,6 +408,12 @@ void SqliteStore::open() {
             log::warning("store: " + path_ + " could not be read as the store (" + why +
                          "); it was moved to " + movedAside_ + " and the game starts from the defaults");
             values.clear();
+            // The lock went aside with the old file: the new one is locked before it is made.
+            releaseLock();
+            if (!takeLock()) {
+                sayHeldElsewhere();
+                return;
+            }
             opened = tryOpen(values, why);
         } else {
             opened = Opened::Unavailable;
@@ -379,9 +424,27 @@ void SqliteStore::open() {
         close();
         log::error("store: cannot open " + path_ + " (" + why +
                    "); the game's state will not be kept after it ends");
+        failing_ = true;  // said
         return;
     }
+    opened_ = true;
     load(std::move(values));
+}
+
+SqliteStore::FileIdentity SqliteStore::fileIdentity(const std::string& path, uint64_t* size) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return {};
+    if (size) *size = static_cast<uint64_t>(status.st_size);
+    return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+
+void SqliteStore::noteJournal() { journal_ = fileIdentity(path_ + "-wal", &journalSize_); }
+
+bool SqliteStore::journalIsAsLeft() const {
+    // The journal only grows while the game runs (it is never restarted then).
+    if (journal_ == FileIdentity{}) return true;
+    uint64_t size = 0;
+    return fileIdentity(path_ + "-wal", &size) == journal_ && size >= journalSize_;
 }
 
 SqliteStore::Opened SqliteStore::tryOpen(StoreValues& values, std::string& why) {
@@ -413,6 +476,8 @@ SqliteStore::Opened SqliteStore::tryOpen(StoreValues& values, std::string& why) 
     }
     if (!readValues(values, why)) return failure(sqlite3_errcode(db_));
     if (sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK) return failure(sqlite3_errcode(db_));
+    openedFile_ = fileIdentity(path_);
+    noteJournal();
     return Opened::Ok;
 }
 
@@ -485,51 +550,98 @@ bool SqliteStore::readValues(StoreValues& values, std::string& why) {
 }
 
 bool SqliteStore::commit(const std::vector<StoreEntry>& changes) {
-    if (!db_) return false;
-    if (syncer_ && syncer_->foundDamage()) return replaceDamagedFile("damage found while syncing it");
-    std::vector<StoreEntry> all;
-    if (syncer_) all = syncer_->takeUnwritten();  // earlier changes first, so later values win
-    all.insert(all.end(), changes.begin(), changes.end());
+    if (heldElsewhere_) return failed("another running game holds " + path_);
+    if (!db_) {
+        // A file that could not be opened at the start is left alone (its values were never
+        // read, so writing the game's over them would lose the player's); one that went away
+        // while the game ran is tried again at every flush.
+        if (!opened_) return failed("the store file " + path_ + " could not be opened");
+        std::string failure;
+        if (!reopenWithTheGamesValues(failure)) return failed("writing " + path_ + " failed (" + failure + ")");
+        log::warning("store: " + path_ + " could be written again; it was, with the game's values");
+        failing_ = false;
+        return true;
+    }
+    if (syncer_ && syncer_->foundDamage()) return rewrite(Rewrite::MoveAside, "damage found while syncing it");
+    // What is written into a file or journal that is no longer the one at its name is lost
+    // with the process: both are looked at first (two stat calls, no disk wait).
+    if (fileIdentity(path_) != openedFile_) return rewrite(Rewrite::Recreate, "it was removed or replaced");
+    if (!journalIsAsLeft()) return rewrite(Rewrite::Reopen, "its journal was cut short, removed or replaced");
     int failure = SQLITE_OK;
     std::string why;
-    const auto write = [&] { return writeChanges(db_, upsert_, all, failure, why); };
-    // At a frame's end a commit never waits for the disk: the syncing thread takes it over
-    // for the moment it restarts the journal. Anywhere else the commit is made here.
-    const bool written = syncer_ ? syncer_->commit(all, !isCommittingAtFrameEnd(), write) : write();
-    if (!written) {
-        if (isContentFailure(failure)) return replaceDamagedFile(why);
-        if (!failing_) {
-            log::error("store: flushing " + path_ + " failed (" + why + "); the changes are kept for the next flush");
-        }
-        failing_ = true;
-        return false;
+    if (writeChanges(db_, upsert_, changes, failure, why)) {
+        noteJournal();
+        if (syncer_) syncer_->committed();
+        failing_ = false;
+        return true;
     }
+    // The file says it is damaged: aside with it. Anything else (a journal cut short, an
+    // I/O error): open it again, and if that does not help, aside with it too.
+    return rewrite(isContentFailure(failure) ? Rewrite::MoveAside : Rewrite::Reopen, why);
+}
+
+bool SqliteStore::rewrite(Rewrite how, const std::string& why) {
+    if (syncer_) syncer_->copyNothingMoreAtTheEnd();
+    stopSyncer();
+    // Closing copies nothing from a journal in doubt into the file.
+    if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    close();
+    releaseLock();
+    if (how == Rewrite::Recreate) {
+        // The journal files at the name belong to the file that went away, not to the one
+        // written next: every value is written into that one anyway.
+        for (const char* suffix : kJournalSuffixes) std::filesystem::remove(path_ + suffix, ignoredError());
+    }
+    if (how == Rewrite::MoveAside && !moveAside()) {
+        return failed(path_ + " is damaged (" + why + ") and could not be moved aside");
+    }
+    std::string failure;
+    bool written = reopenWithTheGamesValues(failure);
+    if (!written && how == Rewrite::Reopen && !heldElsewhere_ && moveAside()) {
+        how = Rewrite::MoveAside;
+        written = reopenWithTheGamesValues(failure);
+    }
+    if (!written) return failed("writing " + path_ + " failed (" + why + "), and so did writing it again (" + failure + ")");
+    std::string said = "store: " + path_;
+    switch (how) {
+        case Rewrite::MoveAside:
+            said += " could not be written (" + why + "); it was moved to " + movedAside_ + " and a new store was written";
+            break;
+        case Rewrite::Reopen: said += " could not be written (" + why + "); it was opened again and written"; break;
+        case Rewrite::Recreate: said += " " + why + " while the game ran; it was written again"; break;
+    }
+    log::warning(said + " with the game's values");
     failing_ = false;
     return true;
 }
 
-bool SqliteStore::replaceDamagedFile(const std::string& why) {
-    stopSyncer();
-    close();
-    if (!moveAside()) {
-        log::error("store: " + path_ + " is damaged (" + why +
-                   ") and could not be moved aside; the game's state will not be kept after it ends");
+bool SqliteStore::reopenWithTheGamesValues(std::string& failure) {
+    if (!takeLock()) {
+        failure = "another running game holds it now";
         return false;
     }
     StoreValues ignored;
-    std::string failed;
-    if (tryOpen(ignored, failed) != Opened::Ok) {
+    if (tryOpen(ignored, failure) != Opened::Ok) {
         close();
-        log::error("store: " + path_ + " is damaged (" + why + "); it was moved to " + movedAside_ +
-                   " but no new store could be made (" + failed + "); the game's state will not be kept");
+        releaseLock();
+        return false;
+    }
+    int code = SQLITE_OK;
+    if (!writeChanges(db_, upsert_, entries(), code, failure)) {
+        close();
+        releaseLock();
         return false;
     }
     startSyncer();
-    int failure = SQLITE_OK;
-    const bool written = writeChanges(db_, upsert_, entries(), failure, failed);
-    log::warning("store: " + path_ + " was found damaged (" + why + "); it was moved to " + movedAside_ +
-                 " and a new store was written with the game's values");
-    return written;
+    if (syncer_) syncer_->committed();
+    return true;
+}
+
+bool SqliteStore::failed(const std::string& why) {
+    if (!failing_) log::error("store: " + why + "; the game's changes are kept for the next flush");
+    failing_ = true;
+    setUnsavedReason(why);
+    return false;
 }
 
 bool SqliteStore::execute(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }

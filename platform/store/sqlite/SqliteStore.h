@@ -2,34 +2,42 @@
 // The store kept in an SQLite file: one table of (key, type, value). All values are read into
 // memory when the store opens; writes are buffered until `flush`, which commits them in one
 // transaction (inside a frame, all the frame's flushes in one, at its end). The file uses the
-// write-ahead journal. The commit itself only writes the journal and never syncs, so a
-// committed flush survives the process being killed without the main thread waiting for the
-// disk; opening and closing the file do not wait for it either. A second connection on a thread of the store's own then checkpoints after every
-// commit, which syncs the journal, copies it into the file and syncs the file: the flushed
-// state is on the disk itself, safe from power loss, a moment later. The same thread restarts
-// the journal once all of it is copied, since the first write into a fresh journal syncs the
-// journal's header; a commit that comes meanwhile is handed to that thread, which writes it as
-// soon as the journal is fresh, so the game's thread never waits for the disk. That thread
-// touches only the file, never game code. A power loss
-// inside that moment can cost the last flushes, never the file's consistency.
+// write-ahead journal.
+//
+// A commit is made on the game's own connection, always, before `flush` (or the frame) returns:
+// it writes the journal and never syncs, so a flushed value is in the file's journal, where a
+// kill of the process cannot take it, without the game's thread waiting for the disk. A thread
+// of the store's own then checkpoints after every commit, on connections of its own and in
+// SQLite's PASSIVE mode (which never holds a writer back): it syncs the journal, copies it into
+// the file and syncs the file, so the flushed state is on the disk itself, safe from power loss,
+// a moment later. A power loss inside that moment can cost the last flushes, never the file's
+// consistency (see the Syncer in the source for why no sync is needed before then). Opening and
+// closing the file do not wait for the disk either.
 //
 // A file that cannot be opened as the store (not a database, damaged, or a database with
 // other tables) is renamed "<file>.corrupt-<YYYYmmdd-HHMMSS>" (its journal files beside it
 // get the same name plus their own suffix), never deleted, and the store starts from the
-// defaults; one warning says where the old file went. Damage found later, at a flush or by
-// the syncing thread, is met the same way, except that the game's values are kept: the file
-// is moved aside and a new one is written with every value the game holds. A file that
-// cannot be opened at all (missing folder, no permission) is left alone: the store then works
-// in memory only and says so once.
+// defaults; one warning says where the old file went. A commit that fails later is not left
+// at that: damage found at a flush or by the syncing thread moves the file aside and writes a
+// new one with every value the game holds; any other failure (a journal cut short, an I/O
+// error) opens the file again and writes every value into it, and moves it aside for a new one
+// when that fails too; a file removed or renamed while the game runs is written again, whole,
+// at the next flush. Each says so in one warning. When none of that works, the changes stay
+// pending for the next flush and `unsavedReason` says why (the host tells the player at the
+// end). A file that cannot be opened at all (missing folder, no permission) is left alone:
+// the store then works in memory only and says so once.
 //
-// One process at a time holds the store: opening takes an exclusive lock on "<file>-lock"
-// beside it (kept, never removed, so that two processes always lock the same file). While
-// another running process holds it the store does not touch the file at all; it works in
-// memory only and `isHeldElsewhere` says why, so the host can tell the player and stop
-// instead of overwriting the other's payments. The lock belongs to the process: two stores
-// of one process on one file do not keep each other out.
+// One process at a time holds the store: opening takes an exclusive lock on a byte of the
+// store file itself (never on a file beside it, which could be removed or replaced under a
+// running game). While another running process holds it the store does not touch the file at
+// all; it works in memory only and `isHeldElsewhere` says why, so the host can tell the player
+// and stop instead of overwriting the other's payments. The lock belongs to the process: two
+// stores of one process on one file do not keep each other out.
 
+#include <compare>
 #include <condition_variable>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -64,11 +72,34 @@ protected:
 
 private:
     enum class Opened { Ok, NotAStore, Unavailable };
+    /// How a file that could not be written is met.
+    enum class Rewrite { MoveAside, Reopen, Recreate };
+    /// The device and inode of a file, or zeros when there is none.
+    struct FileIdentity {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        bool operator==(const FileIdentity&) const = default;
+        auto operator<=>(const FileIdentity&) const = default;
+    };
+    struct HeldFile;
+    static std::map<FileIdentity, HeldFile>& heldFiles();
+    static std::mutex& heldFilesMutex();
+    /// `size`, when given, gets the file's size.
+    static FileIdentity fileIdentity(const std::string& path, uint64_t* size = nullptr);
+    /// Remembers the journal as the last commit left it.
+    void noteJournal();
+    /// The journal at its name is still the one the connections write, no shorter than it was.
+    bool journalIsAsLeft() const;
     bool takeLock();
+    void releaseLock();
+    void sayHeldElsewhere();
     void open();
-    /// The file was found damaged (`why`): moves it aside and writes a new one with every value
-    /// the game holds. False when no new file could be made.
-    bool replaceDamagedFile(const std::string& why);
+    /// A commit failed (`why`): closes the file, moves it aside, or not, as `how` says, opens
+    /// the store again and writes every value the game holds. False when that failed too.
+    bool rewrite(Rewrite how, const std::string& why);
+    bool reopenWithTheGamesValues(std::string& failure);
+    /// Says once that flushes fail, and why; false.
+    bool failed(const std::string& why);
     Opened tryOpen(StoreValues& values, std::string& why);
     Opened checkSchema(std::string& why);
     bool readValues(StoreValues& values, std::string& why);
@@ -84,8 +115,12 @@ private:
 
     std::string path_;
     std::string movedAside_;
-    int lockFile_ = -1;
+    FileIdentity lockedFile_;  // the file whose lock this store holds (zeros: none)
+    FileIdentity openedFile_;  // the file the connections have open
+    FileIdentity journal_;     // its journal, as the last commit left it
+    uint64_t journalSize_ = 0;
     bool heldElsewhere_ = false;
+    bool opened_ = false;  // the file was opened and read at the start
     bool failing_ = false;  // the last flush failed (said once, until one succeeds)
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

@@ -175,7 +175,10 @@ void WebStorageStore::open() {
 
 bool WebStorageStore::commit(const std::vector<StoreEntry>& changes) {
     // Without the lock another tab may own the saved game: nothing is written over it.
-    if (lockState() != LockState::Held) return false;
+    if (lockState() != LockState::Held) {
+        setUnsavedReason("another tab of the game holds the saved game");
+        return false;
+    }
     StoreValues next = flushed_;
     for (const StoreEntry& change : changes) next.put(change.key, change.value);
     lantag_store_write_begin();
@@ -185,6 +188,7 @@ bool WebStorageStore::commit(const std::vector<StoreEntry>& changes) {
     }
     if (!lantag_store_write_end(item_.c_str())) {
         log::warnOnce("store-write:" + item_, "store: the browser's storage refused to keep the game; it stays unsaved for now");
+        setUnsavedReason("the browser's storage refused to keep it (full, or turned off)");
         return false;
     }
     flushed_ = std::move(next);

@@ -14,7 +14,8 @@
 // An item that cannot be read as the store (not JSON, or not of that shape) is copied to
 // "<item>.unreadable-<milliseconds since 1970>", never deleted, and the store starts from the
 // defaults, saying so once. When the storage refuses to write (full, or turned off by the
-// player) the flush fails and its changes stay pending, so the next flush tries again.
+// player) the flush fails and its changes stay pending, so the next flush tries again, and
+// `unsavedReason` says why until one gets through (the page shows it).
 
 #include <string>
 

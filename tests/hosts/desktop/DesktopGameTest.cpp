@@ -186,5 +186,33 @@ TEST(DesktopSecondWindow, SaysTheGameIsAlreadyOpenAndStartsNothing) {
     std::filesystem::remove_all(folder);
 }
 
+// A window whose game could not be saved says so, and why, when the session ends; one that
+// kept everything says nothing.
+TEST(DesktopSessionEnd, SaysInABoxThatTheGameCouldNotBeSaved) {
+    std::string folder = "/tmp/lantag-desktop-store-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    platform::EngineConfig config = desktopConfig();
+    config.store = platform::EngineConfig::StoreBackend::Sqlite;
+    config.storePath = folder + "/lantag.db";
+    DesktopGame game(config, DesktopGame::Content::Game);
+    std::vector<Box> told;
+    game.engine().desktopHost()->setAnswerer([&](const std::string& title, const std::string& text) {
+        told.push_back({title, text});
+        return true;
+    });
+    game.start();
+    for (int i = 0; i < 10; ++i) game.step();
+    EXPECT_FALSE(game.tellIfNotSaved());
+    EXPECT_TRUE(told.empty());
+
+    std::filesystem::remove_all(folder);  // the store's folder goes, and with it any way to save
+    game.engine().store().setInt(keys::kTovikCoins, 195);
+    game.engine().store().flush();
+    EXPECT_TRUE(game.tellIfNotSaved());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text.rfind(DesktopGame::kNotSavedText, 0), 0u) << told[0].text;
+    EXPECT_GT(told[0].text.size(), std::string(DesktopGame::kNotSavedText).size() + 1) << "and why";
+}
+
 }  // namespace
 }  // namespace lantag::desktop

@@ -254,11 +254,17 @@ TEST(Driver, SecondsStopTheRunInGameTime) {
     }
 }
 
-TEST(Driver, AStoreThatCannotBeOpenedIsTracedAndTheRunGoesOnFromTheDefaults) {
+// The run goes on from the defaults, and since nothing it flushed could be kept, its end says
+// so: an error in the trace, the reason on standard error, exit status 1.
+TEST(Driver, AStoreThatCannotBeOpenedIsTracedAndTheRunGoesOnFromTheDefaultsButFails) {
     // The engine says so while it is being made, before the first frame: that is traced too.
     const HeadlessRun run = runHeadless({"--store", "/nonexistent/folder/store.sqlite", "--scene", "CreditsScene"},
                                         "wait 0.5\nstore\n");
-    EXPECT_EQ(run.status, kExitDone) << run.trace << run.err;
+    EXPECT_EQ(run.status, kExitScriptFailed) << run.trace << run.err;
+    EXPECT_NE(run.err.find("the game's state could not be saved: "), std::string::npos) << run.err;
+    ASSERT_EQ(run.events("error").size(), 1u) << run.trace;
+    EXPECT_NE(run.events("error")[0].find("could not be saved"), std::string::npos);
+    EXPECT_NE(run.lines().back().find(R"("event":"end")"), std::string::npos);
     ASSERT_FALSE(run.lines().empty());
     EXPECT_NE(run.lines().front().find(R"("t":0,"frame":0,"event":"warning","message":"store: cannot open)"),
               std::string::npos)

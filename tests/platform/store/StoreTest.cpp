@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@
 #include "platform/store/memory/MemoryStore.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "tests/support/StoreHeldElsewhere.h"
+
+// From lantag_slow_sync: the syncs of the process so far, or of the calling thread only.
+extern "C" long lantag_syncs(int ofThisThreadOnly);
 
 namespace fs = std::filesystem;
 using platform::MemoryStore;
@@ -469,9 +473,8 @@ TEST(StoreFrames, TheFlushesOfOneFrameMakeOneCommitAtItsEnd) {
     EXPECT_EQ(store.flushedEntries().size(), 3u);
 }
 
-// What a frame flushed is committed at the frame's end (or, when the store's thread is just
-// restarting the journal, by that thread a few milliseconds later): it survives the process
-// being killed while the game goes on.
+// What a frame flushed is committed at the frame's end: it survives the process being killed
+// while the game goes on.
 TEST_F(StoreFile, AFrameFlushSurvivesTheProcessBeingKilledAfterTheFrame) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -511,4 +514,208 @@ TEST_F(StoreFile, AFrameFlushSurvivesTheProcessBeingKilledAfterTheFrame) {
     auto reopened = open();
     EXPECT_EQ(reopened->getInt("LantagTovikCoins"), 29000);
     EXPECT_EQ(reopened->getInt("LantagGamePlayed"), 29);
+}
+
+// Every frame's commit is in the file (its journal counts) when the frame ends, whatever the
+// store's own thread is doing on a slow disk: a kill right after any frame loses none of it.
+TEST_F(StoreFile, EveryFrameCommitSurvivesAKillWhileTheDiskIsSlow) {
+    for (const int framesBeforeTheKill : {40, 75, 110, 150, 190, 230}) {
+        int acks[2];
+        ASSERT_EQ(pipe(acks), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(acks[0]);
+            setenv("LANTAG_SYNC_DELAY_MS", "20", 1);  // every sync of this process waits 20 ms
+            SqliteStore store(path_.string());
+            platform::Director director;
+            director.attach(&store);
+            for (int32_t frame = 1;; ++frame) {
+                director.post([&store, frame] {
+                    store.setInt("LantagTovikCoins", frame);
+                    store.flush();
+                });
+                director.stepFrame();
+                if (write(acks[1], &frame, sizeof frame) != sizeof frame) _exit(2);
+                usleep(500);
+            }
+        }
+        close(acks[1]);
+        int32_t acknowledged = 0;
+        for (int i = 0; i < framesBeforeTheKill; ++i) {
+            ASSERT_EQ(read(acks[0], &acknowledged, sizeof acknowledged), static_cast<ssize_t>(sizeof acknowledged));
+        }
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(acks[0]);
+        EXPECT_GE(open()->getInt("LantagTovikCoins"), acknowledged) << "killed after frame " << acknowledged;
+        fs::remove(path_);
+        fs::remove(path_.string() + "-wal");
+        fs::remove(path_.string() + "-shm");
+    }
+}
+
+// Whatever lies at "<file>-lock" (a file games of old locked), or happens to it while the first
+// game runs, a second game on the same store is kept out; so it is from a store file made anew
+// when the first game moved an unreadable one aside.
+TEST_F(StoreFile, ASecondGameIsKeptOutWhateverLiesBesideTheStore) {
+    const auto beside = [](const fs::path& store) { return fs::path(store.string() + "-lock"); };
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> before;  // before the first game opens the store
+        std::function<void(const fs::path&)> during;  // while it holds it
+    } cases[] = {
+        {"a folder", [&](const fs::path& p) { fs::create_directory(beside(p)); }, [](const fs::path&) {}},
+        {"removed while the first game runs", [](const fs::path&) {}, [&](const fs::path& p) { fs::remove(beside(p)); }},
+        {"replaced while the first game runs", [](const fs::path&) {},
+         [&](const fs::path& p) {
+             fs::remove(beside(p));
+             writeFile(beside(p), "");
+         }},
+        {"a link into a folder that does not exist",
+         [&](const fs::path& p) { fs::create_symlink("missing/lock", beside(p)); }, [](const fs::path&) {}},
+        {"an unreadable store moved aside by the first game", [](const fs::path& p) { writeFile(p, "not a store"); },
+         [](const fs::path&) {}},
+    };
+    for (const auto& c : cases) {
+        c.before(path_);
+        lantag::test::StoreHeldElsewhere first(path_.string(), 195);
+        ASSERT_TRUE(first.isHolding()) << c.what;
+        c.during(path_);
+        {
+            auto second = open();
+            EXPECT_TRUE(second->isHeldElsewhere()) << c.what;
+            second->setInt("LantagTovikCoins", 183);
+            second->flush();
+            EXPECT_NE(second->unsavedReason(), "") << c.what;
+        }
+        first.release();
+        EXPECT_EQ(open()->getInt("LantagTovikCoins"), 195) << c.what;
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path(), ignored);
+        lines_.clear();
+    }
+}
+
+// A commit that keeps failing is not left at a warning: the store writes the file again with
+// every value the game holds, so what was flushed before and after is all there at the end.
+TEST_F(StoreFile, AFileThatCannotBeWrittenIsWrittenAgainWithEveryValue) {
+    const struct {
+        const char* what;
+        void (*harm)(const fs::path&);
+    } cases[] = {
+        {"its journal cut short", [](const fs::path& p) { fs::resize_file(p.string() + "-wal", 0); }},
+        {"the file removed", [](const fs::path& p) { fs::remove(p); }},
+        {"the file and its journal removed",
+         [](const fs::path& p) {
+             for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(p.string() + suffix);
+         }},
+        {"the file renamed", [](const fs::path& p) { fs::rename(p, p.string() + ".renamed"); }},
+    };
+    for (const auto& c : cases) {
+        {
+            auto store = open();
+            writeAll(*store);
+            store->flush();
+            store->setInt("LantagTovikCoins", 22);
+            store->flush();
+            store->waitUntilSynced();
+            c.harm(path_);
+            for (const int32_t coins : {120, 195}) {
+                store->setInt("LantagTovikCoins", coins);
+                store->flush();
+                EXPECT_EQ(store->unsavedReason(), "") << c.what;
+            }
+            store->setBool("LantagTeam4Unlock", true);
+            store->flush();
+        }
+        auto reopened = open();
+        EXPECT_EQ(reopened->getInt("LantagTovikCoins"), 195) << c.what;
+        EXPECT_TRUE(reopened->getBool("LantagTeam4Unlock")) << c.what;
+        EXPECT_EQ(reopened->getString("LantagPlayerRole"), "Runner") << c.what;
+        EXPECT_EQ(reopened->getString("long"), std::string(100000, 'x')) << c.what;
+        ASSERT_EQ(lines_.size(), 1u) << c.what;
+        EXPECT_EQ(lines_[0].level, platform::log::Level::Warning) << c.what << ": " << lines_[0].message;
+        lines_.clear();
+        reopened.reset();
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path(), ignored);
+    }
+}
+
+// Where nothing can be written any more, the store says why until a flush gets through again.
+TEST_F(StoreFile, AStoreThatCannotBeSavedSaysWhyUntilItCanAgain) {
+    auto store = open();
+    store->setInt("LantagTovikCoins", 22);
+    store->flush();
+    ASSERT_EQ(store->unsavedReason(), "");
+    fs::remove_all(dir_);  // the folder and the store with it
+    for (const int32_t coins : {120, 195}) {
+        store->setInt("LantagTovikCoins", coins);
+        store->flush();
+        EXPECT_NE(store->unsavedReason(), "");
+    }
+    EXPECT_FALSE(store->saveFlushed());
+    ASSERT_EQ(lines_.size(), 1u) << "said once";
+    EXPECT_EQ(lines_[0].level, platform::log::Level::Error);
+
+    fs::create_directory(dir_);
+    EXPECT_TRUE(store->saveFlushed());
+    EXPECT_EQ(store->unsavedReason(), "");
+    store.reset();
+    EXPECT_EQ(open()->getInt("LantagTovikCoins"), 195);
+}
+
+// The journal is never started again from its beginning while the game runs (a restart writes
+// a header that would need a sync before the next commit): it only grows, and every commit is
+// still copied into the file itself.
+TEST_F(StoreFile, TheJournalOnlyGrowsWhileTheGameRunsAndIsCopiedIntoTheFile) {
+    auto store = open();
+    platform::Director director;
+    director.attach(store.get());
+    std::uintmax_t journalSize = 0;
+    for (int32_t frame = 1; frame <= 20; ++frame) {
+        director.post([&store, frame] {
+            store->setInt("LantagTovikCoins", frame);
+            store->flush();
+        });
+        director.stepFrame();
+        store->waitUntilSynced();
+        const std::uintmax_t size = fs::file_size(path_.string() + "-wal");
+        EXPECT_GT(size, journalSize) << "frame " << frame;
+        journalSize = size;
+        const fs::path copy = path_.string() + ".copy";
+        fs::copy_file(path_, copy, fs::copy_options::overwrite_existing);  // the file alone
+        EXPECT_EQ(SqliteStore(copy.string()).getInt("LantagTovikCoins"), frame);
+        fs::remove(copy);
+    }
+    store.reset();
+    EXPECT_FALSE(fs::exists(path_.string() + "-wal")) << "closing copies the journal in and removes it";
+    EXPECT_EQ(open()->getInt("LantagTovikCoins"), 20);
+}
+
+// The game's thread never syncs, from opening the store to closing it, through frames that
+// commit: the store's own thread does all of it.
+TEST_F(StoreFile, TheGamesThreadNeverWaitsForTheDisk) {
+    const long syncsBefore = lantag_syncs(0);
+    const long ownBefore = lantag_syncs(1);
+    {
+        auto store = open();
+        writeAll(*store);
+        store->flush();  // outside a frame
+        platform::Director director;
+        director.attach(store.get());
+        for (int32_t frame = 1; frame <= 30; ++frame) {
+            director.post([&store, frame] {
+                store->setInt("LantagTovikCoins", frame);
+                store->flush();
+            });
+            director.stepFrame();
+        }
+        store->waitUntilSynced();
+    }
+    EXPECT_EQ(lantag_syncs(1), ownBefore);
+    EXPECT_GT(lantag_syncs(0), syncsBefore) << "the store's thread synced the file";
+    EXPECT_EQ(open()->getInt("LantagTovikCoins"), 30);
 }
