@@ -82,10 +82,13 @@ bool parseNumber(const std::string& word, double& value) {
     return true;
 }
 
+/// Without the spaces around it: every character that also parts words (a line of vertical tabs
+/// is blank, not a command of no words).
 std::string trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
+    constexpr const char* kSpaces = " \t\r\v\f";
+    const auto first = text.find_first_not_of(kSpaces);
     if (first == std::string::npos) return "";
-    const auto last = text.find_last_not_of(" \t\r");
+    const auto last = text.find_last_not_of(kSpaces);
     return text.substr(first, last - first + 1);
 }
 

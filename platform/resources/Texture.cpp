@@ -33,9 +33,9 @@ Texture::~Texture() {
     liveTextures().erase(this);
 }
 
-Texture* Texture::createFromFile(const std::string& fullPath) {
+Texture* Texture::createFromFile(const std::string& fullPath, std::string* why) {
     Picture picture;
-    if (!decodePictureFile(fullPath, picture)) return nullptr;
+    if (!decodePictureFile(fullPath, picture, why)) return nullptr;
     return make<Texture>(picture.width, picture.height, std::move(picture.argb), fullPath);
 }
 

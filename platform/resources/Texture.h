@@ -16,8 +16,9 @@ struct Picture;
 
 class Texture : public Ref {
 public:
-    /// Loads a picture file (a full path); null when it is missing or not a picture.
-    static Texture* createFromFile(const std::string& fullPath);
+    /// Loads a picture file (a full path); null when it is missing, not a picture or too
+    /// large, with `why` (when given) saying which.
+    static Texture* createFromFile(const std::string& fullPath, std::string* why = nullptr);
     /// A texture of `fullPath` from pixels decoded elsewhere (the texture cache's worker
     /// decodes ahead with `decodePictureFile`); null for an empty picture.
     static Texture* createFromPicture(Picture&& picture, const std::string& fullPath);

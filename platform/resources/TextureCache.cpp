@@ -14,6 +14,7 @@ struct TextureCache::Decoded {
     Preloader::JobPtr job;
     uint64_t askedAt = 0;  // scenes changed when it was asked for
     Picture picture;  // empty when the file could not be decoded
+    std::string why;  // what was wrong with it, where the decoder says
 };
 
 TextureCache::TextureCache() = default;
@@ -31,7 +32,8 @@ void TextureCache::prefetch(const std::string& file) {
     }
     auto decoded = std::make_shared<Decoded>();
     decoded->askedAt = scenesChanged_;
-    decoded->job = preloader_.submit([decoded, fullPath] { decodePictureFile(fullPath, decoded->picture); });
+    decoded->job = preloader_.submit(
+        [decoded, fullPath] { decodePictureFile(fullPath, decoded->picture, &decoded->why); });
     decoding_.emplace(fullPath, std::move(decoded));
 }
 
@@ -71,13 +73,15 @@ Texture* TextureCache::addImage(const std::string& file) {
     auto found = textures_.find(fullPath);
     if (found != textures_.end()) return found->second.get();
     Texture* texture = nullptr;
+    std::string why;
     if (std::shared_ptr<Decoded> decoded = takeDecoded(fullPath)) {
         texture = adopt(fullPath, std::move(decoded->picture));
+        why = decoded->why;
     } else {
-        texture = Texture::createFromFile(fullPath);
+        texture = Texture::createFromFile(fullPath, &why);
     }
     if (!texture) {
-        log::warnOnce(file, "picture file cannot be read: " + file);
+        log::warnOnce(file, "picture file cannot be read: " + file + (why.empty() ? "" : " (" + why + ")"));
         return nullptr;
     }
     textures_.emplace(fullPath, texture);  // (already there when adopted)

@@ -25,8 +25,8 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     /// The texture of a picture file (found through FileUtils), loaded the first time and
-    /// shared after that. Null, with one warning naming the file, when it is missing or not a
-    /// picture.
+    /// shared after that. Null, with one warning naming the file, when it is missing, not a
+    /// picture, or larger than the renderer can hold (`largestPictureSide`).
     Texture* addImage(const std::string& file);
     /// Starts decoding a picture file on the worker, so that a later `addImage` finds it
     /// ready. Silent (and nothing) for a file already loaded or asked for, or not found:

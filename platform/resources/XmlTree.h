@@ -8,6 +8,11 @@
 
 namespace platform::xml {
 
+/// How deep elements may nest. Atlases need a handful of levels; the tree is copied and freed
+/// recursively, so a deeper document (however well-formed) is refused rather than let run the
+/// stack out.
+inline constexpr int kMaxDepth = 256;
+
 struct Element {
     std::string name;
     std::string text;  // the character data directly inside the element, entities resolved
@@ -23,7 +28,7 @@ struct Element {
 };
 
 /// Parses a whole document; `root` becomes its document element. False with `error` set
-/// when the text is not well-formed XML.
+/// when the text is not well-formed XML or nests elements deeper than kMaxDepth.
 bool parse(const std::string& text, Element& root, std::string& error);
 
 }  // namespace platform::xml

@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/gles2/PngWriter.h"
+#include "platform/resources/PictureFile.h"
 #include "platform/resources/Texture.h"
 
 namespace platform::gles2 {
@@ -168,7 +169,9 @@ struct Gles2Renderer::GlObjects {
     void forget() { liveContexts().erase(context); }
 };
 
-Gles2Renderer::Gles2Renderer(Size outputSize) : size_(outputSize), gl_(std::make_unique<GlObjects>()) {}
+Gles2Renderer::Gles2Renderer(Size outputSize) : size_(outputSize), gl_(std::make_unique<GlObjects>()) {
+    limitPictureSideToContext();
+}
 
 Gles2Renderer::~Gles2Renderer() {
     dropGpuTextures();
@@ -181,6 +184,14 @@ void Gles2Renderer::contextRecreated() {
     gl_->forget();
     dropGpuTextures();  // the old context is no longer live: the copies are only forgotten
     gl_ = std::make_unique<GlObjects>();
+    limitPictureSideToContext();
+}
+
+void Gles2Renderer::limitPictureSideToContext() {
+    // Pictures the context could not hold are refused when they are read.
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    limitPictureSide(largest);
 }
 
 void Gles2Renderer::bindState() {

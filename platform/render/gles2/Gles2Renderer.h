@@ -50,6 +50,8 @@ private:
     /// when it has no pixels.
     unsigned gpuTexture(Texture* texture);
     void bindState();
+    /// Takes the context's largest texture side as the largest picture read.
+    void limitPictureSideToContext();
 
     Size size_;
     std::unique_ptr<GlObjects> gl_;

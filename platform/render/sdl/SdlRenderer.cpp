@@ -2,10 +2,12 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 
 #include "platform/core/Log.h"
+#include "platform/resources/PictureFile.h"
 #include "platform/resources/Texture.h"
 
 namespace platform::sdl {
@@ -60,6 +62,12 @@ std::unique_ptr<Renderer> createSoftwareOffscreen(int width, int height, bool qu
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* ownedWindow, SDL_Surface* ownedSurface, bool quitVideo)
     : renderer_(renderer), ownedWindow_(ownedWindow), ownedSurface_(ownedSurface), quitVideo_(quitVideo) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Pictures this renderer could not hold are refused when they are read (0: no limit).
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        const int w = info.max_texture_width, h = info.max_texture_height;
+        limitPictureSide(w > 0 && h > 0 ? std::min(w, h) : std::max(w, h));
+    }
     // The software renderer copies a frame's own texels only, and an opaque copy without
     // blending writes what blending would (a source alpha of 255 leaves nothing of the
     // destination); GL filters across a frame's edge, so there blending stays on.

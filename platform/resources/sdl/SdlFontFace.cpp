@@ -13,6 +13,39 @@
 namespace platform::fonts {
 namespace {
 
+/// The code points of UTF-8 text, in order; a byte that starts no valid sequence is skipped.
+std::vector<uint32_t> codePoints(const std::string& text) {
+    std::vector<uint32_t> points;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + extra >= text.size()) {
+            ++i;
+            continue;
+        }
+        uint32_t point = extra == 0 ? lead : lead & (0x3F >> extra);
+        bool valid = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            valid = valid && (next >> 6) == 0x2;
+            point = (point << 6) | (next & 0x3F);
+        }
+        if (!valid) {
+            ++i;
+            continue;
+        }
+        points.push_back(point);
+        i += 1 + extra;
+    }
+    return points;
+}
+
+/// Characters drawn with no ink in any sound font: spaces, controls, invisible marks.
+bool isInkless(uint32_t c) {
+    return c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD || (c >= 0x2000 && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0xFEFF;
+}
+
 class TtfFace : public Face {
 public:
     explicit TtfFace(TTF_Font* font) : font_(font) {}
@@ -20,7 +53,7 @@ public:
 
     bool canLayOut(const std::string& text) override {
         int w = 0, h = 0;
-        return TTF_SizeUTF8(font_, text.c_str(), &w, &h) == 0;
+        return TTF_SizeUTF8(font_, text.c_str(), &w, &h) == 0 && everyGlyphHasInk(text);
     }
 
     int lineWidth(const std::string& line) override {
@@ -57,6 +90,19 @@ public:
     }
 
 private:
+    /// A file cut short keeps its tables of widths but loses outlines: its characters lay out
+    /// and then draw nothing. So every character the font claims, other than a space, must
+    /// have a shape.
+    bool everyGlyphHasInk(const std::string& text) {
+        for (uint32_t c : codePoints(text)) {
+            if (isInkless(c) || !TTF_GlyphIsProvided32(font_, c)) continue;
+            int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+            if (TTF_GlyphMetrics32(font_, c, &minX, &maxX, &minY, &maxY, &advance) != 0) return false;
+            if (minX == maxX && minY == maxY) return false;
+        }
+        return true;
+    }
+
     TTF_Font* font_;
 };
 

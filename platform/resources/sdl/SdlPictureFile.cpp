@@ -6,11 +6,39 @@
 #include <cstring>
 
 namespace platform {
+namespace {
 
-bool decodePictureFile(const std::string& fullPath, Picture& out) {
+/// The file opened at its start, or null when it is missing, or a PNG whose header claims more
+/// pixels than may be taken (then `why` says so): a few bytes can claim gigabytes.
+SDL_RWops* openUnlessTooLarge(const std::string& fullPath, std::string* why) {
+    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
+    if (!file) return nullptr;
+    uint8_t head[24];
+    const std::size_t got = SDL_RWread(file, head, 1, sizeof head);
+    int width = 0, height = 0;
+    if (pngHeaderSize(head, got, width, height) && !pictureSizeAllowed(width, height, why)) {
+        SDL_RWclose(file);
+        return nullptr;
+    }
+    if (SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
+        SDL_RWclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+}  // namespace
+
+bool decodePictureFile(const std::string& fullPath, Picture& out, std::string* why) {
     if (fullPath.empty()) return false;
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+    SDL_RWops* file = openUnlessTooLarge(fullPath, why);
+    if (!file) return false;
+    SDL_Surface* loaded = IMG_Load_RW(file, 1);
     if (!loaded) return false;
+    if (!pictureSizeAllowed(loaded->w, loaded->h, why)) {
+        SDL_FreeSurface(loaded);
+        return false;
+    }
     // Straight into the pixels kept, with no surface in between, where nothing but the
     // layout changes (no palette, no colour key to turn into alpha).
     if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded)) {

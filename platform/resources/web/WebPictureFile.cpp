@@ -9,12 +9,13 @@
 
 namespace platform {
 
-bool decodePictureFile(const std::string& fullPath, Picture& out) {
+bool decodePictureFile(const std::string& fullPath, Picture& out, std::string* why) {
     if (fullPath.empty()) return false;
     int width = 0, height = 0;
     char* rgba = emscripten_get_preloaded_image_data(fullPath.c_str(), &width, &height);
     if (!rgba) return false;
-    if (width <= 0 || height <= 0) {
+    // The browser has decoded it already; what the renderer cannot hold is still not taken.
+    if (width <= 0 || height <= 0 || !pictureSizeAllowed(width, height, why)) {
         std::free(rgba);
         return false;
     }

@@ -1,6 +1,7 @@
-// The web build's XML reader: elements, their character data (entities and CDATA resolved),
-// comments, processing instructions and a document type skipped, attributes read past. It is
-// what property lists need, and it rejects text that is not well-formed in those respects.
+// The web build's XML reader: elements, their character data (entities and CDATA resolved, line
+// ends made "\n" as XML has them), comments, processing instructions and a document type
+// skipped, attributes read past. It is what property lists need, and it rejects text that is
+// not well-formed in those respects.
 #include "platform/resources/XmlTree.h"
 
 #include <cstdint>
@@ -14,6 +15,10 @@ public:
     explicit Reader(const std::string& text) : s_(text) {}
 
     bool document(Element& root, std::string& error) {
+        if (const std::size_t nul = s_.find('\0'); nul != std::string::npos) {
+            pos_ = nul;
+            return fail(error, "a NUL character, which XML does not allow");
+        }
         skipMisc();
         if (!at("<") || !element(root, 0)) return fail(error, "no document element");
         skipMisc();
@@ -22,8 +27,6 @@ public:
     }
 
 private:
-    static constexpr int kMaxDepth = 256;
-
     bool fail(std::string& error, const char* fallback) {
         error = (why_.empty() ? fallback : why_) + " at offset " + std::to_string(pos_);
         return false;
@@ -33,10 +36,12 @@ private:
         return false;
     }
     bool at(const char* token) const { return s_.compare(pos_, std::char_traits<char>::length(token), token) == 0; }
-    bool skipPast(const char* token) {
-        const std::size_t end = s_.find(token, pos_);
+    /// At `open`: past the `close` that ends it (searched for after `open`, so "<!-->" opens a
+    /// comment and does not close it).
+    bool skipPast(const char* open, const char* close) {
+        const std::size_t end = s_.find(close, pos_ + std::char_traits<char>::length(open));
         if (end == std::string::npos) return bad("unclosed markup");
-        pos_ = end + std::char_traits<char>::length(token);
+        pos_ = end + std::char_traits<char>::length(close);
         return true;
     }
     void skipSpace() {
@@ -51,9 +56,9 @@ private:
         while (true) {
             skipSpace();
             if (at("<?")) {
-                if (!skipPast("?>")) return;
+                if (!skipPast("<?", "?>")) return;
             } else if (at("<!--")) {
-                if (!skipPast("-->")) return;
+                if (!skipPast("<!--", "-->")) return;
             } else if (at("<!DOCTYPE")) {
                 if (!skipDoctype()) return;
             } else {
@@ -61,18 +66,50 @@ private:
             }
         }
     }
+    // At "<!DOCTYPE": past its end, the internal subset's declarations with it. Quoted
+    // literals, comments and processing instructions inside may hold '>' and the like.
     bool skipDoctype() {
-        int brackets = 0;
-        for (; pos_ < s_.size(); ++pos_) {
+        pos_ += 2;
+        int depth = 0;  // declarations open inside the document type
+        while (pos_ < s_.size()) {
             const char c = s_[pos_];
-            if (c == '[') ++brackets;
-            if (c == ']') --brackets;
-            if (c == '>' && brackets <= 0) {
+            if (at("<![")) {
+                if (!skipIgnoredSection()) return false;
+            } else if (at("<!--")) {
+                if (!skipPast("<!--", "-->")) return false;
+            } else if (at("<?")) {
+                if (!skipPast("<?", "?>")) return false;
+            } else if (at("<!")) {
+                pos_ += 2;
+                ++depth;
+            } else if (c == '"' || c == '\'') {
+                const std::size_t end = s_.find(c, pos_ + 1);
+                if (end == std::string::npos) return bad("unclosed literal in the document type");
+                pos_ = end + 1;
+            } else if (c == '<') {
+                return bad("markup in the document type");
+            } else {
                 ++pos_;
-                return true;
+                if (c == '>' && depth-- == 0) return true;
             }
         }
         return bad("unclosed document type");
+    }
+    // At "<![": past the matching "]]>", sections inside it counted.
+    bool skipIgnoredSection() {
+        pos_ += 3;
+        for (int depth = 0; pos_ < s_.size();) {
+            if (at("<![")) {
+                pos_ += 3;
+                ++depth;
+            } else if (at("]]>")) {
+                pos_ += 3;
+                if (depth-- == 0) return true;
+            } else {
+                ++pos_;
+            }
+        }
+        return bad("unclosed section in the document type");
     }
 
     std::string name() {
@@ -125,15 +162,15 @@ private:
                 return true;
             }
             if (at("<!--")) {
-                if (!skipPast("-->")) return false;
+                if (!skipPast("<!--", "-->")) return false;
             } else if (at("<![CDATA[")) {
                 pos_ += 9;
                 const std::size_t end = s_.find("]]>", pos_);
                 if (end == std::string::npos) return bad("unclosed CDATA section");
-                out.text += s_.substr(pos_, end - pos_);
+                for (; pos_ < end; ++pos_) appendNormalisingLineEnd(out.text, end);
                 pos_ = end + 3;
             } else if (at("<?")) {
-                if (!skipPast("?>")) return false;
+                if (!skipPast("<?", "?>")) return false;
             } else if (at("<")) {
                 out.children.emplace_back();
                 if (!element(out.children.back(), depth + 1)) return false;
@@ -154,12 +191,22 @@ private:
                 continue;
             }
             if (c != ' ' && c != '\t' && c != '\n' && c != '\r') onlySpace = false;
-            run += c;
+            appendNormalisingLineEnd(run, s_.size());
             ++pos_;
         }
         // Space between elements is layout, not data (as pugixml reads it by default).
         if (!onlySpace) text += run;
         return true;
+    }
+    /// Appends the character at pos_; "\r\n" and a lone "\r" become "\n" (pos_ moves past the
+    /// pair's "\r"), as XML reads line ends and pugixml does. `end`: where the text stops.
+    void appendNormalisingLineEnd(std::string& text, std::size_t end) {
+        if (s_[pos_] != '\r') {
+            text += s_[pos_];
+            return;
+        }
+        text += '\n';
+        if (pos_ + 1 < end && s_[pos_ + 1] == '\n') ++pos_;
     }
     bool entity(std::string& text) {
         const std::size_t end = s_.find(';', pos_);
@@ -176,7 +223,7 @@ private:
         return true;
     }
     bool appendCodePoint(const std::string& ref, std::string& text) {
-        const bool hex = ref[1] == 'x' || ref[1] == 'X';
+        const bool hex = ref[1] == 'x';  // XML writes hexadecimal references with a small x only
         const char* digits = ref.c_str() + (hex ? 2 : 1);
         char* end = nullptr;
         const unsigned long cp = std::strtoul(digits, &end, hex ? 16 : 10);

@@ -23,6 +23,9 @@ public:
     explicit TournamentWatch(headless::GameRunner& runner) : runner_(runner) {}
     /// Checks the events since the last call; call after every frame.
     void afterFrame();
+    /// The runner's log was cleared (a long run between tournaments): its next event is the
+    /// first not yet seen.
+    void logCleared() { seen_ = 0; }
     /// Steps on the main menu until it is as settled as it was the first time, then
     /// compares the live nodes with that time.
     void checkBackOnMainMenu();

@@ -105,6 +105,7 @@ TEST(Script, EdgesOfTheInputThatStillParse) {
         {"tap -1e-400 4.9e-324", {0, 0}},                 // subnormal: underflowed too
         {"tap 100000 -100000", {100000, -100000}},        // the edge of reach itself
         {"drag -100000 0 100000 0 1e-320", {-100000, 0, 100000, 0, 0}},
+        {"\v\f\n \v\nwait\v1\f", {1}},                   // vertical tabs and form feeds are spaces
     };
     for (const auto& c : cases) {
         std::vector<Command> commands;

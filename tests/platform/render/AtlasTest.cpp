@@ -1,13 +1,54 @@
 // Atlases: rotated and trimmed frames drawn right, loading, unloading and purging frames,
-// and what a missing frame or a broken file does.
+// and what a missing frame, a broken file or a picture too large does.
 
 #include "GraphicsFixture.h"
 #include "platform/nodes/Sprite.h"
+#include "platform/resources/PictureFile.h"
+#include "platform/resources/XmlTree.h"
 
 namespace platform::testing {
 namespace {
 
 using namespace colors;
+
+/// `depth` elements, each inside the one before.
+std::string nestedElements(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<a>";
+    for (int i = 0; i < depth; ++i) text += "</a>";
+    return text;
+}
+
+/// A PNG of `width` x `height` pixels that a renderer holds, all transparent.
+void writeBlankPng(const std::string& path, int width, int height) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, 0);
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+}
+
+/// 65 bytes claiming 30000 x 30000 pixels (3.6 GB decoded): a header and an empty image.
+const std::string kPngClaimingGigabytes(
+    "\x89PNG\x0d\x0a\x1a\x0a"
+    "\x00\x00\x00\x0dIHDR\x00\x00\x75\x30\x00\x00\x75\x30\x08\x06\x00\x00\x00\x66\x27\xf8\xba"
+    "\x00\x00\x00\x08IDAT\x78\x9c\x03\x00\x00\x00\x00\x01\x48\x06\x89\xd2"
+    "\x00\x00\x00\x00IEND\xae\x42\x60\x82",
+    65);
+
+TEST(XmlTree, ElementsNestedUpToTheLimitAreReadAndDeeperAreRefused) {
+    const struct {
+        int depth;
+        bool read;
+    } cases[] = {{xml::kMaxDepth + 1, true}, {xml::kMaxDepth + 2, false}, {100000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        xml::Element root;
+        std::string error;
+        EXPECT_EQ(xml::parse(nestedElements(c.depth), root, error), c.read);
+        EXPECT_EQ(error.empty(), c.read) << error;
+    }
+}
 
 class AtlasTest : public GraphicsTest {
 protected:
@@ -201,6 +242,42 @@ TEST_F(AtlasTest, MissingOrBrokenPictureFileShowsThePlaceholder) {
     }
 }
 
+TEST_F(AtlasTest, PicturesLargerThanTheRendererHoldsShowThePlaceholderAndSaySo) {
+    writeFile("claims-gigabytes.png", kPngClaimingGigabytes);
+    const int limit = largestPictureSide();
+    writeBlankPng((folder / "too-wide.png").string(), limit + 1, 1);
+    writeBlankPng((folder / "widest.png").string(), limit, 1);
+    const struct {
+        const char* file;
+        bool shown;
+    } cases[] = {{"claims-gigabytes.png", false}, {"too-wide.png", false}, {"widest.png", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Sprite* sprite = Sprite::create(c.file);
+        EXPECT_EQ(sprite->isPlaceholder(), !c.shown);
+        EXPECT_EQ(warningsMentioning(c.file), c.shown ? 0 : 1);
+    }
+    EXPECT_EQ(warningsMentioning("too large"), 2);
+
+    // An atlas over such a picture is a broken atlas, read ahead or not.
+    std::filesystem::copy_file(folder / "too-wide.png", folder / "too-wide-sheet.png");
+    writeFile("too-wide.plist", AtlasFixture::plist("too-wide-sheet.png"));
+    frames->prefetchSpriteFramesWithFile("too-wide.plist");
+    EXPECT_FALSE(frames->addSpriteFramesWithFile("too-wide.plist"));
+    EXPECT_EQ(warningsMentioning("too-wide-sheet.png"), 2);  // the picture, the atlas missing it
+}
+
+TEST_F(AtlasTest, ARendererThatHoldsLessLowersTheLimit) {
+    writeBlankPng((folder / "wide.png").string(), 1500, 2);
+    limitPictureSide(1024);  // an old phone's GL
+    EXPECT_TRUE(Sprite::create("wide.png")->isPlaceholder());
+    EXPECT_EQ(warningsMentioning("at most 1024 x 1024"), 1);
+    limitPictureSide(100000);  // a renderer that holds more than we take
+    EXPECT_EQ(largestPictureSide(), kLargestPictureSide);
+    limitPictureSide(0);
+    EXPECT_EQ(largestPictureSide(), kLargestPictureSide);
+}
+
 TEST_F(AtlasTest, BrokenAtlasFilesWarnOnceAndLoadNothing) {
     struct Case {
         const char* file;
@@ -215,6 +292,7 @@ TEST_F(AtlasTest, BrokenAtlasFilesWarnOnceAndLoadNothing) {
         {"no-frames.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>metadata</key><dict/></dict></plist>"},
         {"bad-rect.plist", badRect},
         {"no-texture.plist", AtlasFixture::plist("no-such-texture.png")},
+        {"too-deep.plist", "<plist><dict><key>frames</key><dict>" + nestedElements(100000) + "</dict></dict></plist>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

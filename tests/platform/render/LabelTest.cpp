@@ -138,8 +138,10 @@ TEST_F(LabelTest, MissingFontWarnsOnceAndShowsNothing) {
 }
 
 TEST_F(LabelTest, ADamagedFontWarnsOnceAndItsTextsStillReadInTheFallbackFace) {
-    std::string head;
+    std::string head, lightsider, digital;
     ASSERT_TRUE(FileUtils::readFile(kFont, head));
+    ASSERT_TRUE(FileUtils::readFile(LANTAG_ASSET_DIR "/Lightsider.ttf", lightsider));
+    ASSERT_TRUE(FileUtils::readFile(LANTAG_ASSET_DIR "/Digital.ttf", digital));
     struct Case {
         const char* file;
         std::string content;
@@ -148,6 +150,9 @@ TEST_F(LabelTest, ADamagedFontWarnsOnceAndItsTextsStillReadInTheFallbackFace) {
         {"Garbage.ttf", "this is not a font at all"},
         {"Truncated.ttf", head.substr(0, 2000)},
         {"Empty.ttf", ""},
+        // Cut in half, the pack's fonts still open and measure text, and draw none.
+        {"HalfLightsider.ttf", lightsider.substr(0, lightsider.size() / 2)},
+        {"HalfDigital.ttf", digital.substr(0, digital.size() / 2)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

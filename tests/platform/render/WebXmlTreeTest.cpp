@@ -85,6 +85,30 @@ TEST(WebXmlTree, ResolvesEntitiesCdataAndSkipsTheProlog) {
     EXPECT_EQ(dict->children[2].name, "true");
 }
 
+TEST(WebXmlTree, ReadsMarkupAtItsEdgesAsPugixmlDoes) {
+    const char* cases[] = {
+        // Written on another system: "\r\n" and a lone "\r" are "\n", in text and CDATA alike.
+        "<plist>\r\n<key>a\r\nb\rc</key><string><![CDATA[x\r\ny\r]]></string>\r\n"
+        "<string>\r\n{{0,0},{8,8}}\r\n</string></plist>",
+        // A document type's literals, comments and declarations may hold '>' and ']'.
+        "<!DOCTYPE plist PUBLIC \"-//x//a>b\" 'c>d'><plist><key>k</key></plist>",
+        "<!DOCTYPE plist [ <!ELEMENT plist ANY> <!-- ]> --> <?pi ]>?> <![IGNORE[ <![x[ ]]> > ]]> ]><plist>v</plist>",
+        // "<!-->" opens a comment; it does not close it.
+        "<plist><!-->--><key>k</key></plist>",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        Element ours;
+        std::string error;
+        ASSERT_TRUE(platform::xml::parse(text, ours, error)) << error;
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(text));
+        Element theirs;
+        fromPugi(doc.document_element(), theirs);
+        expectSameTree(ours, theirs, "");
+    }
+}
+
 TEST(WebXmlTree, RefusesWhatIsNotWellFormed) {
     const char* cases[] = {
         "",                                  // no document element
@@ -97,6 +121,7 @@ TEST(WebXmlTree, RefusesWhatIsNotWellFormed) {
         "<plist></plist><plist></plist>",    // two document elements
         "<plist><![CDATA[open</plist>",      // unclosed CDATA
         "<plist><!-- open </plist>",         // unclosed comment
+        "<plist>&#X41;</plist>",             // a hexadecimal reference is written "&#x"
     };
     for (const char* text : cases) {
         Element root;
@@ -104,14 +129,28 @@ TEST(WebXmlTree, RefusesWhatIsNotWellFormed) {
         EXPECT_FALSE(platform::xml::parse(text, root, error)) << "accepted: " << text;
         EXPECT_FALSE(error.empty()) << text;
     }
-}
-
-TEST(WebXmlTree, RefusesNestingDeepEnoughToExhaustTheStack) {
-    std::string text;
-    for (int i = 0; i < 100000; ++i) text += "<a>";
+    std::string withNul = "<plist>a";  // a character XML has no place for
+    withNul += '\0';
+    withNul += "b</plist>";
     Element root;
     std::string error;
-    EXPECT_FALSE(platform::xml::parse(text, root, error));
+    EXPECT_FALSE(platform::xml::parse(withNul, root, error)) << "accepted a NUL";
+}
+
+TEST(WebXmlTree, ReadsNestingUpToTheLimitAndRefusesDeeperBeforeTheStackRunsOut) {
+    const struct {
+        int depth;
+        bool read;
+    } cases[] = {{platform::xml::kMaxDepth + 1, true}, {platform::xml::kMaxDepth + 2, false}, {100000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        std::string text;
+        for (int i = 0; i < c.depth; ++i) text += "<a>";
+        for (int i = 0; i < c.depth; ++i) text += "</a>";
+        Element root;
+        std::string error;
+        EXPECT_EQ(platform::xml::parse(text, root, error), c.read) << error;
+    }
 }
 
 }  // namespace
