@@ -22,7 +22,7 @@ struct ContinueOffer {
     std::function<void()> replay;
 };
 ContinueOffer& openOffer() {
-    static ContinueOffer offer;
+    static ContinueOffer& offer = *new ContinueOffer;  // never destroyed: a frame may still run while the process ends
     return offer;
 }
 

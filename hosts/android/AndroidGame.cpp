@@ -7,12 +7,15 @@
 
 namespace lantag::android {
 
-platform::EngineConfig AndroidGame::configFor(const Folders& folders, platform::Size surface, JniHost& host) {
+platform::EngineConfig AndroidGame::configFor(const Folders& folders, platform::Size surface,
+                                              std::shared_ptr<platform::mix::Mixer> mixer, JniHost& host) {
     platform::EngineConfig config;
-    config.assetDirs = {folders.assets};
+    config.files = folders.package;
+    config.assetDirs = {folders.package ? std::string() : folders.assets};  // a package's root is ""
     config.video = platform::EngineConfig::Video::Gles2;
     config.surfaceSize = surface;
-    config.audio = platform::EngineConfig::AudioBackend::Sdl;
+    config.audio = platform::EngineConfig::AudioBackend::Mix;
+    config.mixer = std::move(mixer);
     config.store = platform::EngineConfig::StoreBackend::Sqlite;
     config.storePath = folders.data.empty() ? kStoreFile : folders.data + "/" + kStoreFile;
     config.host = platform::EngineConfig::HostBackend::External;
@@ -20,9 +23,10 @@ platform::EngineConfig AndroidGame::configFor(const Folders& folders, platform::
     return config;
 }
 
-AndroidGame::AndroidGame(const Folders& folders, platform::Size surface, const Customisation& customisation)
+AndroidGame::AndroidGame(const Folders& folders, platform::Size surface, std::shared_ptr<platform::mix::Mixer> mixer,
+                         const Customisation& customisation)
     : surface_(surface) {
-    platform::EngineConfig config = configFor(folders, surface, host_);
+    platform::EngineConfig config = configFor(folders, surface, std::move(mixer), host_);
     if (customisation.config) customisation.config(config);
     engine_ = std::make_unique<platform::Engine>(config);
     if (customisation.engineMade) customisation.engineMade(*engine_);

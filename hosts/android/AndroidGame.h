@@ -3,9 +3,11 @@
 // a phone, the application's start-up and lifecycle, the frame pacing, and the host's input
 // turned into the director's. The JNI entries (JniEntry.cpp) own one of these.
 //
-// The engine for a phone: GL ES 2 drawing into the host's current GL context, SDL_mixer
-// sound on SDL's audio alone (no SDL window or video), the SQLite store "lantag.db" in the
-// application's data folder, and the host class's services through JNI.
+// The engine for a phone: GL ES 2 drawing into the host's current GL context, the sound mixed
+// by the game's own mixer (the host pulls it into the phone's audio output), the files read
+// from the application's package through the host's reader (or from a folder), the SQLite
+// store "lantag.db" in the application's data folder, and the host class's services through
+// JNI. Nothing of SDL's Java side is needed.
 
 #include <functional>
 #include <memory>
@@ -16,6 +18,12 @@
 #include "platform/core/Geometry.h"
 #include "platform/engine/Engine.h"
 
+namespace platform {
+class FileSource;
+namespace mix {
+class Mixer;
+}
+}  // namespace platform
 namespace lantag {
 class Application;
 }
@@ -26,10 +34,12 @@ class Gles2Renderer;
 namespace lantag::android {
 
 /// Where the game's files are: the asset pack (pictures, atlases, fonts, sounds) and the
-/// application's own data folder, where the store is kept.
+/// application's own data folder, where the store is kept. With a `package` the pack is read
+/// from it (the application's package, through the host) and `assets` is not used.
 struct Folders {
     std::string assets;
     std::string data;
+    std::shared_ptr<const platform::FileSource> package;
 };
 
 /// What a test changes about the engine before it is made, and what it attaches once it is
@@ -47,9 +57,10 @@ public:
     static constexpr const char* kStoreFile = "lantag.db";
 
     /// The engine in the GL context current on this thread, with a `surface` of that many
-    /// pixels; then start-up runs (the splash first). Throws std::runtime_error when the
-    /// renderer cannot be made.
-    AndroidGame(const Folders& folders, platform::Size surface, const Customisation& customisation = {});
+    /// pixels, playing into `mixer`; then start-up runs (the splash first). Throws
+    /// std::runtime_error when the renderer cannot be made.
+    AndroidGame(const Folders& folders, platform::Size surface, std::shared_ptr<platform::mix::Mixer> mixer,
+                const Customisation& customisation = {});
     ~AndroidGame();
     AndroidGame(const AndroidGame&) = delete;
     AndroidGame& operator=(const AndroidGame&) = delete;
@@ -80,7 +91,8 @@ public:
     platform::gles2::Gles2Renderer& renderer();
 
 private:
-    static platform::EngineConfig configFor(const Folders& folders, platform::Size surface, JniHost& host);
+    static platform::EngineConfig configFor(const Folders& folders, platform::Size surface,
+                                            std::shared_ptr<platform::mix::Mixer> mixer, JniHost& host);
 
     JniHost host_;
     std::unique_ptr<platform::Engine> engine_;

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/android/ProcessEnd.h"
+#include "platform/audio/mix/Mixer.h"
 #include "platform/core/Ref.h"
 
 namespace lantag::android {
@@ -20,10 +22,12 @@ struct Library {
     std::thread::id gameThread;
     std::vector<std::function<void(AndroidGame&)>> inbox;
     std::unique_ptr<AndroidGame> game;
+    const std::shared_ptr<platform::mix::Mixer> mixer = std::make_shared<platform::mix::Mixer>();
 };
 
 Library& library() {
-    static Library lib;
+    // Never destroyed: the process may end while the host's threads are inside the game.
+    static Library& lib = *new Library;
     return lib;
 }
 
@@ -77,8 +81,10 @@ void surfaceCreated(platform::Size surface) {
             folders = lib.folders;
             customisation = lib.customisation;
         }
-        lib.game = std::make_unique<AndroidGame>(folders, surface, customisation);
+        lib.mixer->silence(false);  // a new launch is heard
+        lib.game = std::make_unique<AndroidGame>(folders, surface, lib.mixer, customisation);
     }
+    processend::watch();  // before the exit handlers of the GL driver, now loaded
     std::lock_guard<std::mutex> lock(lib.mutex);
     lib.gameThread = std::this_thread::get_id();
     lib.hasGame = true;
@@ -105,11 +111,21 @@ bool runOnGame(std::function<void(AndroidGame&)> call) {
             return true;
         }
     }
+    runInbox(*lib.game);  // what came earlier from other threads goes first
     call(*lib.game);
     return true;
 }
 
 AndroidGame* runningGame() { return library().game.get(); }
+
+platform::mix::Mixer& mixer() { return *library().mixer; }
+
+void silenceAtOnce(bool forGood) {
+    if (forGood) mixer().stopAll();
+    mixer().silence(true);
+}
+
+void unsilence() { mixer().silence(false); }
 
 void shutDown() {
     Library& lib = library();

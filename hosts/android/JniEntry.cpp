@@ -1,23 +1,29 @@
 // The library's entry points for the Java side: the load entry, the three confirmations the
-// host class calls when the player confirms a message box, and the entries of the host's GL
-// view (class com.tovik.lantag.LantagRenderer): surface created and changed, draw a frame,
-// touches, the back key, pause and resume.
+// host class calls when the player confirms a message box, the entries of the host's GL
+// view (class com.tovik.lantag.LantagRenderer): the package or folders, surface created and
+// changed, draw a frame, touches, the back key, pause and resume; and the one of the host's
+// audio thread (class com.tovik.lantag.LantagAudio), which pulls the mixed sound.
 //
 // The GL entries run on the host's GL thread, which is the game's. Input, the lifecycle and
 // the confirmations may come from any thread: from another one they are run on the game's
 // thread at its next draw. Touches and confirmations then reach the game at the next
-// frame's input step, like every other input.
+// frame's input step, like every other input. Pause and exit silence the game at once, from
+// whichever thread they come. No entry runs once the process has begun to end.
 
 #include <jni.h>
 #ifdef __ANDROID__
 #include <android/log.h>
 #endif
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
 #include "hosts/android/AndroidLibrary.h"
+#include "hosts/android/JniAssetSource.h"
 #include "hosts/android/JniHost.h"
+#include "hosts/android/ProcessEnd.h"
+#include "platform/audio/mix/Mixer.h"
 #include "platform/core/Log.h"
 #include "platform/director/Director.h"
 #include "shell/HostBridge.h"
@@ -26,6 +32,7 @@ namespace {
 
 using lantag::android::AndroidGame;
 using lantag::android::TouchPhase;
+using lantag::android::processend::Entry;
 
 std::string text(JNIEnv* env, jstring value) {
     if (!value) return {};
@@ -62,6 +69,8 @@ void postToGame(void (*entryPoint)(), const char* name) {
 }
 
 void touch(TouchPhase phase, jint id, jfloat x, jfloat y) {
+    Entry entry;
+    if (!entry) return;
     lantag::android::runOnGame([phase, id, x, y](AndroidGame& game) { game.touch(phase, id, {x, y}); });
 }
 
@@ -87,6 +96,7 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     lantag::android::setJavaVM(vm);
+    lantag::android::processend::watch();
 #ifdef __ANDROID__
     logToTheSystemLog();
 #endif
@@ -96,14 +106,21 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 // --- The host class's confirmations ---------------------------------------------------------
 
 JNIEXPORT void JNICALL Java_com_tovik_lantag_Lantag_nativeExit(JNIEnv* /*env*/, jclass /*host*/) {
+    Entry entry;
+    if (!entry) return;
+    lantag::android::silenceAtOnce(true);  // the player left: not a note more
     postToGame(&lantag::hostbridge::nativeExit, "nativeExit");
 }
 
 JNIEXPORT void JNICALL Java_com_tovik_lantag_Lantag_nativeContinuePlay(JNIEnv* /*env*/, jclass /*host*/) {
+    Entry entry;
+    if (!entry) return;
     postToGame(&lantag::hostbridge::nativeContinuePlay, "nativeContinuePlay");
 }
 
 JNIEXPORT void JNICALL Java_com_tovik_lantag_Lantag_nativeUnlockTeam(JNIEnv* /*env*/, jclass /*host*/) {
+    Entry entry;
+    if (!entry) return;
     postToGame(&lantag::hostbridge::nativeUnlockTeam, "nativeUnlockTeam");
 }
 
@@ -111,20 +128,45 @@ JNIEXPORT void JNICALL Java_com_tovik_lantag_Lantag_nativeUnlockTeam(JNIEnv* /*e
 
 JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeSetFolders(JNIEnv* env, jclass, jstring assets,
                                                                             jstring data) {
-    lantag::android::setFolders({text(env, assets), text(env, data)});
+    Entry entry;
+    if (!entry) return;
+    lantag::android::setFolders({text(env, assets), text(env, data), nullptr});
+}
+
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeSetAssets(JNIEnv* env, jclass, jobject reader,
+                                                                           jstring data) {
+    Entry entry;
+    if (!entry) return;
+    auto package = lantag::android::JniAssetSource::of(env, reader);
+    if (!package) {
+        if (!env->ExceptionCheck()) {
+            if (jclass failure = env->FindClass("java/lang/IllegalArgumentException")) {
+                env->ThrowNew(failure, "nativeSetAssets: no asset reader");
+                env->DeleteLocalRef(failure);
+            }
+        }
+        return;
+    }
+    lantag::android::setFolders({"", text(env, data), std::move(package)});
 }
 
 JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeSurfaceCreated(JNIEnv* env, jclass, jint width,
                                                                                 jint height) {
+    Entry entry;
+    if (!entry) return;
     guarded(env, "nativeSurfaceCreated", [&] { lantag::android::surfaceCreated(surfaceSize(width, height)); });
 }
 
 JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeSurfaceChanged(JNIEnv* env, jclass, jint width,
                                                                                 jint height) {
+    Entry entry;
+    if (!entry) return;
     guarded(env, "nativeSurfaceChanged", [&] { lantag::android::surfaceChanged(surfaceSize(width, height)); });
 }
 
 JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeDrawFrame(JNIEnv* env, jclass) {
+    Entry entry;
+    if (!entry) return;
     guarded(env, "nativeDrawFrame", [] { lantag::android::drawFrame(); });
 }
 
@@ -149,15 +191,51 @@ JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeTouchCancelled
 }
 
 JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeBackPressed(JNIEnv*, jclass) {
+    Entry entry;
+    if (!entry) return;
     lantag::android::runOnGame([](AndroidGame& game) { game.backKey(); });
 }
 
 JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativePause(JNIEnv*, jclass) {
+    Entry entry;
+    if (!entry) return;
+    lantag::android::silenceAtOnce(false);  // at once; the rest of the pause waits for the game's thread
     lantag::android::runOnGame([](AndroidGame& game) { game.pause(); });
 }
 
 JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeResume(JNIEnv*, jclass) {
-    lantag::android::runOnGame([](AndroidGame& game) { game.resume(); });
+    Entry entry;
+    if (!entry) return;
+    lantag::android::runOnGame([](AndroidGame& game) {
+        game.resume();
+        if (!game.hasEnded()) lantag::android::unsilence();
+    });
+}
+
+// --- The host's audio thread --------------------------------------------------------------
+
+JNIEXPORT jint JNICALL Java_com_tovik_lantag_LantagAudio_nativeSampleRate(JNIEnv*, jclass) {
+    return platform::mix::Mixer::kRate;
+}
+
+/// Fills `pcm` with the next `frames` frames of the game's sound (16-bit, stereo interleaved,
+/// nativeSampleRate() frames a second): silence when nothing sounds. Returns the frames
+/// written (fewer when the array is shorter).
+JNIEXPORT jint JNICALL Java_com_tovik_lantag_LantagAudio_nativeMixAudio(JNIEnv* env, jclass, jshortArray pcm,
+                                                                       jint frames) {
+    Entry entry;
+    if (!entry || !pcm) return 0;
+    constexpr int kChannels = platform::mix::Mixer::kChannels;
+    frames = std::clamp<jint>(frames, 0, env->GetArrayLength(pcm) / kChannels);
+    constexpr jint kBlock = 1024;  // mixed on the stack, block by block
+    int16_t mixed[kBlock * kChannels];
+    for (jint done = 0; done < frames;) {
+        const jint now = std::min(kBlock, frames - done);
+        lantag::android::mixer().mix(mixed, now);
+        env->SetShortArrayRegion(pcm, done * kChannels, now * kChannels, mixed);
+        done += now;
+    }
+    return frames;
 }
 
 }  // extern "C"

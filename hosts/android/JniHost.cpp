@@ -1,5 +1,7 @@
 #include "hosts/android/JniHost.h"
 
+#include <pthread.h>
+
 #include "platform/core/Log.h"
 
 namespace lantag::android {
@@ -19,12 +21,29 @@ JavaVM* javaVM() { return storedVM; }
 
 void setJavaVM(JavaVM* vm) { storedVM = vm; }
 
+namespace {
+/// A native thread the library attached to the VM (a texture worker reading the package) is
+/// detached again when it ends, as the VM requires. (A thread-specific key, not a thread_local
+/// object: it needs no memory of its own, even for threads still running when the process ends.)
+void detachEndingThread(void* vm) { static_cast<JavaVM*>(vm)->DetachCurrentThread(); }
+
+pthread_key_t attachedKey() {
+    static const pthread_key_t key = [] {
+        pthread_key_t made;
+        pthread_key_create(&made, detachEndingThread);
+        return made;
+    }();
+    return key;
+}
+}  // namespace
+
 JNIEnv* threadEnv() {
     if (!storedVM) return nullptr;
     void* env = nullptr;
     const jint got = storedVM->GetEnv(&env, kJniVersion);
     if (got == JNI_EDETACHED) {
         if (storedVM->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) return nullptr;
+        pthread_setspecific(attachedKey(), storedVM);
     } else if (got != JNI_OK) {
         return nullptr;
     }

@@ -25,8 +25,8 @@ inline constexpr jint kJniVersion = JNI_VERSION_1_4;
 /// The virtual machine stored when the library was loaded (null before).
 JavaVM* javaVM();
 void setJavaVM(JavaVM* vm);
-/// The calling thread's JNI environment, attaching the thread to the VM when it is not yet;
-/// null when there is no VM.
+/// The calling thread's JNI environment, attaching the thread to the VM when it is not yet
+/// (and detaching it again when that thread ends); null when there is no VM.
 JNIEnv* threadEnv();
 
 /// Calls `static void method()` of `className` when the class has it; returns whether it was

@@ -20,12 +20,12 @@ void writeToStandardError(Level level, const std::string& message) {
 }
 
 Sink& currentSink() {
-    static Sink sink;
+    static Sink& sink = *new Sink;  // never destroyed: threads may log while the process ends
     return sink;
 }
 
 std::set<std::string>& warnedSubjects() {
-    static std::set<std::string> subjects;
+    static std::set<std::string>& subjects = *new std::set<std::string>;  // (the same)
     return subjects;
 }
 

@@ -19,7 +19,7 @@ Ref* Ref::autorelease() {
 }
 
 ReleasePool& ReleasePool::instance() {
-    static ReleasePool pool;
+    static ReleasePool& pool = *new ReleasePool;  // never destroyed: a frame may still run while the process ends
     return pool;
 }
 

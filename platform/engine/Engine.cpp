@@ -18,6 +18,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     if (config_.host == EngineConfig::HostBackend::External && !config_.externalHost) {
         throw std::runtime_error("engine: host External needs the host's services");
     }
+    if (config_.audio == EngineConfig::AudioBackend::Mix && !config_.mixer) {
+        throw std::runtime_error("engine: audio Mix needs the host's mixer");
+    }
+    FileUtils::get().setSource(config_.files);
     FileUtils::get().setSearchPaths(config_.assetDirs);
     renderer_ = backends::makeRenderer(config_);
     textures_ = std::make_unique<TextureCache>();

@@ -28,17 +28,24 @@ class RecordingHost;
 class SdlHostServices;
 class TextureCache;
 class FrameCache;
+class FileSource;
+namespace mix {
+class Mixer;
+}
 
 struct EngineConfig {
     enum class Video { Window, Offscreen, Gles2, None };
-    // Web: the browser page's backends (the web build only; Sdl, Sqlite and Desktop are the
-    // native build's).
-    enum class AudioBackend { Sdl, Record, Web };
+    // Web: the browser page's backends (the web build only; Sdl, Mix, Sqlite and Desktop are
+    // the native build's).
+    enum class AudioBackend { Sdl, Record, Web, Mix };
     enum class StoreBackend { Sqlite, Memory, Web };
     enum class HostBackend { Desktop, Record, External, Web };
 
     /// Folders where the game's files are looked up, in order (FileUtils' search path).
     std::vector<std::string> assetDirs;
+    /// Where the files in those folders are read from; null: the file system. (A package's
+    /// source takes the folder "" for its root.)
+    std::shared_ptr<const FileSource> files;
     /// Window: draws into `window` (an SDL_Window* the host made and keeps); Offscreen: the
     /// hidden 320 x 480 target, no display needed; Gles2: OpenGL ES 2 into the GL context
     /// current on the calling thread (a phone's GL view, the page's WebGL canvas),
@@ -50,8 +57,10 @@ struct EngineConfig {
     bool accelerated = true;
     bool vsync = true;
     /// Sdl plays through SDL_mixer (set SDL_AUDIODRIVER=dummy for silence); Record keeps a
-    /// list; Web plays through the browser's Web Audio.
+    /// list; Web plays through the browser's Web Audio; Mix plays into `mixer`, which the host
+    /// pulls the sound from.
     AudioBackend audio = AudioBackend::Record;
+    std::shared_ptr<mix::Mixer> mixer;
     /// Sqlite keeps the state in `storePath` ("" = `defaultStorePath()`); Memory keeps nothing;
     /// Web keeps it in the browser's local storage.
     StoreBackend store = StoreBackend::Sqlite;

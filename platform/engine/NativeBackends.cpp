@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/audio/mix/MixerAudio.h"
 #include "platform/audio/record/RecordingAudio.h"
 #include "platform/audio/sdl/SdlMixerAudio.h"
 #include "platform/engine/Backends.h"
@@ -48,6 +49,8 @@ std::unique_ptr<Audio> makeAudio(const EngineConfig& config) {
     switch (config.audio) {
         case EngineConfig::AudioBackend::Sdl: return std::make_unique<SdlMixerAudio>(std::move(resolve));
         case EngineConfig::AudioBackend::Record: return std::make_unique<RecordingAudio>(std::move(resolve));
+        case EngineConfig::AudioBackend::Mix:
+            return std::make_unique<mix::MixerAudio>(config.mixer, std::move(resolve), &FileUtils::readFile);
         case EngineConfig::AudioBackend::Web: break;
     }
     throw std::runtime_error("engine: Web Audio is the browser page's backend");

@@ -30,9 +30,10 @@ std::unique_ptr<Audio> makeAudio(const EngineConfig& config) {
     switch (config.audio) {
         case EngineConfig::AudioBackend::Web: return std::make_unique<WebAudio>(std::move(resolve));
         case EngineConfig::AudioBackend::Record: return std::make_unique<RecordingAudio>(std::move(resolve));
-        case EngineConfig::AudioBackend::Sdl: break;
+        case EngineConfig::AudioBackend::Sdl:
+        case EngineConfig::AudioBackend::Mix: break;
     }
-    throw std::runtime_error("engine: the page has no SDL_mixer");
+    throw std::runtime_error("engine: the page plays through Web Audio only");
 }
 
 std::unique_ptr<BufferedStore> makeStore(const EngineConfig& config) {

@@ -2,22 +2,20 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "platform/resources/folder/FolderSource.h"
 
 namespace platform {
-namespace {
 
-bool isRegularFile(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(p, ec);
-}
-
-}  // namespace
+FileUtils::FileUtils() : source_(std::make_shared<FolderSource>()) {}
 
 FileUtils& FileUtils::get() {
-    static FileUtils instance;
+    static FileUtils& instance = *new FileUtils;  // never destroyed: see the header
     return instance;
+}
+
+void FileUtils::setSource(std::shared_ptr<const FileSource> source) {
+    source_ = source ? std::move(source) : std::make_shared<FolderSource>();
 }
 
 void FileUtils::setSearchPaths(std::vector<std::string> folders) { searchPaths_ = std::move(folders); }
@@ -34,12 +32,12 @@ void FileUtils::addSearchPath(const std::string& folder, bool front) {
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
     const std::filesystem::path path(name);
-    if (path.is_absolute()) return isRegularFile(path) ? name : "";
+    if (path.is_absolute()) return exists(name) ? name : "";
     for (const std::string& folder : searchPaths_) {
         const std::filesystem::path candidate = std::filesystem::path(folder) / path;
-        if (isRegularFile(candidate)) return candidate.string();
+        if (exists(candidate.string())) return candidate.string();
     }
-    return isRegularFile(path) ? name : "";
+    return exists(name) ? name : "";
 }
 
 std::string FileUtils::fullPathFromRelativeFile(const std::string& name, const std::string& file) {
@@ -55,12 +53,7 @@ std::string FileUtils::fullPathForFont(const std::string& name) const {
 }
 
 bool FileUtils::readFile(const std::string& fullPath, std::string& content) {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    content = buffer.str();
-    return !in.bad();
+    return get().source().read(fullPath, content);
 }
 
 }  // namespace platform

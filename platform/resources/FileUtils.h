@@ -1,17 +1,27 @@
 #pragma once
 // Where the engine finds files named by the game ("ui_bg.png", "MenuElems.plist",
 // "Lightsider.ttf"): a list of search folders tried in order. Names are relative to a search
-// folder; an absolute path that exists is used as it stands.
+// folder; an absolute path that exists is used as it stands. Whether a file exists and its
+// bytes come from the file source: the file system unless the host gave another (the
+// application's package).
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/resources/FileSource.h"
 
 namespace platform {
 
 class FileUtils {
 public:
-    /// The file lookup of this process.
+    /// The file lookup of this process (it lasts as long as the process: threads still
+    /// running while the process ends may use it).
     static FileUtils& get();
+
+    /// Where files are read from from now on; null: the file system.
+    void setSource(std::shared_ptr<const FileSource> source);
+    const FileSource& source() const { return *source_; }
 
     /// Replaces the search folders (tried in this order).
     void setSearchPaths(std::vector<std::string> folders);
@@ -29,11 +39,15 @@ public:
     static std::string fullPathFromRelativeFile(const std::string& name, const std::string& file);
     /// A font file: looked up like any file, then in a "fonts" sub-folder of each search folder.
     std::string fullPathForFont(const std::string& name) const;
-    /// The whole content of a file read as bytes; false when it cannot be read.
+    /// The whole content of a file read as bytes from the source; false when it cannot be read.
     static bool readFile(const std::string& fullPath, std::string& content);
 
 private:
+    FileUtils();
+    bool exists(const std::string& path) const { return source_->exists(path); }
+
     std::vector<std::string> searchPaths_;
+    std::shared_ptr<const FileSource> source_;
 };
 
 }  // namespace platform

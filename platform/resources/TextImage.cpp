@@ -120,7 +120,7 @@ private:
 };
 
 SharedTexts& sharedTexts() {
-    static SharedTexts texts;
+    static SharedTexts& texts = *new SharedTexts;  // never destroyed: a frame may still run while the process ends
     return texts;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/resources/FileUtils.h"
+#include "platform/resources/folder/FolderSource.h"
 
 namespace platform::fonts {
 namespace {
@@ -48,7 +49,8 @@ bool isInkless(uint32_t c) {
 
 class TtfFace : public Face {
 public:
-    explicit TtfFace(TTF_Font* font) : font_(font) {}
+    /// The font reads from `bytes` for as long as it is open.
+    TtfFace(TTF_Font* font, std::shared_ptr<const std::string> bytes) : font_(font), bytes_(std::move(bytes)) {}
     ~TtfFace() override { TTF_CloseFont(font_); }
 
     bool canLayOut(const std::string& text) override {
@@ -104,6 +106,7 @@ private:
     }
 
     TTF_Font* font_;
+    std::shared_ptr<const std::string> bytes_;
 };
 
 class OpenFaces {
@@ -119,7 +122,7 @@ public:
             log::warnOnce(file, "font file not found: " + file);
             return nullptr;
         }
-        if (Face* found = face(path, pointSize)) return found;
+        if (Face* found = face(path, pointSize, FileUtils::get().source())) return found;
         // A damaged file: every label still reads, in the fallback face.
         Face* standIn = fallback(pointSize);
         log::warnOnce(file, "font file cannot be read: " + file + (standIn ? ", its texts are drawn in a fallback face" : ""));
@@ -128,7 +131,8 @@ public:
 
     Face* fallback(int pointSize) {
 #ifdef LANTAG_FALLBACK_FONT
-        return face(LANTAG_FALLBACK_FONT, pointSize);
+        static const FolderSource disk;  // the build's own font, never one of the package
+        return face(LANTAG_FALLBACK_FONT, pointSize, disk);
 #else
         (void)pointSize;
         return nullptr;
@@ -136,8 +140,9 @@ public:
     }
 
 private:
-    /// The face of a file at a size, opened once (a failure is remembered too).
-    Face* face(const std::string& path, int pointSize) {
+    /// The face of a file at a size, read from `source` and opened once (a failure is
+    /// remembered too).
+    Face* face(const std::string& path, int pointSize, const FileSource& source) {
         auto key = std::make_pair(path, pointSize);
         auto found = faces_.find(key);
         if (found != faces_.end()) return found->second.get();
@@ -148,9 +153,13 @@ private:
             }
             initialised_ = true;
         }
-        TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
+        auto bytes = std::make_shared<std::string>();
+        TTF_Font* font = nullptr;
+        if (source.read(path, *bytes)) {
+            font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, pointSize);
+        }
         auto& entry = faces_[key];
-        if (font) entry = std::make_unique<TtfFace>(font);
+        if (font) entry = std::make_unique<TtfFace>(font, std::move(bytes));
         return entry.get();
     }
 
@@ -159,7 +168,7 @@ private:
 };
 
 OpenFaces& openFaces() {
-    static OpenFaces faces;
+    static OpenFaces& faces = *new OpenFaces;  // kept to the very end of the process, as FileUtils
     return faces;
 }
 

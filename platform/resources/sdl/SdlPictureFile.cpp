@@ -5,35 +5,28 @@
 
 #include <cstring>
 
+#include "platform/resources/FileUtils.h"
+
 namespace platform {
 namespace {
 
-/// The file opened at its start, or null when it is missing, or a PNG whose header claims more
-/// pixels than may be taken (then `why` says so): a few bytes can claim gigabytes.
-SDL_RWops* openUnlessTooLarge(const std::string& fullPath, std::string* why) {
-    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
-    if (!file) return nullptr;
-    uint8_t head[24];
-    const std::size_t got = SDL_RWread(file, head, 1, sizeof head);
+/// The file's bytes, read through the file lookup's source, or false when it is missing or a
+/// PNG whose header claims more pixels than may be taken (then `why` says so): a few bytes can
+/// claim gigabytes.
+bool readUnlessTooLarge(const std::string& fullPath, std::string& bytes, std::string* why) {
+    if (!FileUtils::readFile(fullPath, bytes)) return false;
     int width = 0, height = 0;
-    if (pngHeaderSize(head, got, width, height) && !pictureSizeAllowed(width, height, why)) {
-        SDL_RWclose(file);
-        return nullptr;
-    }
-    if (SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
-        SDL_RWclose(file);
-        return nullptr;
-    }
-    return file;
+    const auto* head = reinterpret_cast<const uint8_t*>(bytes.data());
+    return !pngHeaderSize(head, bytes.size(), width, height) || pictureSizeAllowed(width, height, why);
 }
 
 }  // namespace
 
 bool decodePictureFile(const std::string& fullPath, Picture& out, std::string* why) {
     if (fullPath.empty()) return false;
-    SDL_RWops* file = openUnlessTooLarge(fullPath, why);
-    if (!file) return false;
-    SDL_Surface* loaded = IMG_Load_RW(file, 1);
+    std::string bytes;
+    if (!readUnlessTooLarge(fullPath, bytes, why)) return false;
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!loaded) return false;
     if (!pictureSizeAllowed(loaded->w, loaded->h, why)) {
         SDL_FreeSurface(loaded);

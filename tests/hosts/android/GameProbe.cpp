@@ -1,7 +1,7 @@
-// Test hooks for the JVM test of the whole game (class com.tovik.lantag.GameTest): the GL
+// Test hooks for the JVM test of the whole game (class com.tovik.lantag.GameProbe): the GL
 // context a phone's GL view would give (EGL on Mesa, a pbuffer), the trace of what the game
 // did (scenes entered, music and sounds, notifications), the picture on the surface, and
-// the device's sound backend opened without any video.
+// a pack's sound decoded as the library decodes it.
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -14,11 +14,12 @@
 
 #include "hosts/android/AndroidLibrary.h"
 #include "hosts/gamerunner/GameRunner.h"
+#include "platform/audio/mix/Mixer.h"
 #include "platform/audio/record/RecordingAudio.h"
-#include "platform/audio/sdl/SdlMixerAudio.h"
 #include "platform/director/Director.h"
 #include "platform/render/gles2/EglOffscreenContext.h"
 #include "platform/render/gles2/Gles2Renderer.h"
+#include "platform/resources/folder/FolderSource.h"
 #include "platform/store/BufferedStore.h"
 #include "shell/Application.h"
 
@@ -75,7 +76,7 @@ void throwJava(JNIEnv* env, const std::string& message) {
 
 extern "C" {
 
-JNIEXPORT void JNICALL Java_com_tovik_lantag_GameTest_createContext(JNIEnv* env, jclass, jint width, jint height) {
+JNIEXPORT void JNICALL Java_com_tovik_lantag_GameProbe_createContext(JNIEnv* env, jclass, jint width, jint height) {
     keepGlLibrariesLoaded();
     try {
         context = std::make_unique<platform::gles2::EglOffscreenContext>(width, height);
@@ -84,7 +85,7 @@ JNIEXPORT void JNICALL Java_com_tovik_lantag_GameTest_createContext(JNIEnv* env,
     }
 }
 
-JNIEXPORT void JNICALL Java_com_tovik_lantag_GameTest_recreateContext(JNIEnv* env, jclass, jint width, jint height) {
+JNIEXPORT void JNICALL Java_com_tovik_lantag_GameProbe_recreateContext(JNIEnv* env, jclass, jint width, jint height) {
     try {
         if (context) context->recreate(width, height);
     } catch (const std::exception& e) {
@@ -92,9 +93,9 @@ JNIEXPORT void JNICALL Java_com_tovik_lantag_GameTest_recreateContext(JNIEnv* en
     }
 }
 
-JNIEXPORT void JNICALL Java_com_tovik_lantag_GameTest_destroyContext(JNIEnv*, jclass) { context.reset(); }
+JNIEXPORT void JNICALL Java_com_tovik_lantag_GameProbe_destroyContext(JNIEnv*, jclass) { context.reset(); }
 
-JNIEXPORT void JNICALL Java_com_tovik_lantag_GameTest_useTestBackends(JNIEnv* env, jclass, jstring storeFile) {
+JNIEXPORT void JNICALL Java_com_tovik_lantag_GameProbe_useTestBackends(JNIEnv* env, jclass, jstring storeFile) {
     // The phone's engine, with the sounds kept in a list (traced) and the store in the
     // test's own file.
     const std::string store = text(env, storeFile);
@@ -107,40 +108,40 @@ JNIEXPORT void JNICALL Java_com_tovik_lantag_GameTest_useTestBackends(JNIEnv* en
     });
 }
 
-JNIEXPORT jstring JNICALL Java_com_tovik_lantag_GameTest_trace(JNIEnv* env, jclass) {
+JNIEXPORT jstring JNICALL Java_com_tovik_lantag_GameProbe_trace(JNIEnv* env, jclass) {
     std::string all;
     for (const std::string& line : trace) all += line + "\n";
     return env->NewStringUTF(all.c_str());
 }
 
-JNIEXPORT jstring JNICALL Java_com_tovik_lantag_GameTest_sceneName(JNIEnv* env, jclass) {
+JNIEXPORT jstring JNICALL Java_com_tovik_lantag_GameProbe_sceneName(JNIEnv* env, jclass) {
     lantag::android::AndroidGame* game = lantag::android::runningGame();
     const std::string name =
         game ? lantag::headless::GameRunner::classNameOf(game->engine().director().runningScene()) : "";
     return env->NewStringUTF(name.c_str());
 }
 
-JNIEXPORT jboolean JNICALL Java_com_tovik_lantag_GameTest_screenshot(JNIEnv* env, jclass, jstring path) {
+JNIEXPORT jboolean JNICALL Java_com_tovik_lantag_GameProbe_screenshot(JNIEnv* env, jclass, jstring path) {
     lantag::android::AndroidGame* game = lantag::android::runningGame();
     return game && game->renderer().savePng(text(env, path));
 }
 
-JNIEXPORT jint JNICALL Java_com_tovik_lantag_GameTest_storedInt(JNIEnv* env, jclass, jstring key) {
+JNIEXPORT jint JNICALL Java_com_tovik_lantag_GameProbe_storedInt(JNIEnv* env, jclass, jstring key) {
     lantag::android::AndroidGame* game = lantag::android::runningGame();
     return game ? game->engine().store().getInt(text(env, key)) : -1;
 }
 
-JNIEXPORT jdouble JNICALL Java_com_tovik_lantag_GameTest_gameTime(JNIEnv*, jclass) {
+JNIEXPORT jdouble JNICALL Java_com_tovik_lantag_GameProbe_gameTime(JNIEnv*, jclass) {
     lantag::android::AndroidGame* game = lantag::android::runningGame();
     return game ? game->engine().director().time() : -1;
 }
 
-JNIEXPORT jboolean JNICALL Java_com_tovik_lantag_GameTest_isPaused(JNIEnv*, jclass) {
+JNIEXPORT jboolean JNICALL Java_com_tovik_lantag_GameProbe_isPaused(JNIEnv*, jclass) {
     lantag::android::AndroidGame* game = lantag::android::runningGame();
     return game && game->isPaused() && game->engine().director().isPaused();
 }
 
-JNIEXPORT void JNICALL Java_com_tovik_lantag_GameTest_shutDown(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_tovik_lantag_GameProbe_shutDown(JNIEnv*, jclass) {
     if (context) context->makeCurrent();
     lantag::android::shutDown();
     context.reset();
@@ -149,18 +150,17 @@ JNIEXPORT void JNICALL Java_com_tovik_lantag_GameTest_shutDown(JNIEnv*, jclass) 
     SDL_Quit();  // what SDL keeps after its last subsystem went
 }
 
-JNIEXPORT jboolean JNICALL Java_com_tovik_lantag_GameTest_deviceSoundWithoutVideo(JNIEnv* env, jclass, jstring folder) {
-    // The backend the library plays through on a phone: SDL's audio alone, no window.
-    const std::string assets = text(env, folder);
-    bool played = false;
-    {
-        platform::SdlMixerAudio audio([&](const std::string& name) { return assets + "/" + name; });
-        audio.preloadEffect("button.mp3");
-        audio.playEffect("button.mp3");
-        audio.playBackgroundMusic(lantag::Application::kLoaderMusic, false);
-        played = audio.hasDevice() && audio.isBackgroundMusicPlaying();
+JNIEXPORT jshortArray JNICALL Java_com_tovik_lantag_GameProbe_decodedSound(JNIEnv* env, jclass, jstring path) {
+    std::string bytes;
+    platform::mix::Sound sound;
+    std::string error;
+    if (!platform::FolderSource().read(text(env, path), bytes) || !platform::mix::decodeMp3(bytes, sound, error)) {
+        throwJava(env, "cannot decode " + text(env, path) + " " + error);
+        return nullptr;
     }
-    return played && SDL_WasInit(SDL_INIT_VIDEO) == 0;
+    jshortArray samples = env->NewShortArray(static_cast<jsize>(sound.samples.size()));
+    if (samples) env->SetShortArrayRegion(samples, 0, static_cast<jsize>(sound.samples.size()), sound.samples.data());
+    return samples;
 }
 
 }  // extern "C"

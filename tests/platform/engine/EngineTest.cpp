@@ -2,9 +2,16 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/audio/mix/Mixer.h"
+#include "platform/resources/FileSource.h"
+#include "platform/resources/FileUtils.h"
 #include "platform/audio/record/RecordingAudio.h"
 #include "platform/core/Scene.h"
 #include "platform/director/Director.h"
@@ -116,6 +123,47 @@ TEST_F(EngineFolder, WorksWithoutVideoAndWithTheMixerAndMemoryBackends) {
     engine.director().store().setBool("LantagUnlockTap", true);
     EXPECT_TRUE(engine.director().store().getBool("LantagUnlockTap"));
     EXPECT_FALSE(fs::exists(dir / "state.db"));
+}
+
+/// A package in memory holding the pack's button click, with the count of its reads.
+struct OneSoundPackage : platform::FileSource {
+    std::string click;
+    mutable int reads = 0;
+    OneSoundPackage() {
+        std::ifstream in(std::string(LANTAG_ASSET_DIR) + "/button.mp3", std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        click = bytes.str();
+    }
+    bool exists(const std::string& path) const override { return path == "button.mp3"; }
+    bool read(const std::string& path, std::string& content) const override {
+        ++reads;
+        content = click;
+        return path == "button.mp3";
+    }
+};
+
+TEST_F(EngineFolder, PlaysIntoTheHostsMixerFromTheGivenSource) {
+    EngineConfig config = headless();
+    config.video = EngineConfig::Video::None;
+    config.audio = EngineConfig::AudioBackend::Mix;
+    EXPECT_THROW(Engine{config}, std::runtime_error) << "the mixer is the host's: it must be given";
+
+    auto package = std::make_shared<OneSoundPackage>();
+    config.mixer = std::make_shared<platform::mix::Mixer>();
+    config.files = package;
+    config.assetDirs = {""};
+    {
+        Engine engine(config);
+        engine.director().audio().playEffect("button.mp3");
+        std::vector<int16_t> pcm(4096 * platform::mix::Mixer::kChannels);
+        config.mixer->mix(pcm.data(), 4096);
+        EXPECT_NE(pcm, std::vector<int16_t>(pcm.size(), 0)) << "the click is in the host's mix";
+        EXPECT_EQ(package->reads, 1);
+    }
+    config = headless();
+    Engine onDisk(config);
+    EXPECT_EQ(platform::FileUtils::get().fullPathForFilename("button.mp3"), "") << "the next engine reads its folder";
 }
 
 TEST_F(EngineFolder, HostConfirmationsArriveThroughTheDirector) {

@@ -1,12 +1,18 @@
-// The file search path: the relative-to-full path conversion.
+// The file search path: the relative-to-full path conversion; a file source other than the
+// disk (an application's package) that every picture and font is read through.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
 
 #include "platform/resources/FileUtils.h"
+#include "platform/resources/FontFace.h"
+#include "platform/resources/PictureFile.h"
 
 namespace platform {
 namespace {
@@ -24,6 +30,7 @@ protected:
         FileUtils::get().setSearchPaths({(root / "a").string(), (root / "b").string()});
     }
     void TearDown() override {
+        FileUtils::get().setSource(nullptr);
         FileUtils::get().setSearchPaths(saved);
         std::filesystem::remove_all(root);
     }
@@ -59,6 +66,66 @@ TEST_F(FileUtilsTest, FilesBesideAnotherFile) {
     EXPECT_EQ(FileUtils::fullPathFromRelativeFile("Team1.png", "/packs/atlases/Team1.plist"), "/packs/atlases/Team1.png");
     EXPECT_EQ(FileUtils::fullPathFromRelativeFile("/abs/x.png", "/packs/Team1.plist"), "/abs/x.png");
     EXPECT_EQ(FileUtils::fullPathFromRelativeFile("x.png", "Team1.plist"), "x.png");
+}
+
+/// A package in memory, as a phone's would be: a few of the pack's files, some of them in a
+/// "fonts" folder, and the count of reads of each.
+class MemoryPackage : public FileSource {
+public:
+    explicit MemoryPackage(std::map<std::string, std::string> files) : files_(std::move(files)) {}
+    bool exists(const std::string& path) const override { return files_.count(path) > 0; }
+    bool read(const std::string& path, std::string& content) const override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++reads[path];
+        const auto found = files_.find(path);
+        if (found == files_.end()) return false;
+        content = found->second;
+        return true;
+    }
+    mutable std::map<std::string, int> reads;
+
+private:
+    std::map<std::string, std::string> files_;
+    mutable std::mutex mutex_;
+};
+
+std::string packFile(const std::string& name) {
+    std::ifstream in(std::string(LANTAG_ASSET_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST_F(FileUtilsTest, PicturesAndFontsAreReadThroughTheSource) {
+    auto package = std::make_shared<MemoryPackage>(std::map<std::string, std::string>{
+        {"ui_bg.png", packFile("ui_bg.png")}, {"fonts/Digital.ttf", packFile("Digital.ttf")}, {"broken.png", "junk"}});
+    FileUtils& files = FileUtils::get();
+    files.setSource(package);
+    files.setSearchPaths({""});  // the package's root
+
+    EXPECT_EQ(files.fullPathForFilename("ui_bg.png"), "ui_bg.png");
+    EXPECT_EQ(files.fullPathForFont("Digital.ttf"), "fonts/Digital.ttf");
+    EXPECT_EQ(files.fullPathForFilename("only-a.png"), "") << "the disk's files are not the package's";
+    EXPECT_EQ(files.fullPathForFilename(std::string(LANTAG_ASSET_DIR) + "/ui_bg.png"), "");
+
+    Picture picture;
+    EXPECT_TRUE(decodePictureFile("ui_bg.png", picture));
+    EXPECT_EQ(picture.width, 320);
+    EXPECT_EQ(picture.height, 480);
+    EXPECT_FALSE(decodePictureFile("broken.png", picture));
+    EXPECT_FALSE(decodePictureFile("none.png", picture));
+    fonts::Face* face = fonts::open("Digital.ttf", 21);
+    ASSERT_NE(face, nullptr);
+    EXPECT_GT(face->lineWidth("12:34"), 0);
+    std::string bytes;
+    EXPECT_TRUE(FileUtils::readFile("ui_bg.png", bytes));
+    EXPECT_EQ(bytes, packFile("ui_bg.png"));
+    EXPECT_EQ(package->reads, (std::map<std::string, int>{
+                                  {"ui_bg.png", 2}, {"fonts/Digital.ttf", 1}, {"broken.png", 1}, {"none.png", 1}}));
+
+    files.setSource(nullptr);  // the disk again
+    files.setSearchPaths({(root / "a").string()});
+    EXPECT_EQ(files.fullPathForFilename("only-a.png"), path("a/only-a.png"));
 }
 
 }  // namespace

@@ -20,19 +20,6 @@ import javax.imageio.ImageIO;
  *   java com.tovik.lantag.GameTest LIBRARY ASSET_FOLDER OUTPUT_FOLDER
  */
 public class GameTest {
-    // Test hooks of the library (GameProbe.cpp).
-    static native boolean deviceSoundWithoutVideo(String assetFolder);
-    static native void createContext(int width, int height);
-    static native void recreateContext(int width, int height);
-    static native void destroyContext();
-    static native void useTestBackends(String storeFile);
-    static native String trace();
-    static native String sceneName();
-    static native boolean screenshot(String path);
-    static native int storedInt(String key);
-    static native boolean isPaused();
-    static native double gameTime();
-    static native void shutDown();
 
     static final int WIDTH = 480, HEIGHT = 800;
     static final int FINGER = 7;  // the pointer id the host reports
@@ -85,10 +72,10 @@ public class GameTest {
         List<String> wanted = Arrays.asList(names);
         long end = System.nanoTime() + (long) (seconds * 1e9);
         while (System.nanoTime() < end) {
-            if (wanted.contains(sceneName())) return true;
+            if (wanted.contains(GameProbe.sceneName())) return true;
             drawOne();
         }
-        return wanted.contains(sceneName());
+        return wanted.contains(GameProbe.sceneName());
     }
 
     /** Surface pixels (origin top-left) of a design point (320 x 480, origin bottom-left). */
@@ -113,7 +100,7 @@ public class GameTest {
     /** Saves the surface; checks it is a 480 x 800 picture of the game, not an empty one. */
     static void shot(String name) throws Exception {
         String path = output + "/" + name;
-        check(screenshot(path), "screenshot " + name + " is written");
+        check(GameProbe.screenshot(path), "screenshot " + name + " is written");
         BufferedImage image = ImageIO.read(new File(path));
         check(image != null && image.getWidth() == WIDTH && image.getHeight() == HEIGHT,
               name + " is " + WIDTH + " x " + HEIGHT);
@@ -136,18 +123,16 @@ public class GameTest {
     // --- The run -------------------------------------------------------------------------------
 
     static void run(String assets) throws Exception {
-        check(deviceSoundWithoutVideo(assets), "the phone's sound backend plays with no video at all");
-
         File store = new File(output, "android_store.db");
         store.delete();
-        createContext(WIDTH, HEIGHT);
-        useTestBackends(store.getPath());
+        GameProbe.createContext(WIDTH, HEIGHT);
+        GameProbe.useTestBackends(store.getPath());
 
         // The GL view's first surface: the game starts.
         LantagRenderer.nativeSetFolders(assets, output);
         LantagRenderer.nativeSurfaceCreated(WIDTH, HEIGHT);
         LantagRenderer.nativeSurfaceChanged(WIDTH, HEIGHT);
-        check(drawUntilScene(40, "MainMenu"), "the splash leads to the main menu (" + sceneName() + ")");
+        check(drawUntilScene(40, "MainMenu"), "the splash leads to the main menu (" + GameProbe.sceneName() + ")");
         drawFor(2.5);
         shot("android_main_menu_480x800.png");
 
@@ -163,7 +148,7 @@ public class GameTest {
 
         // Play, the first team, and the tournament's first match.
         tap(160, 182);
-        check(drawUntilScene(5, "SelectionScene"), "play leads to team selection (" + sceneName() + ")");
+        check(drawUntilScene(5, "SelectionScene"), "play leads to team selection (" + GameProbe.sceneName() + ")");
         drawFor(2);
         // A touch the system takes away (a notification pulled down) chooses nothing.
         LantagRenderer.nativeTouchBegan(FINGER, pixelX(160), pixelY(290));
@@ -172,12 +157,12 @@ public class GameTest {
         drawOne();
         LantagRenderer.nativeTouchCancelled(FINGER, pixelX(160), pixelY(294));
         drawFor(0.5);
-        check(sceneName().equals("SelectionScene"), "a cancelled touch chooses no team (" + sceneName() + ")");
+        check(GameProbe.sceneName().equals("SelectionScene"), "a cancelled touch chooses no team (" + GameProbe.sceneName() + ")");
         // Team 1's card, tapped from the UI thread: the touch waits for the game's next draw.
         fromUiThread(() -> tap(160, 290));
-        check(drawUntilScene(5, "LoadingScene"), "choosing team 1 leads to loading (" + sceneName() + ")");
-        check(drawUntilScene(30, "RunnerScene", "TaggerScene"), "the versus intro leads to a match (" + sceneName() + ")");
-        String match = sceneName();
+        check(drawUntilScene(5, "LoadingScene"), "choosing team 1 leads to loading (" + GameProbe.sceneName() + ")");
+        check(drawUntilScene(30, "RunnerScene", "TaggerScene"), "the versus intro leads to a match (" + GameProbe.sceneName() + ")");
+        String match = GameProbe.sceneName();
         drawFor(2);
         shot("android_match_480x800.png");
 
@@ -187,55 +172,55 @@ public class GameTest {
 
         // The background: pause arrives from the UI thread, resume on the GL thread.
         fromUiThread(LantagRenderer::nativePause);
-        check(!isPaused(), "a pause from another thread waits for the game's thread");
+        check(!GameProbe.isPaused(), "a pause from another thread waits for the game's thread");
         drawOne();
-        check(isPaused(), "the game is paused in the background");
-        double pausedAt = gameTime();
+        check(GameProbe.isPaused(), "the game is paused in the background");
+        double pausedAt = GameProbe.gameTime();
         drawFor(0.5);
-        check(gameTime() == pausedAt, "the game's clock stands still in the background");
+        check(GameProbe.gameTime() == pausedAt, "the game's clock stands still in the background");
         LantagRenderer.nativeResume();
-        check(!isPaused(), "the game runs again in the foreground");
+        check(!GameProbe.isPaused(), "the game runs again in the foreground");
         drawOne();
         // The time away is not made up: the first draw back steps one frame.
-        check(Math.abs(gameTime() - pausedAt - 1 / 60.0) < 1e-6,
-              "coming back steps one frame, not the time away (" + (gameTime() - pausedAt) + " s)");
+        check(Math.abs(GameProbe.gameTime() - pausedAt - 1 / 60.0) < 1e-6,
+              "coming back steps one frame, not the time away (" + (GameProbe.gameTime() - pausedAt) + " s)");
         drawFor(0.5);
-        check(gameTime() > pausedAt + 0.3, "the game's clock follows real time again");
+        check(GameProbe.gameTime() > pausedAt + 0.3, "the game's clock follows real time again");
 
         // The GL context is lost; the view makes a new one and the surface again.
-        recreateContext(WIDTH, HEIGHT);
+        GameProbe.recreateContext(WIDTH, HEIGHT);
         LantagRenderer.nativeSurfaceCreated(WIDTH, HEIGHT);
         LantagRenderer.nativeSurfaceChanged(WIDTH, HEIGHT);
         drawFor(1);
-        check(sceneName().equals(match), "the match goes on after the lost context (" + sceneName() + ")");
+        check(GameProbe.sceneName().equals(match), "the match goes on after the lost context (" + GameProbe.sceneName() + ")");
         shot("android_match_after_lost_context_480x800.png");
 
         checkTrace(match);
-        check(storedInt("LantagPlayerSelect") == 1, "team 1 is the player's");
-        check(storedInt("LantagComputerSelect") == 2, "team 2 is the first opponent");
+        check(GameProbe.storedInt("LantagPlayerSelect") == 1, "team 1 is the player's");
+        check(GameProbe.storedInt("LantagComputerSelect") == 2, "team 2 is the first opponent");
 
         // The player confirms "Exit": the game ends and asks the application to close.
         Lantag.calls.clear();
         Lantag.nativeExit();
         drawOne();
         check(Lantag.calls.equals(Arrays.asList("endApplication")), "exit closes the application: " + Lantag.calls);
-        double endedAt = gameTime();
+        double endedAt = GameProbe.gameTime();
         drawFor(0.2);
-        check(gameTime() == endedAt, "an ended game steps no more");
+        check(GameProbe.gameTime() == endedAt, "an ended game steps no more");
 
         // The application is opened again in the same process: a new GL view, a new launch.
-        recreateContext(WIDTH, HEIGHT);
+        GameProbe.recreateContext(WIDTH, HEIGHT);
         LantagRenderer.nativeSurfaceCreated(WIDTH, HEIGHT);
         LantagRenderer.nativeSurfaceChanged(WIDTH, HEIGHT);
         drawFor(0.5);
-        check(sceneName().equals("TovikLoader"), "opened again, the game starts with the splash (" + sceneName() + ")");
-        check(gameTime() < 1, "the new launch has its own clock (" + gameTime() + " s)");
-        shutDown();
+        check(GameProbe.sceneName().equals("TovikLoader"), "opened again, the game starts with the splash (" + GameProbe.sceneName() + ")");
+        check(GameProbe.gameTime() < 1, "the new launch has its own clock (" + GameProbe.gameTime() + " s)");
+        GameProbe.shutDown();
     }
 
     /** What the game did, from the library's trace and the host class's calls. */
     static void checkTrace(String match) {
-        List<String> lines = Arrays.asList(trace().split("\n"));
+        List<String> lines = Arrays.asList(GameProbe.trace().split("\n"));
         System.out.println("--- trace ---");
         for (String line : lines) System.out.println(line);
         System.out.println("--- host calls: " + Lantag.calls);

@@ -1,0 +1,134 @@
+package com.tovik.lantag;
+
+import android.app.Activity;
+import android.app.AlertDialog;
+import android.os.Bundle;
+
+/**
+ * The reference host: the activity that holds the game's GL view, and the host class the
+ * library calls (advertising, message boxes, the application's end).
+ *
+ * Threads. The library runs the game on the GL view's GL thread, so its calls to this class
+ * arrive there: everything that touches the UI is posted to the UI thread. The player's answer
+ * to a box comes back on the UI thread and goes straight to the library's confirmations, which
+ * may be called from any thread. Input and the lifecycle go to the GL thread through
+ * GLSurfaceView.queueEvent (LantagView, onPause, onResume); the sound has a thread of its own
+ * (LantagAudio).
+ */
+public class Lantag extends Activity {
+    static {
+        System.loadLibrary("lantag_android");
+    }
+
+    /** The activity on screen, for the library's static calls. */
+    private static volatile Lantag current;
+
+    private LantagView view;
+    private LantagAudio audio;
+
+    // --- What the library calls (on the GL thread) ------------------------------------------
+
+    public static void displayAds() { onUiThread(activity -> activity.showBanner(true)); }
+
+    public static void hideAds() { onUiThread(activity -> activity.showBanner(false)); }
+
+    public static void showIntersitial() { onUiThread(Lantag::showInterstitialAd); }
+
+    public static void playVideoAd() { onUiThread(Lantag::showVideoAd); }
+
+    /** A box with one confirming button; the title says which confirmation it leads to. */
+    public static void showMessageBox(final String text, final String title) {
+        onUiThread(activity -> activity.showBox(text, title));
+    }
+
+    /** The player left the game: the activity closes. */
+    public static void endApplication() { onUiThread(Activity::finish); }
+
+    // --- The library's confirmations (any thread) -------------------------------------------
+
+    public static native void nativeExit();
+    public static native void nativeContinuePlay();
+    public static native void nativeUnlockTeam();
+
+    // --- The activity ----------------------------------------------------------------------
+
+    @Override
+    protected void onCreate(Bundle state) {
+        super.onCreate(state);
+        current = this;
+        // The pack is read from the package's assets; the store goes in the private files.
+        LantagRenderer.nativeSetAssets(new LantagAssets(getAssets()), getFilesDir().getPath());
+        view = new LantagView(this);
+        setContentView(view);
+        audio = new LantagAudio();
+    }
+
+    @Override
+    protected void onResume() {
+        super.onResume();
+        view.onResume();
+        view.queueEvent(LantagRenderer::nativeResume);
+        audio.start();
+    }
+
+    @Override
+    protected void onPause() {
+        // The library silences the game at once; the rest of the pause runs on the GL thread
+        // before the view stops drawing.
+        LantagRenderer.nativePause();
+        view.queueEvent(LantagRenderer::nativePause);
+        view.onPause();
+        audio.stop();
+        super.onPause();
+    }
+
+    @Override
+    protected void onDestroy() {
+        if (current == this) current = null;
+        super.onDestroy();
+    }
+
+    @Override
+    public void onBackPressed() {
+        view.queueEvent(LantagRenderer::nativeBackPressed);
+    }
+
+    // --- UI work -----------------------------------------------------------------------------
+
+    interface UiWork {
+        void run(Lantag activity);
+    }
+
+    /** Runs `work` on the UI thread with the activity on screen (dropped when there is none). */
+    private static void onUiThread(final UiWork work) {
+        final Lantag activity = current;
+        if (activity != null) activity.runOnUiThread(() -> work.run(activity));
+    }
+
+    private void showBox(String text, final String title) {
+        new AlertDialog.Builder(this)
+            .setTitle(title)
+            .setMessage(text)
+            .setCancelable(true)
+            .setPositiveButton("OK", (dialog, which) -> confirm(title))
+            .setNegativeButton("Cancel", null)
+            .show();
+    }
+
+    /** The confirmation the box of `title` leads to, as the game names its boxes. */
+    static void confirm(String title) {
+        switch (title) {
+            case "Exit": nativeExit(); break;
+            case "Continue Play": nativeContinuePlay(); break;
+            case "Unlock Team": nativeUnlockTeam(); break;
+            default: break;  // a box that only informs
+        }
+    }
+
+    // The advertising network's calls go here (none in the reference host).
+    void showBanner(boolean shown) {}
+
+    void showInterstitialAd() {}
+
+    void showVideoAd() {}
+}

@@ -1,0 +1,430 @@
+package com.tovik.lantag;
+
+import android.app.Activity;
+import android.app.AlertDialog;
+import android.content.Context;
+import android.content.DialogInterface;
+import android.content.res.AssetManager;
+import android.media.AudioTrack;
+import android.opengl.GLSurfaceView;
+import android.view.MotionEvent;
+import java.awt.image.BufferedImage;
+import java.io.File;
+import java.io.FileOutputStream;
+import java.nio.file.Files;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.HashSet;
+import java.util.List;
+import java.util.Set;
+import java.util.concurrent.Callable;
+import java.util.concurrent.CompletableFuture;
+import java.util.concurrent.TimeUnit;
+import java.util.zip.ZipEntry;
+import java.util.zip.ZipOutputStream;
+import javax.imageio.ImageIO;
+
+/**
+ * The reference host (hosts/android/java) run as a phone runs it, on stand-ins of the Android
+ * classes it uses: the activity's lifecycle on a UI thread, the GL view's own GL thread, the
+ * sound pulled by the host's audio thread into a stand-in audio output that keeps the PCM,
+ * and the pack read from a package file (a zip) through the host's asset reader.
+ *
+ *   java com.tovik.lantag.HostTest PACK_FOLDER OUTPUT_FOLDER [exit-at MOMENT]
+ *
+ * Without "exit-at" it plays from the splash into a match and checks the sound, the boxes'
+ * thread, the package reads, pause and exit, then ends the process with System.exit after the
+ * player's Exit. With "exit-at MOMENT" it ends the process with System.exit at that moment
+ * (exit code 0 only then) and nothing else: the test is that the process ends cleanly.
+ */
+public class HostTest {
+    static final int WIDTH = 480, HEIGHT = 800;
+    static final int FINGER = 3;
+    static final int RATE = 44100;
+
+    static int passed = 0;
+    static List<String> failures = new ArrayList<>();
+    static Lantag activity;
+    static String output;
+
+    static void check(boolean ok, String what) {
+        if (ok) {
+            passed++;
+        } else {
+            failures.add(what);
+            System.out.println("FAILED: " + what);
+        }
+    }
+
+    public static void main(String[] args) throws Exception {
+        if (args.length != 2 && !(args.length == 4 && args[2].equals("exit-at"))) {
+            System.out.println("usage: HostTest PACK_FOLDER OUTPUT_FOLDER [exit-at MOMENT]");
+            System.exit(2);
+        }
+        output = args[1];
+        // A moment never reached fails the run (exit code 1) instead of hanging it.
+        Thread watchdog = new Thread(() -> {
+            try {
+                Thread.sleep(150_000);
+            } catch (InterruptedException e) {
+                return;
+            }
+            System.out.println("FAILED: the run took too long");
+            Runtime.getRuntime().halt(1);
+        });
+        watchdog.setDaemon(true);
+        watchdog.start();
+        try {
+            start(args[0], args.length == 4 ? args[3] : "");
+            if (args.length == 4) {
+                exitAt(args[3]);
+            } else {
+                play();
+            }
+        } catch (Throwable t) {
+            failures.add("threw " + t);
+            t.printStackTrace(System.out);
+        }
+        System.out.println("host: " + passed + " passed, " + failures.size() + " failed");
+        // The player left and the game is still there, its threads too: the process ends.
+        System.exit(failures.isEmpty() ? 0 : 1);
+    }
+
+    // --- The phone around the host ------------------------------------------------------------
+
+    /** The pack as a package holds it: a zip with the files under "assets/". */
+    static File packageOf(String pack, String name) throws Exception {
+        File apk = new File(output, name);
+        try (ZipOutputStream zip = new ZipOutputStream(new FileOutputStream(apk))) {
+            for (File file : new File(pack).listFiles()) {
+                if (!file.isFile()) continue;
+                zip.putNextEntry(new ZipEntry("assets/" + file.getName()));
+                zip.write(Files.readAllBytes(file.toPath()));
+                zip.closeEntry();
+            }
+        }
+        return apk;
+    }
+
+    static void start(String pack, String moment) throws Exception {
+        packFolder = pack;
+        String suffix = moment.isEmpty() ? "" : "_" + moment;
+        Context.assets = new AssetManager(packageOf(pack, "host_package" + suffix + ".zip"));
+        File files = new File(output, "host_files" + suffix);
+        files.mkdirs();
+        new File(files, "lantag.db").delete();
+        Context.filesDir = files;
+        GLSurfaceView.width = WIDTH;
+        GLSurfaceView.height = HEIGHT;
+        Activity.onUi(() -> {
+            activity = new Lantag();
+            activity.onCreate(null);
+            activity.onResume();
+        });
+    }
+
+    static GLSurfaceView view() { return GLSurfaceView.last; }
+
+    /** Runs `work` on the GL thread (as a queued event) and waits for its answer. */
+    static <T> T onGl(Callable<T> work) throws Exception {
+        CompletableFuture<T> answer = new CompletableFuture<>();
+        view().queueEvent(() -> {
+            try {
+                answer.complete(work.call());
+            } catch (Throwable t) {
+                answer.completeExceptionally(t);
+            }
+        });
+        return answer.get(20, TimeUnit.SECONDS);
+    }
+
+    static String scene() throws Exception { return onGl(GameProbe::sceneName); }
+
+    static boolean waitForScene(double seconds, String... names) throws Exception {
+        List<String> wanted = Arrays.asList(names);
+        long end = System.nanoTime() + (long) (seconds * 1e9);
+        while (System.nanoTime() < end) {
+            if (wanted.contains(scene())) return true;
+            Thread.sleep(50);
+        }
+        return wanted.contains(scene());
+    }
+
+    static void sleep(double seconds) throws InterruptedException { Thread.sleep((long) (seconds * 1000)); }
+
+    /** A finger down and up on a design point (320 x 480, origin bottom-left), on the UI thread. */
+    static void tap(double x, double y) throws Exception {
+        float px = (float) (x * WIDTH / 320.0), py = (float) ((480.0 - y) * HEIGHT / 480.0);
+        Activity.onUi(() -> {
+            view().onTouchEvent(MotionEvent.of(MotionEvent.ACTION_DOWN, FINGER, px, py));
+            view().onTouchEvent(MotionEvent.of(MotionEvent.ACTION_UP, FINGER, px, py));
+        });
+    }
+
+    // --- The sound ------------------------------------------------------------------------------
+
+    static long now() { return System.nanoTime(); }
+
+    /** The left channel of what the audio output was given from `from` to `to` (nanoseconds). */
+    static short[] heard(long from, long to) {
+        List<short[]> blocks = new ArrayList<>();
+        synchronized (AudioTrack.written) {
+            for (AudioTrack.Block block : AudioTrack.written) {
+                if (block.nanos >= from && block.nanos < to) blocks.add(block.pcm);
+            }
+        }
+        int frames = 0;
+        for (short[] b : blocks) frames += b.length / 2;
+        short[] left = new short[frames];
+        int at = 0;
+        for (short[] b : blocks) {
+            for (int i = 0; i < b.length; i += 2) left[at++] = b[i];
+        }
+        return left;
+    }
+
+    static double rms(short[] pcm) {
+        double sum = 0;
+        for (short s : pcm) sum += (double) s * s;
+        return pcm.length == 0 ? 0 : Math.sqrt(sum / pcm.length);
+    }
+
+    static boolean silent(short[] pcm) {
+        for (short s : pcm) if (s != 0) return false;
+        return true;
+    }
+
+    /** What the library's mix gives right now, pulled straight from the calling thread. */
+    static short[] pullNow() {
+        short[] pcm = new short[2048 * 2];
+        int frames = LantagAudio.nativeMixAudio(pcm, 2048);
+        return frames == 2048 ? pcm : null;
+    }
+
+    /**
+     * How much of `sound` (mono, at half the output rate) the recording holds: the best
+     * normalised correlation between the sound and the recording's even frames (the mixer
+     * puts the sound's own samples there, or midway between two) at any offset.
+     */
+    static double likeness(short[] recording, short[] sound) {
+        int n = recording.length / 2, m = sound.length;
+        if (n < m || m == 0) return 0;
+        double[] x = new double[n];
+        for (int i = 0; i < n; i++) x[i] = recording[2 * i];
+        double soundEnergy = 0;
+        for (short s : sound) soundEnergy += (double) s * s;
+        double[] energy = new double[n + 1];  // running sums of the recording's energy
+        for (int i = 0; i < n; i++) energy[i + 1] = energy[i] + x[i] * x[i];
+        double best = 0;
+        for (int lag = 0; lag + m <= n; lag++) {
+            double window = energy[lag + m] - energy[lag];
+            if (window <= 0) continue;
+            double dot = 0;
+            for (int i = 0; i < m; i++) dot += x[lag + i] * sound[i];
+            best = Math.max(best, dot / Math.sqrt(window * soundEnergy));
+        }
+        return best;
+    }
+
+    // --- The run --------------------------------------------------------------------------------
+
+    static void play() throws Exception {
+        check(GLSurfaceView.clientVersion == 2, "the view asks for OpenGL ES 2");
+        check(waitForScene(40, "MainMenu"), "the splash leads to the main menu (" + scene() + ")");
+        sleep(2.5);
+        short[] menu = heard(now() - 1_500_000_000L, now());
+        check(menu.length > RATE, "the host's audio thread pulls the sound in real time (" + menu.length + " frames in 1.5 s)");
+        System.out.println("menu music rms " + rms(menu));
+        check(rms(menu) > 300, "the menu's music is heard (rms " + rms(menu) + ")");
+        check(AudioTrack.wrongFormat == null, "the audio output gets 16-bit stereo in streaming mode: " + AudioTrack.wrongFormat);
+        check(android.os.Process.lastPriority == android.os.Process.THREAD_PRIORITY_URGENT_AUDIO,
+              "the audio thread runs at the audio priority");
+
+        // A reader without the two methods, or none, is refused (the game keeps its package).
+        check(refused(() -> LantagRenderer.nativeSetAssets(new Object(), output), NoSuchMethodError.class),
+              "a reader without has and read is refused");
+        check(refused(() -> LantagRenderer.nativeSetAssets(null, output), IllegalArgumentException.class),
+              "no reader is refused");
+
+        // The back key asks whether to leave; the box is shown on the UI thread; the player declines.
+        Activity.onUi(activity::onBackPressed);
+        sleep(0.5);
+        AlertDialog box = lastBox();
+        check(box != null && box.title.equals("Exit"), "the back key opens the exit box");
+        check(box != null && "ui".equals(box.shownOn), "the box is shown on the UI thread (" + (box == null ? "" : box.shownOn) + ")");
+        if (box != null) box.press(DialogInterface.BUTTON_NEGATIVE);
+
+        // Play: its button's click is heard over the music.
+        short[] click = GameProbe.decodedSound(packFolder + "/button.mp3");
+        short[] before = heard(now() - 1_000_000_000L, now());
+        long tapped = now();
+        tap(160, 182);
+        check(waitForScene(5, "SelectionScene"), "play leads to team selection (" + scene() + ")");
+        sleep(1.0);
+        double clickAfter = likeness(heard(tapped, now()), click), clickBefore = likeness(before, click);
+        System.out.println("button click likeness: " + clickAfter + " after the tap, " + clickBefore + " before");
+        check(clickAfter > 0.5 && clickAfter > 2 * clickBefore,
+              "the button's click is heard after the tap (" + clickAfter + ", before it " + clickBefore + ")");
+
+        // Team 1, the versus intro and the match, every file read from the package.
+        tap(160, 290);
+        check(waitForScene(5, "LoadingScene"), "choosing team 1 leads to loading (" + scene() + ")");
+        check(waitForScene(40, "RunnerScene", "TaggerScene"), "the versus intro leads to a match (" + scene() + ")");
+        String match = scene();
+        sleep(1.5);
+        checkPackageReads();
+        check(new File(Context.filesDir, "lantag.db").isFile(), "the store is kept in the application's files folder");
+        shot("host_match_480x800.png");
+        short[] matchMusic = heard(now() - 1_000_000_000L, now());
+        System.out.println("match music rms " + rms(matchMusic));
+        check(rms(matchMusic) > 300, "the match's music is heard (rms " + rms(matchMusic) + ")");
+
+        // A pause from the UI thread while the GL thread draws nothing (held up here): the
+        // sound stops at once; the game's part of the pause waits for its thread, and a resume
+        // made there after it still comes after it.
+        java.util.concurrent.CountDownLatch release = new java.util.concurrent.CountDownLatch(1);
+        view().queueEvent(() -> {
+            try {
+                release.await();
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+            }
+        });
+        sleep(0.1);
+        check(!silent(pullNow()), "the match sounds before the pause");
+        Activity.onUi(LantagRenderer::nativePause);
+        check(silent(pullNow()), "a pause from the UI thread silences the game before its thread runs again");
+        view().queueEvent(LantagRenderer::nativeResume);
+        release.countDown();
+        sleep(0.5);
+        check(!onGl(GameProbe::isPaused), "the pause and the resume ran in the order they were made");
+        check(rms(heard(now() - 300_000_000L, now())) > 300, "resumed, the match is heard again");
+
+        // The background: silent at once; the game pauses on its thread; the view lets its
+        // context go.
+        Activity.onUi(activity::onPause);
+        long pausedAt = now();
+        check(silent(pullNow()), "after the pause, what the library mixes is silence at once");
+        check(onGl(GameProbe::isPaused), "the game is paused in the background");
+        sleep(0.3);
+        check(silent(pullNow()), "the paused game stays silent");
+        check(heard(pausedAt, now()).length == 0, "the host's audio thread stopped with the pause");
+
+        // Back: a new GL context, the match goes on and is heard again.
+        AudioTrack.written.clear();
+        Activity.onUi(activity::onResume);
+        sleep(1.5);
+        check(scene().equals(match), "the match goes on after the background (" + scene() + ")");
+        check(!onGl(GameProbe::isPaused), "the game runs again in the foreground");
+        check(rms(heard(now() - 1_000_000_000L, now())) > 300, "the match is heard again after the background");
+        shot("host_match_after_background_480x800.png");
+
+        // The player confirms "Exit" (the box's button on the UI thread): silent at once, the
+        // game ends on its thread and the activity finishes.
+        Activity.onUi(Lantag::nativeExit);
+        long exitedAt = now();
+        check(silent(pullNow()), "after Exit, what the library mixes is silence at once");
+        for (int i = 0; i < 100 && !activity.finished; i++) sleep(0.05);
+        check(activity.finished, "the game's end finishes the activity");
+        short[] afterExit = heard(exitedAt + 50_000_000L, now());
+        check(silent(afterExit), "the host's audio output gets only silence after Exit (" + afterExit.length + " frames)");
+        check(silent(pullNow()), "and silence it stays");
+        System.out.println("exit: the process ends with the game's threads still there");
+    }
+
+    static String packFolder;
+
+    /** Whether `call` throws a `kind`. */
+    static boolean refused(Runnable call, Class<? extends Throwable> kind) {
+        try {
+            call.run();
+            return false;
+        } catch (Throwable t) {
+            return kind.isInstance(t);
+        }
+    }
+
+    static AlertDialog lastBox() {
+        synchronized (AlertDialog.shown) {
+            return AlertDialog.shown.isEmpty() ? null : AlertDialog.shown.get(AlertDialog.shown.size() - 1);
+        }
+    }
+
+    /** Every file the game asked the package for was there, and every kind was read from it. */
+    static void checkPackageReads() {
+        AssetManager assets = Context.assets;
+        Set<String> opened, threads;
+        List<String> missing;
+        synchronized (assets) {
+            opened = new HashSet<>(assets.opened);
+            missing = new ArrayList<>(assets.missing);
+            threads = new HashSet<>(assets.threads);
+        }
+        System.out.println("read from the package: " + opened.size() + " files, on threads " + threads);
+        check(missing.isEmpty(), "the game asked the package only for files it holds: " + missing);
+        for (String name : new String[] {"tovik_logo.png", "MenuElems.plist", "MenuElems.png", "Lightsider.ttf",
+                                         "Digital.ttf", "TovikLoaderBGMusic.mp3", "MainMenuBGMusic.mp3", "button.mp3",
+                                         "GameBGMusic.mp3", "GameUIElems.plist", "GameUIElems.png"}) {
+            check(opened.contains(name), name + " is read from the package");
+        }
+        check(opened.size() >= 40, "the pictures, atlases, fonts and sounds up to the match come from the package ("
+                                       + opened.size() + " files)");
+    }
+
+    /** Saves the surface (read on the GL thread); checks it shows the game. */
+    static void shot(String name) throws Exception {
+        String path = output + "/" + name;
+        check(onGl(() -> GameProbe.screenshot(path)), "screenshot " + name + " is written");
+        BufferedImage image = ImageIO.read(new File(path));
+        check(image != null && image.getWidth() == WIDTH && image.getHeight() == HEIGHT, name + " is " + WIDTH + " x " + HEIGHT);
+        if (image == null) return;
+        Set<Integer> colours = new HashSet<>();
+        for (int y = 0; y < image.getHeight(); y += 4) {
+            for (int x = 0; x < image.getWidth(); x += 4) colours.add(image.getRGB(x, y) & 0xFFFFFF);
+        }
+        check(colours.size() > 200, name + " shows the game's pictures (" + colours.size() + " colours)");
+    }
+
+    // --- Ending the process at a moment ---------------------------------------------------------
+
+    static void exitAt(String moment) throws Exception {
+        switch (moment) {
+            case "menu":  // from the main thread, the game drawing and sounding
+                if (!waitForScene(40, "MainMenu")) break;
+                sleep(1);
+                System.out.println("exiting at " + moment);
+                System.exit(0);
+                break;
+            case "loading":  // from the UI thread while the match's files are read
+                if (!waitForScene(40, "MainMenu")) break;
+                sleep(2.5);
+                tap(160, 182);
+                if (!waitForScene(5, "SelectionScene")) break;
+                sleep(1.5);
+                tap(160, 290);
+                if (!waitForScene(5, "LoadingScene")) break;
+                System.out.println("exiting at " + moment);
+                Activity.onUi(() -> System.exit(0));
+                break;
+            case "paused":  // in the background, the context gone
+                if (!waitForScene(40, "MainMenu")) break;
+                Activity.onUi(activity::onPause);
+                System.out.println("exiting at " + moment);
+                System.exit(0);
+                break;
+            case "finish":  // a host that ends the process when the game asks the activity to close
+                if (!waitForScene(40, "MainMenu")) break;
+                Activity.afterFinish = () -> {
+                    System.out.println("exiting at " + moment);
+                    System.exit(0);
+                };
+                Activity.onUi(Lantag::nativeExit);
+                sleep(10);
+                break;
+            default:
+                System.out.println("no such moment: " + moment);
+        }
+        System.out.println("FAILED: the moment " + moment + " was not reached");
+        System.exit(1);
+    }
+}

@@ -1,0 +1,130 @@
+package android.opengl;
+
+import android.content.Context;
+import android.view.View;
+import com.tovik.lantag.GameProbe;
+import java.util.ArrayDeque;
+import javax.microedition.khronos.egl.EGLConfig;
+import javax.microedition.khronos.opengles.GL10;
+
+/**
+ * Stand-in of the GL view: a GL thread ("gl") that makes a GL context of the test's surface
+ * size (EGL on Mesa, through the test library), calls the renderer's onSurfaceCreated (no
+ * size), onSurfaceChanged and onDrawFrame about 60 times a second, and runs the queued events
+ * before each frame, while paused too. onPause stops the drawing and lets the context go (as
+ * the real view does unless told to keep it); onResume makes a new one, so the renderer sees
+ * onSurfaceCreated again.
+ */
+public class GLSurfaceView extends View {
+    public interface Renderer {
+        void onSurfaceCreated(GL10 gl, EGLConfig config);
+
+        void onSurfaceChanged(GL10 gl, int width, int height);
+
+        void onDrawFrame(GL10 gl);
+    }
+
+    /** The surface's size in pixels, set by the test. */
+    public static int width = 480, height = 800;
+    /** The view the activity made, for the test. */
+    public static volatile GLSurfaceView last;
+    public static volatile int clientVersion;
+
+    private final ArrayDeque<Runnable> events = new ArrayDeque<>();
+    private Renderer renderer;
+    private boolean paused, contextLost, surfaceReady;
+    public volatile long frames;
+
+    public GLSurfaceView(Context context) {
+        super(context);
+        last = this;
+    }
+
+    public void setEGLContextClientVersion(int version) { clientVersion = version; }
+
+    public void setRenderer(Renderer renderer) {
+        this.renderer = renderer;
+        Thread gl = new Thread(this::run, "gl");
+        gl.setDaemon(true);
+        gl.start();
+    }
+
+    public void queueEvent(Runnable event) {
+        synchronized (this) {
+            events.add(event);
+            notifyAll();
+        }
+    }
+
+    /** Returns once the GL thread has stopped drawing. */
+    public void onPause() {
+        synchronized (this) {
+            paused = true;
+            notifyAll();
+            while (surfaceReady) waitHere();
+        }
+    }
+
+    public void onResume() {
+        synchronized (this) {
+            paused = false;
+            notifyAll();
+        }
+    }
+
+    private void waitHere() {
+        try {
+            wait(50);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+    }
+
+    private void run() {
+        boolean madeContext = false;
+        for (;;) {
+            Runnable event = null;
+            boolean draw = false;
+            synchronized (this) {
+                if (!events.isEmpty()) {
+                    event = events.poll();
+                } else if (paused) {
+                    if (surfaceReady) {
+                        surfaceReady = false;  // the context goes with the pause
+                        contextLost = true;
+                        notifyAll();
+                    }
+                    waitHere();
+                    continue;
+                } else {
+                    draw = true;
+                }
+            }
+            if (event != null) {
+                event.run();
+                continue;
+            }
+            if (draw && !surfaceReady) {
+                if (!madeContext) {
+                    GameProbe.createContext(width, height);
+                    madeContext = true;
+                } else if (contextLost) {
+                    GameProbe.recreateContext(width, height);
+                }
+                contextLost = false;
+                renderer.onSurfaceCreated(null, null);
+                renderer.onSurfaceChanged(null, width, height);
+                synchronized (this) {
+                    surfaceReady = true;
+                }
+            }
+            renderer.onDrawFrame(null);
+            frames++;
+            try {
+                Thread.sleep(15);
+            } catch (InterruptedException e) {
+                return;
+            }
+        }
+    }
+}
