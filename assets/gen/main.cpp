@@ -1,13 +1,16 @@
 // lantag_assetgen: makes the whole asset pack from code.
 //
-//   lantag_assetgen --out DIR --lightsider TTF --digital TTF [--licence FILE]... [--stamp FILE]
+//   lantag_assetgen --out DIR --lightsider TTF --digital TTF [--licence FILE]... [--page DIR]
+//                   [--stamp FILE]
 //   lantag_assetgen --contact-sheets PACK_DIR OUT_DIR
 //
 // Every name of the manifest is drawn, packed, synthesised or copied into DIR; the run fails,
-// naming each one, if anything of the manifest was not produced.
+// naming each one, if anything of the manifest was not produced. --page: the browser page's
+// icons and background go there too.
 #include "assets/gen/Art.h"
 #include "assets/gen/ContactSheet.h"
 #include "assets/gen/Packer.h"
+#include "assets/gen/PageArt.h"
 #include "assets/gen/Sound.h"
 #include "assets/manifest/Manifest.h"
 
@@ -28,7 +31,7 @@ using namespace lantag::assetgen;
 namespace {
 
 struct Options {
-    std::string out, lightsider, digital, stamp;
+    std::string out, lightsider, digital, stamp, page;
     std::vector<std::string> licences;
 };
 
@@ -124,6 +127,13 @@ int generate(const Options& opt) {
         jobs.push_back([&, p] { makePicture(p, opt.out, errors); });
     unsigned hw = std::thread::hardware_concurrency();
     runJobs(jobs, opt, int(std::clamp(hw, 1u, 8u)));
+    if (!opt.page.empty()) {
+        Fonts fonts(opt.out + "/Lightsider.ttf", opt.out + "/Digital.ttf");
+        setThreadFonts(&fonts);
+        std::string error;
+        if (!writePageArt(opt.page, error)) errors.add("page art: " + error);
+        setThreadFonts(nullptr);
+    }
     cairo_debug_reset_static_data();
     fs::remove_all(work);
 
@@ -145,7 +155,7 @@ int generate(const Options& opt) {
 int usage() {
     std::fprintf(stderr,
                  "usage: lantag_assetgen --out DIR --lightsider TTF --digital TTF [--licence FILE]... "
-                 "[--stamp FILE]\n       lantag_assetgen --contact-sheets PACK_DIR OUT_DIR\n");
+                 "[--page DIR] [--stamp FILE]\n       lantag_assetgen --contact-sheets PACK_DIR OUT_DIR\n");
     return 2;
 }
 
@@ -172,6 +182,7 @@ int main(int argc, char** argv) {
         else if (k == "--lightsider") opt.lightsider = v;
         else if (k == "--digital") opt.digital = v;
         else if (k == "--stamp") opt.stamp = v;
+        else if (k == "--page") opt.page = v;
         else if (k == "--licence") opt.licences.push_back(v);
         else return usage();
     }

@@ -8,12 +8,18 @@
 #include "hosts/common/GameScenes.h"
 #include "hosts/web/WebPage.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Log.h"
 #include "platform/director/Director.h"
 #include "platform/engine/Engine.h"
 #include "platform/host/web/WebHostServices.h"
 #include "platform/nodes/Label.h"
+#include "platform/nodes/Sprite.h"
 #include "platform/render/gles2/Gles2Renderer.h"
+#include "platform/resources/SpriteFrame.h"
+#include "platform/resources/Texture.h"
+#include "platform/resources/TextureCache.h"
 #include "platform/resources/web/WebFontFace.h"
+#include "platform/resources/web/WebPictureFile.h"
 #include "platform/store/web/WebStorageStore.h"
 #include "shell/Application.h"
 
@@ -33,6 +39,22 @@ std::string sceneClassName(const platform::Scene* scene) {
     const std::string own = scene->kindName();
     if (own != "Scene" || scene->children().empty()) return own;
     return scene->children().front()->kindName();
+}
+
+// True when a sprite shown now has a picture the browser is still decoding.
+bool showsOwedPicture(const platform::Node* node) {
+    if (!node->isVisible()) return false;
+    if (const auto* sprite = dynamic_cast<const platform::Sprite*>(node)) {
+        const platform::SpriteFrame* frame = sprite->spriteFrame();
+        if (sprite->opacity() > 0 && frame && frame->texture() &&
+            platform::web::isPictureOwed(frame->texture()->fullPath())) {
+            return true;
+        }
+    }
+    for (const platform::Node* child : node->children()) {
+        if (showsOwedPicture(child)) return true;
+    }
+    return false;
 }
 
 void collectVisibleTexts(const platform::Node* node, std::string& out) {
@@ -69,6 +91,7 @@ WebGame::WebGame(std::optional<platform::Size> canvasPixels) {
         if (phase == platform::Director::ScenePhase::Enter) page::sceneEntered(sceneClassName(scene));
     });
     platform::fonts::preloadWebFonts(page::packFonts(kPackFolder));
+    platform::web::decodePicturesAhead(kPackFolder);
 }
 
 WebGame::~WebGame() {
@@ -89,10 +112,68 @@ bool WebGame::pageFrame(double nowMs) {
         start();
     }
     if (director_->hasEnded() || host_->hasEndedApplication()) return false;
+    if (!firstFrameShown_) {
+        // The first frame waits for the pictures it shows; the rest come in while it plays.
+        takeArrivedPictures(-1);
+        const platform::Scene* scene = director_->runningScene();
+        if (scene && showsOwedPicture(scene)) return true;
+        lastMs_ = -1;
+    } else {
+        takeArrivedPictures(kArrivalsMs);
+    }
     if (!hidden_) stepDueFrames(nowMs);
-    if (!store_->unsavedReason().empty()) page::showNotSaved(store_->unsavedReason());
+    showSaveState();
     draw();
+    uploadAhead();
+    workAhead(nowMs);
     return !(director_->hasEnded() || host_->hasEndedApplication());
+}
+
+void WebGame::showSaveState() {
+    const std::string& why = store_->unsavedReason();
+    if (why == shownUnsaved_) return;
+    shownUnsaved_ = why;
+    if (why.empty()) {
+        page::showSaved();
+    } else {
+        page::showNotSaved(why);
+    }
+}
+
+bool WebGame::saveAgain() {
+    const bool saved = store_->saveFlushed();
+    showSaveState();
+    return saved;
+}
+
+void WebGame::workAhead(double frameStartMs) {
+    if (page::now() - frameStartMs < kAheadMs) director_->textureCache().preloader().runQueuedJob();
+}
+
+void WebGame::takeArrivedPictures(double budgetMs) {
+    for (std::string& path : platform::web::takeArrivedPictures()) arrived_.push_back(std::move(path));
+    const double since = page::now();
+    std::vector<std::string> waiting;
+    for (std::string& path : arrived_) {
+        platform::Texture* texture = director_->textureCache().textureForFile(path);
+        // Read ahead and not taken by its scene yet: its texture is read again once it is made.
+        if (!texture || (budgetMs >= 0 && page::now() - since >= budgetMs)) {
+            waiting.push_back(std::move(path));
+            continue;
+        }
+        if (!texture->reloadFromFile()) platform::log::warnOnce(path, "picture file cannot be read: " + path);
+    }
+    arrived_ = std::move(waiting);
+}
+
+void WebGame::uploadAhead() {
+    if (!renderer_) return;
+    std::size_t budget = kUploadAheadBytes;
+    director_->textureCache().forEachTexture([&](platform::Texture& texture) {
+        if (budget == 0 || renderer_->isUploaded(&texture)) return;
+        const std::size_t sent = renderer_->uploadAhead(&texture, budget);
+        budget = sent >= budget ? 0 : budget - sent;
+    });
 }
 
 void WebGame::start() {
@@ -100,6 +181,7 @@ void WebGame::start() {
     lantag::registerGameScenes();
     app_ = std::make_unique<lantag::Application>(lantag::splashScene);
     app_->startUp();
+    if (hidden_) app_->enterBackground();  // the page was already away when the game could start
     lastMs_ = -1;
 }
 

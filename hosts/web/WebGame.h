@@ -4,10 +4,12 @@
 // (lantag::Application), and the frames, stepped at 1/60 s of game time by the page's clock.
 // The page (WebPage) feeds it touches, the back key, visibility and the canvas's size.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/Geometry.h"
 
@@ -67,6 +69,9 @@ public:
     void resized(platform::Size pixels);
     /// The WebGL context was lost and is back: pictures go up again from their CPU copies.
     void contextRestored();
+    /// Tries once more to keep what the game flushed (the page's "Try again"); true when all
+    /// of it is kept now.
+    bool saveAgain();
     /// Game time runs `speed` times as fast as the page's clock (1 to kMaxSpeed; 1 for a player).
     void setSpeed(int speed);
 
@@ -79,12 +84,30 @@ public:
     int distinctColoursDrawn();
 
     bool hasStarted() const { return app_ != nullptr; }
+    bool hasShownFirstFrame() const { return firstFrameShown_; }
     platform::Director& director() { return *director_; }
+
+    /// Bytes of pictures uploaded to the GPU ahead of need after each frame of the page: a
+    /// band small enough that no frame stalls on it.
+    static constexpr std::size_t kUploadAheadBytes = 256 * 1024;
+    /// Milliseconds a frame of the page may spend reading pictures the browser has just
+    /// decoded into their textures; the rest wait for the next frame.
+    static constexpr double kArrivalsMs = 6.0;
+    /// A frame of the page whose own work took less than this does one piece of the work a
+    /// scene asked to have done ahead (the browser gives the game no threads).
+    static constexpr double kAheadMs = 8.0;
 
 private:
     void start();
     void stepDueFrames(double nowMs);
     void draw();
+    /// Reads pictures the browser decoded late into their textures, for a while at most
+    /// (`budgetMs`; negative: all of them).
+    void takeArrivedPictures(double budgetMs);
+    void uploadAhead();
+    void workAhead(double frameStartMs);
+    /// Shows on the page whether everything flushed is kept, when that changed.
+    void showSaveState();
 
     std::unique_ptr<platform::Engine> engine_;
     // The engine's director and web backends (null renderer: nothing is drawn).
@@ -98,6 +121,8 @@ private:
     double owedMs_ = 0;  // page time not yet stepped as game frames
     int speed_ = 1;
     std::set<int> touchesInGame_;  // ids of the touches that began in the game and go on
+    std::vector<std::string> arrived_;  // decoded late, not read into their textures yet
+    std::string shownUnsaved_;  // why the game is not kept, as the page shows it ("": it is)
     bool hidden_ = false;
     bool firstFrameShown_ = false;
 };

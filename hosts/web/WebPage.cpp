@@ -23,22 +23,11 @@ EM_JS(void, lantag_console, (int level, const char* message), {
     else console.log(text);
 });
 
-// Fits the canvas: the largest 2:3 portrait rectangle the window holds, in page pixels, with a
-// drawing buffer of that size times the device's pixel ratio. Tells the game the new size.
+// Fits the canvas to the window (the page's own fit, Module.lantagFit) and tells the game the
+// new size.
 EM_JS(void, lantag_page_fit, (), {
     var canvas = document.getElementById('canvas');
-    var scale = Math.min(window.innerWidth / 320, window.innerHeight / 480);
-    var width = Math.max(1, Math.floor(320 * scale));
-    var height = Math.max(1, Math.floor(480 * scale));
-    canvas.style.width = width + 'px';
-    canvas.style.height = height + 'px';
-    var ratio = window.devicePixelRatio || 1;
-    var pixelsWide = Math.max(1, Math.round(width * ratio));
-    var pixelsHigh = Math.max(1, Math.round(height * ratio));
-    if (canvas.width !== pixelsWide || canvas.height !== pixelsHigh) {
-        canvas.width = pixelsWide;
-        canvas.height = pixelsHigh;
-    }
+    if (Module.lantagFit) Module.lantagFit();
     Module._lantag_web_resized(canvas.width, canvas.height);
 });
 
@@ -88,9 +77,13 @@ EM_JS(void, lantag_page_listen, (), {
         history.pushState({ lantag: 'game' }, "");
         Module._lantag_web_back();
     });
-    document.addEventListener('visibilitychange', function() {
-        Module._lantag_web_hidden(document.hidden ? 1 : 0);
-    });
+    // A hidden page (another tab, a locked phone) and a phone held sideways, while the page
+    // asks to turn it upright, are the game in the background.
+    var sideways = window.matchMedia('(orientation: landscape) and (hover: none) and (pointer: coarse)');
+    function tellAway() { Module._lantag_web_hidden(document.hidden || sideways.matches ? 1 : 0); }
+    document.addEventListener('visibilitychange', tellAway);
+    if (sideways.addEventListener) sideways.addEventListener('change', tellAway);
+    tellAway();
     window.addEventListener('resize', function() { _lantag_page_fit_again(); });
     // For the page's scripts: what the game shows.
     var state = window.lantag || (window.lantag = {});
@@ -127,6 +120,16 @@ EM_JS(void, lantag_page_first_frame, (), {
     state.firstFrameMs = performance.now();
     var loading = document.getElementById('loading');
     if (loading) loading.hidden = true;
+    if (Module.lantagStarted) Module.lantagStarted();
+});
+
+// The page's frames once the game runs: when each began and how long its work took, the
+// last ten minutes' worth of them.
+EM_JS(void, lantag_page_frame_timed, (double at, double work), {
+    var state = window.lantag || (window.lantag = {});
+    var frames = state.frames || (state.frames = []);
+    frames.push([at, work]);
+    if (frames.length > 36000) frames.splice(0, frames.length - 36000);
 });
 
 EM_JS(void, lantag_page_ended, (), {
@@ -145,20 +148,18 @@ EM_JS(void, lantag_page_already_open, (), {
     if (busy) busy.hidden = false;
 });
 
-// A banner over the top of the page that stays: the player must learn the game is not kept.
+// A notice over the page that stays while the game is not kept (the player must learn it),
+// with "Try again", which flushes the game once more.
 EM_JS(void, lantag_page_not_saved, (const char* text), {
     var state = window.lantag || (window.lantag = {});
     state.notSaved = UTF8ToString(text);
-    var notice = document.getElementById('not-saved');
-    if (!notice) {
-        notice = document.createElement('div');
-        notice.id = 'not-saved';
-        notice.setAttribute('role', 'alert');
-        notice.style.cssText = 'position:fixed;left:0;right:0;top:0;padding:8px;z-index:10;' +
-            'background:#7a1010;color:#fff;font:14px sans-serif;text-align:center';
-        document.body.appendChild(notice);
-    }
-    notice.textContent = state.notSaved;
+    if (Module.lantagNotice) Module.lantagNotice(state.notSaved, function() { return _lantag_web_save_again() !== 0; });
+});
+
+EM_JS(void, lantag_page_saved, (), {
+    var state = window.lantag || (window.lantag = {});
+    state.notSaved = '';
+    if (Module.lantagNotice) Module.lantagNotice.hide();
 });
 
 EM_JS(void, lantag_page_no_webgl, (), {
@@ -192,6 +193,9 @@ std::optional<platform::Size> makeCanvasContextCurrent() {
     attributes.depth = EM_FALSE;
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;
+    // The renderer keeps to WebGL 1 itself; asking for every extension costs a wait on the
+    // GPU process for each.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     attributes.majorVersion = 1;
     attributes.minorVersion = 0;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvasSelector, &attributes);
@@ -232,6 +236,7 @@ double now() { return lantag_page_now(); }
 void sceneEntered(const std::string& name) { lantag_page_scene(name.c_str()); }
 void mark(const char* moment) { lantag_page_mark(moment); }
 void firstFrameShown() { lantag_page_first_frame(); }
+void frameTimed(double atMs, double workMs) { lantag_page_frame_timed(atMs, workMs); }
 void showEnded() { lantag_page_ended(); }
 void showAlreadyOpen() { lantag_page_already_open(); }
 
@@ -239,11 +244,18 @@ void showNotSaved(const std::string& why) {
     lantag_page_not_saved(("The game could not be saved, so its latest coins and teams will be lost: " + why + ".").c_str());
 }
 
+void showSaved() { lantag_page_saved(); }
+
 }  // namespace lantag::web::page
 
 // --- The page's entry points (called from its event listeners) ---------------------------------
 
 extern "C" EMSCRIPTEN_KEEPALIVE void lantag_page_fit_again() { lantag::web::page::lantag_page_fit(); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE int lantag_web_save_again() {
+    using lantag::web::page::connectedGame;
+    return connectedGame && connectedGame->saveAgain() ? 1 : 0;
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void lantag_web_resized(int width, int height) {
     using lantag::web::page::connectedGame;

@@ -37,12 +37,17 @@ void sceneEntered(const std::string& name);
 void mark(const char* moment);
 /// Tells the page the first frame of the game was drawn (scripts read the time).
 void firstFrameShown();
+/// Notes a frame of the page that began at `atMs` and took `workMs` (scripts read them).
+void frameTimed(double atMs, double workMs);
 /// Shows that the game has ended itself.
 void showEnded();
 /// Shows that the game is open in another tab, which holds the saved game.
 void showAlreadyOpen();
-/// Shows, for good, that what the game flushed could not be saved, and why.
+/// Shows, until `showSaved`, that what the game flushed could not be saved, and why, with a
+/// way to try again (`WebGame::saveAgain`).
 void showNotSaved(const std::string& why);
+/// Takes that notice away: everything flushed is kept.
+void showSaved();
 
 }  // namespace page
 }  // namespace lantag::web

@@ -117,6 +117,21 @@ void Preloader::release() {
     wake_.notify_all();
 }
 
+bool Preloader::runQueuedJob() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (queue_.empty()) return false;
+    JobPtr job = queue_.front();
+    claim(*job);
+    std::function<void()> work = std::move(job->work_);
+    lock.unlock();
+    work();
+    work = nullptr;
+    lock.lock();
+    job->state_ = Job::State::Done;
+    finished_.notify_all();
+    return true;
+}
+
 void Preloader::workLoop() {
 #if defined(__linux__)
     // A little below the game's thread: on a shared core a frame is not pushed aside by work

@@ -38,6 +38,9 @@ public:
     /// a host holds them while it makes its first frame, which needs only what it takes.
     void hold();
     void release();
+    /// Runs the oldest queued job here and now; false when none was waiting. Where there are no
+    /// threads the host calls it between frames, so that work ahead is still done ahead.
+    bool runQueuedJob();
 
 private:
     void workLoop();

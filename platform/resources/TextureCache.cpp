@@ -131,6 +131,10 @@ void TextureCache::sceneChanged() {
 
 void TextureCache::removeAllTextures() { textures_.clear(); }
 
+void TextureCache::forEachTexture(const std::function<void(Texture&)>& visit) const {
+    for (const auto& [path, texture] : textures_) visit(*texture);
+}
+
 void TextureCache::reloadAllTextures() {
     for (auto& [path, texture] : textures_) {
         if (!texture->reloadFromFile()) log::warnOnce(path, "picture file cannot be read again: " + path);

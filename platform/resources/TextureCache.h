@@ -53,6 +53,8 @@ public:
     /// Reads every cached texture again from its file (after the drawing surface was lost).
     void reloadAllTextures();
     std::size_t count() const { return textures_.size(); }
+    /// Calls `visit` with every cached texture, in the order of their paths.
+    void forEachTexture(const std::function<void(Texture&)>& visit) const;
 
     /// The shared stand-in for a missing picture (a 16 x 16 magenta checker).
     Texture* placeholder();

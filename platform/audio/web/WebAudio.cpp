@@ -7,7 +7,7 @@
 namespace platform {
 namespace {
 
-// The page's sound: one AudioContext made at the first touch, click or key (before then the
+// The page's sound: one AudioContext made at the first tap, click or key (before then the
 // browser would keep it silent and say so), decoded buffers by file, and the one music track.
 // `music` is what the game asked for (file, loop, paused, where it stands); `playing` the
 // source that sounds it now.
@@ -79,17 +79,36 @@ EM_JS(void, lantag_audio_install, (), {
             source.start(0, offset);
         });
     };
+    // Made, or resumed when the browser or the phone suspended it, on a gesture that lets a
+    // page make sound (a finger lifted, a click, a key: a finger put down does not count).
     audio.start = function() {
-        if (audio.context) return;
+        if (audio.context) {
+            if (audio.context.state !== 'running' && audio.context.state !== 'closed') audio.resume();
+            return;
+        }
         var Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return;
         audio.context = new Context();
-        if (audio.context.state === 'suspended') audio.context.resume();
-        audio.preloaded.forEach(function(path) { audio.decode(path, function() {}); });
+        if (audio.context.state !== 'running') audio.resume();
         audio.sound();
+        // The sounds asked for ahead are read one at a time, not all within the gesture's task.
+        var ahead = audio.preloaded.slice();
+        (function next() {
+            if (ahead.length === 0) return;
+            audio.decode(ahead.shift(), function() {});
+            setTimeout(next, 20);
+        })();
     };
-    ['pointerdown', 'touchend', 'keydown'].forEach(function(kind) {
+    audio.resume = function() {
+        var resumed = audio.context.resume();
+        if (resumed && resumed.catch) resumed.catch(function() {});  // the next gesture tries again
+    };
+    ['pointerup', 'touchend', 'click', 'keydown'].forEach(function(kind) {
         window.addEventListener(kind, audio.start, { capture: true });
+    });
+    // Back from the background: a phone may have suspended the context meanwhile.
+    document.addEventListener('visibilitychange', function() {
+        if (!document.hidden && audio.context && audio.context.state === 'suspended') audio.resume();
     });
 });
 

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <set>
 #include <stdexcept>
@@ -48,8 +49,12 @@ void main() {
 
 enum Attribute : GLuint { kPosition = 0, kColor = 1, kTexCoord = 2 };
 
-// The most vertices one indexed draw can reach with 16-bit indices.
-constexpr std::size_t kMaxIndexedVertices = 65536;
+// The most quads one draw reaches with 16-bit indices (four vertices each).
+constexpr std::size_t kQuadsPerDraw = 65536 / 4;
+// Corners of a quad as the engine sends them: 0 bottom-left, 1 bottom-right, 2 top-left,
+// 3 top-right; a turned quad comes as four triangles around a fifth, middle vertex.
+constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+constexpr int kTurnedQuadIndices[12] = {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4};
 
 // The contexts whose GL names still mean something. A texture's GPU copy made in any other
 // context (one that was lost) is forgotten, never deleted.
@@ -65,6 +70,7 @@ uint64_t nextContextId() {
 struct GpuTexture {
     GLuint name;
     uint64_t context;
+    int rowsUp;  // rows uploaded so far, from the top
 };
 
 void destroyGpuTexture(void* handle) {
@@ -117,6 +123,15 @@ GLuint linkProgram() {
     return program;
 }
 
+// In a browser every glGetError waits for the GPU process to finish all earlier commands
+// (an upload included), so there the errors of uploads are not asked for; WebGL loses the
+// context instead when memory runs out.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kAskUploadErrors = false;
+#else
+constexpr bool kAskUploadErrors = true;
+#endif
+
 // Errors left by earlier calls (the host's too) are not the next call's. A bounded loop: a
 // lost context may keep reporting itself.
 void clearGlErrors() {
@@ -124,6 +139,7 @@ void clearGlErrors() {
     }
 }
 
+// A texture of `width` x `height`, with `pixels` (tight rows) or, for null, storage only.
 GLuint makeTexture(int width, int height, const void* pixels) {
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -136,6 +152,38 @@ GLuint makeTexture(int width, int height, const void* pixels) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     return name;
+}
+
+// Uploads rows [first, first + count) of a texture's pixels into its bound GL texture.
+void uploadRows(const Texture& texture, int first, int count) {
+    const auto* pixels = static_cast<const uint8_t*>(texture.pixels());
+    const std::size_t pitch = static_cast<std::size_t>(texture.pitch());
+    const int width = texture.width();
+    if (pitch == static_cast<std::size_t>(width) * 4) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, count, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pixels + pitch * static_cast<std::size_t>(first));
+        return;
+    }
+    // GL ES 2 reads rows packed tight: the rare picture with padded rows goes row by row.
+    for (int y = first; y < first + count; ++y) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pixels + pitch * static_cast<std::size_t>(y));
+    }
+}
+
+// True when the indices from `at` are `pattern` shifted by their first one, naming vertices
+// that exist.
+template <std::size_t N>
+bool matchesPattern(const std::vector<int>& indices, std::size_t at, const int (&pattern)[N], std::size_t vertexCount) {
+    if (at + N > indices.size()) return false;
+    const int base = indices[at];
+    if (base < 0) return false;
+    int highest = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (indices[at + i] != base + pattern[i]) return false;
+        highest = std::max(highest, pattern[i]);
+    }
+    return static_cast<std::size_t>(base) + static_cast<std::size_t>(highest) < vertexCount;
 }
 
 }  // namespace
@@ -153,6 +201,15 @@ struct Gles2Renderer::GlObjects {
     GlObjects() {
         glGenBuffers(1, &vertexBuffer);
         glGenBuffers(1, &indexBuffer);
+        // The indices of every quad one draw can hold, made once.
+        std::vector<uint16_t> quadIndices;
+        quadIndices.reserve(kQuadsPerDraw * 6);
+        for (std::size_t q = 0; q < kQuadsPerDraw; ++q) {
+            for (int i : kQuadIndices) quadIndices.push_back(static_cast<uint16_t>(q * 4 + static_cast<std::size_t>(i)));
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(uint16_t)),
+                     quadIndices.data(), GL_STATIC_DRAW);
         const uint32_t opaqueWhite = 0xFFFFFFFFu;
         white = makeTexture(1, 1, &opaqueWhite);
         liveContexts().insert(context);
@@ -181,6 +238,8 @@ Gles2Renderer::~Gles2Renderer() {
 void Gles2Renderer::setOutputSize(Size size) { size_ = size; }
 
 void Gles2Renderer::contextRecreated() {
+    commands_.clear();  // their names belonged to the old context
+    frameVertices_.clear();
     gl_->forget();
     dropGpuTextures();  // the old context is no longer live: the copies are only forgotten
     gl_ = std::make_unique<GlObjects>();
@@ -223,74 +282,168 @@ void Gles2Renderer::bindState() {
 }
 
 void Gles2Renderer::clearOutput(Color4B c) {
-    // Every frame starts here: the host's context may have been used for other drawing.
+    // Every frame starts here: the host's context may have been used for other drawing. A
+    // frame drawn but never finished is drawn now, under this one.
+    flushFrame();
     bindState();
+    glDisable(GL_SCISSOR_TEST);
     glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
 unsigned Gles2Renderer::gpuTexture(Texture* texture) {
-    if (void* handle = texture->gpuHandle(this)) return static_cast<GpuTexture*>(handle)->name;
-    const auto* pixels = static_cast<const uint8_t*>(texture->pixels());
+    auto* gpu = static_cast<GpuTexture*>(texture->gpuHandle(this));
+    if (gpu && gpu->rowsUp >= texture->height()) return gpu->name;
+    // Not (wholly) up yet: the rest goes now, whatever it costs.
+    if (uploadAhead(texture, static_cast<std::size_t>(-1)) == 0 && !gpu) return 0;
+    gpu = static_cast<GpuTexture*>(texture->gpuHandle(this));
+    return gpu && gpu->rowsUp >= texture->height() ? gpu->name : 0;
+}
+
+std::size_t Gles2Renderer::uploadAhead(Texture* texture, std::size_t budgetBytes) {
+    if (!texture || !texture->pixels() || texture->width() <= 0 || texture->height() <= 0) return 0;
     const int width = texture->width(), height = texture->height();
-    if (!pixels || width <= 0 || height <= 0) return 0;
-    // GL ES 2 reads rows packed tight; repack the rare picture whose rows are padded.
-    std::vector<uint8_t> packed;
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    if (static_cast<std::size_t>(texture->pitch()) != rowBytes) {
-        packed.resize(rowBytes * static_cast<std::size_t>(height));
-        for (int y = 0; y < height; ++y) {
-            const uint8_t* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(texture->pitch());
-            std::copy(row, row + rowBytes, packed.begin() + static_cast<std::ptrdiff_t>(rowBytes * y));
+    auto* gpu = static_cast<GpuTexture*>(texture->gpuHandle(this));
+    if (gpu && gpu->rowsUp >= height) return 0;
+    if (kAskUploadErrors) clearGlErrors();
+    if (!gpu) {
+        const GLuint name = makeTexture(width, height, nullptr);
+        if (kAskUploadErrors && glGetError() == GL_OUT_OF_MEMORY) {
+            glDeleteTextures(1, &name);
+            log::warnOnce("gles2:" + texture->fullPath(),
+                          "texture cannot be uploaded (out of memory): " + texture->fullPath());
+            return 0;
         }
-        pixels = packed.data();
+        gpu = new GpuTexture{name, gl_->context, 0};
+        texture->setGpuHandle(this, gpu, &destroyGpuTexture);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, gpu->name);
     }
-    clearGlErrors();
-    const GLuint name = makeTexture(width, height, pixels);
-    if (glGetError() == GL_OUT_OF_MEMORY) {
-        glDeleteTextures(1, &name);
-        log::warnOnce("gles2:" + texture->fullPath(), "texture cannot be uploaded (out of memory): " + texture->fullPath());
-        return 0;
-    }
-    texture->setGpuHandle(this, new GpuTexture{name, gl_->context}, &destroyGpuTexture);
-    return name;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const std::size_t fits = budgetBytes / rowBytes;
+    const int rows = static_cast<int>(std::clamp<std::size_t>(fits, 1, static_cast<std::size_t>(height - gpu->rowsUp)));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    uploadRows(*texture, gpu->rowsUp, rows);
+    gpu->rowsUp += rows;
+    return rowBytes * static_cast<std::size_t>(rows);
+}
+
+bool Gles2Renderer::isUploaded(const Texture* texture) const {
+    const auto* gpu = texture ? static_cast<const GpuTexture*>(texture->gpuHandle(this)) : nullptr;
+    return gpu && gpu->rowsUp >= texture->height();
 }
 
 void Gles2Renderer::submitGeometry(Texture* texture, const std::vector<RenderVertex>& vertices,
                                    const std::vector<int>& indices, bool /*opaque: blending stays on*/) {
     const GLuint name = texture ? gpuTexture(texture) : gl_->white;
     if (!name) return;
-    glBindTexture(GL_TEXTURE_2D, name);
-    if (vertices.size() <= kMaxIndexedVertices) {
-        shortIndices_.assign(indices.begin(), indices.end());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(RenderVertex)),
-                     vertices.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices_.size() * sizeof(uint16_t)),
-                     shortIndices_.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shortIndices_.size()), GL_UNSIGNED_SHORT, nullptr);
+    Command draw;
+    draw.texture = name;
+    draw.firstVertex = frameVertices_.size();
+    const std::size_t count = vertices.size();
+    auto corner = [&](int i) { frameVertices_.push_back(vertices[static_cast<std::size_t>(i)]); };
+    for (std::size_t k = 0; k < indices.size();) {
+        const int base = indices[k];
+        if (matchesPattern(indices, k, kQuadIndices, count)) {
+            for (int i = 0; i < 4; ++i) corner(base + i);
+            k += 6;
+        } else if (matchesPattern(indices, k, kTurnedQuadIndices, count)) {
+            // Drawn on the GPU the plain way: the texture turns with the corners all the same.
+            for (int i = 0; i < 4; ++i) corner(base + i);
+            k += 12;
+        } else if (k + 3 <= indices.size()) {
+            // Any other triangle: a quad whose last corner is its third again.
+            bool inside = true;
+            for (std::size_t i = k; i < k + 3; ++i) inside = inside && indices[i] >= 0 && static_cast<std::size_t>(indices[i]) < count;
+            if (inside) {
+                for (std::size_t i = k; i < k + 3; ++i) corner(indices[i]);
+                corner(indices[k + 2]);
+            }
+            k += 3;
+        } else {
+            break;
+        }
+    }
+    draw.quads = (frameVertices_.size() - draw.firstVertex) / 4;
+    if (draw.quads == 0) return;
+    // A batch right after one of the same texture (a turn of the clip between them aside)
+    // goes on as the same draw.
+    if (!commands_.empty() && commands_.back().texture == name &&
+        commands_.back().firstVertex + commands_.back().quads * 4 == draw.firstVertex) {
+        commands_.back().quads += draw.quads;
         return;
     }
-    // Beyond what 16-bit indices reach (and WebGL 1 has no others): the triangles one by one.
-    unrolled_.clear();
-    for (int i : indices) unrolled_.push_back(vertices[static_cast<std::size_t>(i)]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unrolled_.size() * sizeof(RenderVertex)),
-                 unrolled_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(unrolled_.size()));
+    commands_.push_back(draw);
 }
 
 void Gles2Renderer::applyClip(const int* r) {
-    if (!r) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
+    Command clip;
+    clip.clipped = r != nullptr;
+    if (r) std::copy(r, r + 4, clip.clip);
+    commands_.push_back(clip);
+}
+
+void Gles2Renderer::flushFrame() {
+    if (commands_.empty()) return;
+    bindState();
+    if (!frameVertices_.empty()) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frameVertices_.size() * sizeof(RenderVertex)),
+                     frameVertices_.data(), GL_STREAM_DRAW);
     }
-    // The rectangle comes from the top-left; GL counts rows from the bottom.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(r[0], static_cast<int>(size_.height) - r[1] - r[3], r[2], r[3]);
+    const GLsizei stride = sizeof(RenderVertex);
+    for (const Command& c : commands_) {
+        if (c.texture == 0) {
+            if (!c.clipped) {
+                glDisable(GL_SCISSOR_TEST);
+                continue;
+            }
+            // The rectangle comes from the top-left; GL counts rows from the bottom.
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(c.clip[0], static_cast<int>(size_.height) - c.clip[1] - c.clip[3], c.clip[2], c.clip[3]);
+            continue;
+        }
+        glBindTexture(GL_TEXTURE_2D, c.texture);
+        for (std::size_t done = 0; done < c.quads; done += kQuadsPerDraw) {
+            const std::size_t quads = std::min(kQuadsPerDraw, c.quads - done);
+            // WebGL 1 has no base vertex: the attributes start at the batch's first vertex.
+            const std::size_t first = (c.firstVertex + done * 4) * sizeof(RenderVertex);
+            glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(first + offsetof(RenderVertex, x)));
+            glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                  reinterpret_cast<const void*>(first + offsetof(RenderVertex, r)));
+            glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(first + offsetof(RenderVertex, u)));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
+        }
+    }
+    commands_.clear();
+    frameVertices_.clear();
+    checkErrors("drawing a frame");
+}
+
+void Gles2Renderer::checkErrors(const char* where) {
+#ifndef NDEBUG
+    const GLenum framebuffer = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (framebuffer != GL_FRAMEBUFFER_COMPLETE) {
+        log::warnOnce("gles2-framebuffer", std::string("gles2: the framebuffer is not complete (status ") +
+                                               std::to_string(framebuffer) + ") " + where);
+    }
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        log::warnOnce("gles2-error", std::string("gles2: GL error ") + std::to_string(error) + " " + where);
+        clearGlErrors();
+    }
+#else
+    (void)where;
+#endif
 }
 
 void Gles2Renderer::dropGpuTextures() { Texture::dropGpuHandles(this); }
 
-void Gles2Renderer::present() { glFlush(); }
+void Gles2Renderer::present() {
+    flushFrame();
+    glFlush();
+}
 
 bool Gles2Renderer::readPixels(std::vector<Color4B>& pixels, int& width, int& height) {
     width = static_cast<int>(size_.width);
@@ -298,6 +451,7 @@ bool Gles2Renderer::readPixels(std::vector<Color4B>& pixels, int& width, int& he
     if (width <= 0 || height <= 0) return false;
     const std::size_t w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
     std::vector<Color4B> bottomUp(w * h);
+    flushFrame();
     clearGlErrors();
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());

@@ -5,11 +5,18 @@
 // GLSL ES 1.00, one streamed vertex buffer and one index buffer, 16-bit indices, textures
 // uploaded from the engine's CPU copy of their pixels.
 //
+// Every batch is a run of quads: the index buffer is made once per context for the most quads
+// one draw reaches, and the frame's vertices are kept until the frame is finished (`present`,
+// `readPixels`), then go up in one upload and are drawn batch by batch. A picture goes up
+// when it is first drawn, or ahead of that a band of rows at a time (`uploadAhead`), so that a
+// host can spread big pictures over the frames before a scene shows them.
+//
 // A phone loses its GL context when the application goes away for a while; every GL name
 // then means nothing. `contextRecreated()` forgets them (never deleting them: in the new
 // context they may name something else) and makes the renderer's own objects again; pictures
 // go up again from their CPU copies the next time they are drawn.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -29,6 +36,12 @@ public:
     /// The GL context was lost and a new one is current now (see above).
     void contextRecreated();
 
+    /// Uploads part of a picture not yet on the GPU, at most about `budgetBytes` of it (at
+    /// least one row); returns the bytes uploaded (0: it was there already or has no pixels).
+    std::size_t uploadAhead(Texture* texture, std::size_t budgetBytes);
+    /// True when `texture` is wholly on the GPU in this context.
+    bool isUploaded(const Texture* texture) const;
+
     /// Finishes the frame's GL commands (the host swaps the buffers).
     void present() override;
     bool readPixels(std::vector<Color4B>& pixels, int& width, int& height) override;
@@ -46,17 +59,28 @@ protected:
 
 private:
     struct GlObjects;
-    /// The GL name of a texture's picture in this context, uploading it the first time; 0
+    /// A batch of quads with one texture, or a change of the clip, in the order drawn.
+    struct Command {
+        unsigned texture = 0;  // 0: a clip command
+        std::size_t firstVertex = 0;
+        std::size_t quads = 0;
+        bool clipped = false;
+        int clip[4] = {};
+    };
+    /// The GL name of a texture's picture in this context, uploading what is not up yet; 0
     /// when it has no pixels.
     unsigned gpuTexture(Texture* texture);
     void bindState();
+    /// Uploads the frame's vertices and draws its commands.
+    void flushFrame();
+    void checkErrors(const char* where);
     /// Takes the context's largest texture side as the largest picture read.
     void limitPictureSideToContext();
 
     Size size_;
     std::unique_ptr<GlObjects> gl_;
-    std::vector<uint16_t> shortIndices_;
-    std::vector<RenderVertex> unrolled_;
+    std::vector<RenderVertex> frameVertices_;  // four a quad
+    std::vector<Command> commands_;
 };
 
 }  // namespace platform::gles2

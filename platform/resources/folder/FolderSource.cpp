@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace platform {
@@ -13,12 +12,15 @@ bool FolderSource::exists(const std::string& path) const {
 }
 
 bool FolderSource::read(const std::string& path, std::string& content) const {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    content = buffer.str();
-    return !in.bad();
+    // One read of the whole file (a stream copy goes a character at a time in the web build).
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    content.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(content.data(), size)) return false;
+    return true;
 }
 
 }  // namespace platform

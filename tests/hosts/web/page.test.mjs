@@ -1,6 +1,9 @@
-// The web page played in Debian's Chromium, headless, through playwright-core: served on
-// localhost by Python's static server, tapped and keyed as a player would, its store read
-// back from the browser's storage, its screens saved as pictures.
+// The web page played in Debian's Chromium, headless, through playwright-core, as on a phone
+// (390 x 844 at three device pixels a page pixel, touch): served on localhost by the game's own
+// server (tools/web-server, compressed copies and caching headers), tapped and keyed as a player
+// would, its store read back from the browser's storage, its screens saved as pictures. Then
+// the page as an app: its manifest and service worker, offline play and a new build's cache,
+// sound by the gesture rules, errors on screen with a retry, and the page held sideways.
 //
 //   node tests/hosts/web/page.test.mjs     (LANTAG_WEB_PAGE: the folder of index.html;
 //                                           LANTAG_WEB_SHOTS: where the pictures go)
@@ -9,6 +12,8 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
+import http from 'node:http';
+import os from 'node:os';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -23,6 +28,11 @@ try {
 }
 
 const pageDir = process.env.LANTAG_WEB_PAGE;
+const top = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../..');
+const serverScript = path.join(top, 'tools/web-server');
+// A phone held upright, and the same phone sideways.
+const kPhone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const kPhoneSideways = { ...kPhone, viewport: { width: 844, height: 390 } };
 const shotsDir = process.env.LANTAG_WEB_SHOTS || path.join(process.cwd(), 'shots');
 const kStoreItem = 'lantag.store';
 const kDesign = { width: 320, height: 480 };
@@ -49,37 +59,63 @@ try {
   browser = await chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
-    // WebGL through Chromium's software rasteriser (SwiftShader): there is no GPU here.
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    // WebGL through Chromium's software rasteriser (SwiftShader): there is no GPU here. Sound
+    // only after a gesture, as on a phone.
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'],
   });
 } catch (e) {
   console.log(`SKIPPED: Chromium cannot start here, so the web page is not tested (${e.message.split('\n')[0]})`);
   process.exit(77);
 }
 
-// --- The static server ------------------------------------------------------------------------
+// --- The server ---------------------------------------------------------------------------------
 
-let server;
-let origin;
-
-function startServer() {
+// Serves `dir` with tools/web-server (on `port`, or a free one), with `faults` (its --fault
+// arguments). Resolves to { origin, port, stop() }.
+function serve(dir, { port = 0, faults = [] } = {}) {
   return new Promise((resolve, reject) => {
-    server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', pageDir],
-                   { stdio: ['ignore', 'pipe', 'pipe'] });
+    const args = [serverScript, dir, '--port', String(port)];
+    for (const f of faults) args.push('--fault', f);
+    const child = spawn('python3', args, { stdio: ['ignore', 'pipe', 'pipe'] });
     let seen = '';
     const onData = (chunk) => {
       seen += chunk;
-      const m = /port (\d+)/.exec(seen);
-      if (m) {
-        server.stdout.off('data', onData);
-        resolve(`http://127.0.0.1:${m[1]}`);
-      }
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(seen);
+      if (!m) return;
+      child.stdout.off('data', onData);
+      const stop = () => new Promise((done) => {
+        child.removeAllListeners('exit');
+        child.once('exit', () => done());
+        child.kill();
+      });
+      resolve({ origin: `http://127.0.0.1:${m[1]}`, port: Number(m[1]), stop });
     };
-    server.stdout.on('data', onData);
-    server.on('error', reject);
-    server.on('exit', (code) => reject(new Error(`the static server stopped (${code}): ${seen}`)));
+    child.stdout.on('data', onData);
+    child.stderr.on('data', (chunk) => { seen += chunk; });
+    child.on('error', reject);
+    child.on('exit', (code) => reject(new Error(`the server stopped (${code}): ${seen}`)));
   });
 }
+
+// One request straight to the server, nothing decoded: { status, headers, body (a Buffer) }.
+function rawGet(url, headers = {}) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+}
+
+// The size of a PNG file from its header.
+function pngSize(bytes) {
+  assert.equal(bytes.subarray(1, 4).toString(), 'PNG', 'not a PNG file');
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+}
+
+let server;
+let origin;
 
 // --- The page ---------------------------------------------------------------------------------
 
@@ -158,16 +194,45 @@ async function shot(name) {
   return { file, colours };
 }
 
+// In the page from its start: the browser's long tasks (over 50 ms), as [start, duration].
+function watchLongTasks() {
+  window.lantagLongTasks = [];
+  try {
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) window.lantagLongTasks.push([e.startTime, e.duration]);
+    }).observe({ type: 'longtask', buffered: true });
+  } catch (e) {
+    // No long task timing in this browser: none are counted.
+  }
+}
+
+// The page's frames since its first one: how many, the slowest one's work, how many took over
+// 50 ms, and the long tasks after the first frame.
+async function frameTimes() {
+  return page.evaluate(() => {
+    const work = (window.lantag.frames || []).map((f) => f[1]);
+    const after = (window.lantagLongTasks || []).filter(([start]) => start >= window.lantag.firstFrameMs);
+    return {
+      frames: work.length,
+      slowest: Math.round(Math.max(0, ...work)),
+      over50: work.filter((w) => w > 50).length,
+      longTasks: after.length,
+      longest: Math.round(Math.max(0, ...after.map(([, d]) => d))),
+    };
+  });
+}
+
 function kilobytes(file) {
   return Math.round(fs.statSync(path.join(pageDir, file)).size / 1024);
 }
 
 before(async () => {
-  origin = await startServer();
-  // A phone-sized portrait window at twice the pixel ratio, with touch.
-  context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true });
+  server = await serve(pageDir);
+  origin = server.origin;
+  context = await browser.newContext(kPhone);
   // The first visit finds 20000 coins saved, enough to unlock a team; a reload or another tab
   // finds whatever the game saved since.
+  await context.addInitScript(watchLongTasks);
   await context.addInitScript((item) => {
     if (localStorage.getItem('lantag-test-seeded')) return;
     localStorage.setItem('lantag-test-seeded', '1');
@@ -179,11 +244,15 @@ before(async () => {
 after(async () => {
   console.log(`page console, last lines:\n  ${consoleLines.slice(-15).join('\n  ')}`);
   if (browser) await browser.close();
-  if (server) {
-    server.removeAllListeners('exit');
-    server.kill();
-  }
+  for (const s of [server, ...extraServers]) if (s) await s.stop();
 });
+
+const extraServers = [];
+async function serveMore(dir, options) {
+  const s = await serve(dir, options);
+  extraServers.push(s);
+  return s;
+}
 
 test('the page loads with WebGL, draws the splash, and the splash leads to the main menu', async () => {
   await page.goto(`${origin}/index.html?speed=${kSpeed}`);
@@ -202,10 +271,10 @@ test('the page loads with WebGL, draws the splash, and the splash leads to the m
     return { cssW: r.width, cssH: r.height, w: c.width, h: c.height,
              scrollW: document.documentElement.scrollWidth, scrollH: document.documentElement.scrollHeight };
   });
-  assert.equal(fit.cssW, 360);
-  assert.equal(fit.cssH, 540);
-  assert.deepEqual([fit.w, fit.h], [720, 1080]);
-  assert.ok(fit.scrollW <= 360 && fit.scrollH <= 640, `the page scrolls: ${JSON.stringify(fit)}`);
+  assert.equal(fit.cssW, 390);
+  assert.equal(fit.cssH, 585);
+  assert.deepEqual([fit.w, fit.h], [1170, 1755]);
+  assert.ok(fit.scrollW <= 390 && fit.scrollH <= 844, `the page scrolls: ${JSON.stringify(fit)}`);
   const viewport = await page.getAttribute('meta[name=viewport]', 'content');
   assert.match(viewport, /user-scalable=no/);
 
@@ -233,8 +302,10 @@ test('the page loads with WebGL, draws the splash, and the splash leads to the m
 
   const sizes = { wasm: kilobytes('index.wasm'), script: kilobytes('index.js'), pack: kilobytes('index.data'),
                   page: kilobytes('index.html') };
+  const brotli = ['index.wasm', 'index.js', 'index.data', 'index.html'].reduce((sum, f) => sum + kilobytes(`${f}.br`), 0);
   const figures = `web page: download ${sizes.wasm + sizes.script + sizes.pack + sizes.page} KiB ` +
-    `(wasm ${sizes.wasm} KiB, script ${sizes.script} KiB, pack ${sizes.pack} KiB, page ${sizes.page} KiB); ` +
+    `(wasm ${sizes.wasm} KiB, script ${sizes.script} KiB, pack ${sizes.pack} KiB, page ${sizes.page} KiB; ` +
+    `${brotli} KiB with brotli); ` +
     `first splash frame ${Math.round(firstFrameMs)} ms after navigation`;
   console.log(figures);
   fs.writeFileSync(path.join(shotsDir, 'web_figures.txt'), figures + '\n');
@@ -265,6 +336,12 @@ test('taps reach team selection, coins unlock a team through the page dialog, an
   const shotOfMatch = await shot('web_match.png');
   assert.ok(shotOfMatch.colours > 50, `the ${match} looks blank (${shotOfMatch.colours} colours)`);
   expectNoConsoleError();
+  // Figures, not a check: this machine's load decides them.
+  const t = await frameTimes();
+  const figures = `splash to match (${kSpeed} times real time): ${t.frames} frames of the page, the slowest's work ` +
+    `${t.slowest} ms, ${t.over50} over 50 ms; ${t.longTasks} long tasks after the first frame, the longest ${t.longest} ms`;
+  console.log(figures);
+  fs.appendFileSync(path.join(shotsDir, 'web_figures.txt'), figures + '\n');
 });
 
 // The match clock's seconds as shown ("59", "58", ...).
@@ -412,4 +489,329 @@ test('a saved game the page cannot read is kept aside and the game starts afresh
   assert.equal(storage.now.LantagTeam1Unlock.v, true);     // and the launch values written
   assert.deepEqual(errors, []);
   await fresh.close();
+});
+
+// --- The page as an app ---------------------------------------------------------------------------
+
+// A page of its own in a fresh browser profile (no store, no service worker, no cache).
+async function freshPage(options = kPhone) {
+  const ctx = await browser.newContext(options);
+  const p = await ctx.newPage();
+  const errors = [];
+  p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  p.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
+  return { ctx, p, errors };
+}
+
+async function waitForFirstFrame(p, timeout = 30e3) {
+  await p.waitForFunction(() => window.lantag && window.lantag.firstFrameMs, null, { timeout });
+}
+
+// The service worker's cache as the page sees it: { names, files: { name: bytes } }.
+async function cacheContents(p) {
+  return p.evaluate(async () => {
+    const names = (await caches.keys()).filter((n) => n.startsWith('lantag-'));
+    const files = {};
+    if (names.length === 1) {
+      const cache = await caches.open(names[0]);
+      for (const request of await cache.keys()) {
+        const file = new URL(request.url).pathname.split('/').pop();
+        files[file] = (await (await cache.match(request)).arrayBuffer()).byteLength;
+      }
+    }
+    return { names, files };
+  });
+}
+
+// Waits until the page's only cache is the one of build `version`.
+async function waitForCache(p, version, timeout = 60e3) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const { names } = await cacheContents(p);
+    if (names.length === 1 && names[0] === 'lantag-' + version) return;
+    if (Date.now() > until) assert.fail(`the cache is ${JSON.stringify(names)}, not that of build ${version}`);
+    await p.waitForTimeout(250);
+  }
+}
+
+function pageVersion(dir) {
+  return fs.readFileSync(path.join(dir, 'version.txt'), 'utf8').trim();
+}
+
+test('the server sends the compressed copy the browser accepts, the wasm type, caching headers and 304s', async () => {
+  const wasm = fs.statSync(path.join(pageDir, 'index.wasm')).size;
+  const cases = [
+    { accept: 'gzip, deflate, br', encoding: 'br', file: 'index.wasm.br' },
+    { accept: 'gzip', encoding: 'gzip', file: 'index.wasm.gz' },
+    { accept: 'br;q=0, gzip', encoding: 'gzip', file: 'index.wasm.gz' },
+    { accept: '', encoding: undefined, file: 'index.wasm' },
+  ];
+  assert.ok(fs.existsSync(path.join(pageDir, 'index.wasm.gz')), 'the build made no gzip copy');
+  for (const c of cases) {
+    const r = await rawGet(`${origin}/index.wasm`, c.accept ? { 'Accept-Encoding': c.accept } : {});
+    assert.equal(r.status, 200, c.accept);
+    assert.equal(r.headers['content-type'], 'application/wasm', c.accept);
+    assert.equal(r.headers['content-encoding'], c.encoding, c.accept);
+    assert.equal(r.headers.vary, 'Accept-Encoding', c.accept);
+    assert.equal(r.headers['cache-control'], 'no-cache', c.accept);
+    assert.deepEqual(r.body, fs.readFileSync(path.join(pageDir, c.file)), c.accept);
+    // Unchanged: 304 with no body; each copy has its own tag.
+    const again = await rawGet(`${origin}/index.wasm`, { 'Accept-Encoding': c.accept, 'If-None-Match': r.headers.etag });
+    assert.equal(again.status, 304, c.accept);
+    assert.equal(again.body.length, 0);
+  }
+  assert.ok(wasm > fs.statSync(path.join(pageDir, 'index.wasm.gz')).size);
+  const types = { 'index.html': /^text\/html/, 'index.js': /^text\/javascript/, 'index.data': /^application\/octet-stream/,
+                  'manifest.webmanifest': /^application\/manifest\+json/, 'sw.js': /^text\/javascript/, 'icon-192.png': /^image\/png/ };
+  for (const [file, type] of Object.entries(types)) {
+    const r = await rawGet(`${origin}/${file}`, { 'Accept-Encoding': 'gzip' });
+    assert.equal(r.status, 200, file);
+    assert.match(r.headers['content-type'], type, file);
+    assert.ok(r.headers['cache-control'], file);
+  }
+  // Nothing outside the page's folder, however the path is spelt.
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'lantag-served-'));
+  fs.mkdirSync(path.join(root, 'page'));
+  fs.writeFileSync(path.join(root, 'page', 'index.html'), 'page');
+  fs.writeFileSync(path.join(root, 'secret.txt'), 'secret');
+  const jail = await serveMore(path.join(root, 'page'));
+  assert.equal((await rawGet(`${jail.origin}/`)).body.toString(), 'page');
+  for (const outside of ['/../secret.txt', '/%2e%2e/secret.txt', '/page/../../secret.txt', '/no-such-file']) {
+    assert.equal((await rawGet(`${jail.origin}${outside}`)).status, 404, outside);
+  }
+  await jail.stop();
+  fs.rmSync(root, { recursive: true, force: true });
+  // What the browser itself got while the game loaded: compressed where a copy exists.
+  const { ctx, p } = await freshPage();
+  const seen = {};
+  p.on('response', async (r) => {
+    const file = new URL(r.url()).pathname.split('/').pop();
+    seen[file] = r.headers()['content-encoding'];
+  });
+  await p.goto(`${origin}/index.html`);
+  await waitForFirstFrame(p);
+  for (const file of ['index.html', 'index.js', 'index.wasm', 'index.data']) {
+    assert.ok(['br', 'gzip'].includes(seen[file]), `${file} came ${seen[file] || 'uncompressed'}`);
+  }
+  await ctx.close();
+});
+
+test('the page is an installable app that plays offline, and a new build replaces its cache whole', async () => {
+  // A copy of the page, so that a new build can be made of it.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lantag-page-'));
+  for (const file of fs.readdirSync(pageDir)) {
+    if (fs.statSync(path.join(pageDir, file)).isFile()) fs.copyFileSync(path.join(pageDir, file), path.join(dir, file));
+  }
+  let s = await serveMore(dir);
+  const { ctx, p, errors } = await freshPage();
+  await p.goto(`${s.origin}/index.html?speed=${kSpeed}`);
+  await waitForFirstFrame(p);
+
+  // The manifest, as Chromium reads it, and the icons it names.
+  const cdp = await ctx.newCDPSession(p);
+  const manifest = await cdp.send('Page.getAppManifest');
+  assert.deepEqual(manifest.errors, [], 'the manifest has errors');
+  const data = JSON.parse(manifest.data);
+  assert.equal(data.name, 'Lantag');
+  assert.equal(data.display, 'standalone');
+  assert.equal(data.orientation, 'portrait');
+  assert.match(data.theme_color, /^#[0-9a-f]{6}$/);
+  const sizes = data.icons.map((icon) => icon.sizes);
+  assert.deepEqual(sizes, ['192x192', '512x512']);
+  for (const icon of data.icons) {
+    const r = await rawGet(`${s.origin}/${icon.src}`);
+    assert.equal(r.status, 200, icon.src);
+    assert.equal(pngSize(r.body).join('x'), icon.sizes, icon.src);
+  }
+  // The favicon and the home-screen icon are the game's, at their sizes.
+  const links = await p.evaluate(() => [...document.querySelectorAll('link[rel=icon], link[rel=apple-touch-icon]')]
+    .map((l) => ({ rel: l.rel, href: l.href, sizes: l.getAttribute('sizes') })));
+  assert.deepEqual(links.map((l) => l.rel).sort(), ['apple-touch-icon', 'icon', 'icon']);
+  for (const link of links) {
+    const r = await rawGet(link.href);
+    assert.equal(r.status, 200, link.href);
+    assert.equal(pngSize(r.body).join('x'), link.sizes, link.href);
+  }
+
+  // The service worker is active and holds every file of this build.
+  const v1 = pageVersion(dir);
+  await p.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60e3 });
+  await waitForCache(p, v1);
+  const cached = await cacheContents(p);
+  for (const file of ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'icon-192.png']) {
+    assert.equal(cached.files[file], fs.statSync(path.join(dir, file)).size, `${file} in the cache`);
+  }
+
+  // The network gone (the server stopped): a reload starts the game.
+  await s.stop();
+  await p.reload();
+  await waitForFirstFrame(p);
+  assert.equal(await p.evaluate(() => window.lantag.scene), 'TovikLoader');
+  assert.equal(await p.isVisible('#failed'), false);
+  await p.locator('#canvas').screenshot({ path: path.join(shotsDir, 'web_offline_splash.png') });
+
+  // A new build: the page changes, the worker gets a new name.
+  const html = fs.readFileSync(path.join(dir, 'index.html'), 'utf8');
+  fs.writeFileSync(path.join(dir, 'index.html'), html.replace('<title>', '<meta name="lantag-build" content="2">\n<title>'));
+  execFileSync('python3', [path.join(top, 'hosts/web/finish-page.py'), dir, '--source', path.join(top, 'hosts/web')]);
+  const v2 = pageVersion(dir);
+  assert.notEqual(v2, v1);
+  s = await serveMore(dir, { port: s.port });
+  // The old build runs on; the new one fills its cache whole, takes over once this page's
+  // game runs, and drops the old cache.
+  await p.reload();
+  await waitForFirstFrame(p);
+  await waitForCache(p, v2);
+  const replaced = await cacheContents(p);
+  assert.deepEqual(replaced.names, ['lantag-' + v2]);
+  for (const file of ['index.html', 'index.js', 'index.wasm', 'index.data', 'sw.js'].filter((f) => f !== 'sw.js')) {
+    assert.equal(replaced.files[file], fs.statSync(path.join(dir, file)).size, `${file} of the new build in the cache`);
+  }
+  // Offline again, the new build is what starts.
+  await s.stop();
+  await p.reload();
+  await waitForFirstFrame(p);
+  assert.equal(await p.getAttribute('meta[name=lantag-build]', 'content'), '2');
+  assert.deepEqual(errors, []);
+  await ctx.close();
+  fs.rmSync(dir, { recursive: true, force: true });
+});
+
+test('sound starts on the first tap, click or key, and a suspended context resumes on the next tap or on coming back', async () => {
+  const inputs = [
+    ['a finger\'s tap', (p) => p.touchscreen.tap(195, 420)],
+    ['a mouse click', (p) => p.mouse.click(195, 420)],
+    ['a key', (p) => p.keyboard.press('Space')],
+  ];
+  for (const [name, input] of inputs) {
+    const { ctx, p } = await freshPage();
+    await p.goto(`${origin}/index.html?speed=${kSpeed}`);
+    await waitForFirstFrame(p);
+    assert.equal(await p.evaluate(() => Module.lantagAudio.context), null, `sound was made before ${name}`);
+    if (name === 'a finger\'s tap') {
+      // A finger put down is no gesture that lets a page make sound: nothing is made yet.
+      const cdp = await ctx.newCDPSession(p);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 195, y: 420 }] });
+      await p.waitForTimeout(200);
+      assert.equal(await p.evaluate(() => Module.lantagAudio.context), null, 'sound was made as the finger went down');
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    }
+    await input(p);
+    await p.waitForFunction(() => Module.lantagAudio.context && Module.lantagAudio.context.state === 'running',
+                            null, { timeout: 5e3 }).catch(() => {});
+    assert.equal(await p.evaluate(() => Module.lantagAudio.context && Module.lantagAudio.context.state), 'running',
+                 `sound does not run after ${name}`);
+    if (name === 'a finger\'s tap') {
+      // The phone suspends the sound (a call, another app); the next tap brings it back.
+      await p.evaluate(() => Module.lantagAudio.context.suspend());
+      assert.equal(await p.evaluate(() => Module.lantagAudio.context.state), 'suspended');
+      await p.touchscreen.tap(195, 420);
+      await p.waitForFunction(() => Module.lantagAudio.context.state === 'running', null, { timeout: 5e3 });
+      // Suspended while the page was away: coming back resumes it, no tap needed.
+      await p.evaluate(() => Module.lantagAudio.context.suspend());
+      for (const hidden of [true, false]) {
+        await p.evaluate((h) => {
+          Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+          document.dispatchEvent(new Event('visibilitychange'));
+        }, hidden);
+      }
+      await p.waitForFunction(() => Module.lantagAudio.context.state === 'running', null, { timeout: 5e3 });
+    }
+    await ctx.close();
+  }
+});
+
+test('a failed download shows what failed and a retry that starts the game', async () => {
+  const cases = [
+    { name: 'the wasm answered 404', faults: ['index.wasm=404', 'index.wasm=404'], file: 'index.wasm' },
+    { name: 'the pack\'s connection reset half-way', faults: ['index.data=reset:1000000'], file: 'index.data' },
+  ];
+  for (const c of cases) {
+    const s = await serveMore(pageDir, { faults: c.faults });
+    const { ctx, p } = await freshPage();
+    await p.goto(`${s.origin}/index.html`);
+    await p.locator('#failed').waitFor({ state: 'visible', timeout: 30e3 });
+    const text = await p.locator('#failed').textContent();
+    assert.match(text, /could not be downloaded/, c.name);
+    assert.ok(text.includes(c.file), `${c.name}: the message does not name ${c.file}: ${text}`);
+    assert.equal(await p.isVisible('#loading'), false, `${c.name}: the progress bar still shows`);
+    await p.locator('#failed').screenshot({ path: path.join(shotsDir, `web_failed_${c.file.replace('.', '_')}.png`) });
+    await p.locator('#failed-retry').click();
+    await waitForFirstFrame(p);
+    assert.equal(await p.isVisible('#failed'), false, c.name);
+    await ctx.close();
+    await s.stop();
+  }
+});
+
+test('an abort after start-up and a full storage are shown on the page, each with a retry', async () => {
+  const { ctx, p } = await freshPage();
+  // The browser's storage refuses the game's item while the test says so.
+  await p.addInitScript((item) => {
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function(key, value) {
+      if (key === item && window.lantagStorageFull) throw new DOMException('the quota is used up', 'QuotaExceededError');
+      return setItem.call(this, key, value);
+    };
+    window.lantagStorageFull = true;
+  }, kStoreItem);
+  await p.goto(`${origin}/index.html?speed=${kSpeed}`);
+  await waitForFirstFrame(p);
+  // Start-up wrote the launch values: refused, and said so.
+  await p.locator('#notice').waitFor({ state: 'visible', timeout: 10e3 });
+  assert.match(await p.locator('#notice-text').textContent(), /could not be saved.*storage refused/);
+  assert.equal(await p.evaluate((item) => localStorage.getItem(item), kStoreItem), null);
+  await p.screenshot({ path: path.join(shotsDir, 'web_storage_full.png') });
+  await p.evaluate(() => { window.lantagStorageFull = false; });
+  await p.locator('#notice-retry').click();
+  await p.locator('#notice').waitFor({ state: 'hidden', timeout: 5e3 });
+  const saved = await p.evaluate((item) => JSON.parse(localStorage.getItem(item)), kStoreItem);
+  assert.equal(saved.LantagTeam1Unlock.v, true);
+
+  // The game aborts while it runs: the page says so over the game, and restarts it.
+  await p.evaluate(() => {
+    try {
+      abort('a test stops the game');
+    } catch (stopped) {
+      // abort throws on after telling the page
+    }
+  });
+  await p.locator('#failed').waitFor({ state: 'visible', timeout: 5e3 });
+  assert.match(await p.locator('#failed-title').textContent(), /The game stopped/);
+  await p.locator('#failed-retry').click();
+  await waitForFirstFrame(p);
+  assert.equal(await p.isVisible('#failed'), false);
+  await ctx.close();
+});
+
+test('the page fills a phone with the game\'s background and, held sideways, asks to turn it', async () => {
+  const { ctx, p, errors } = await freshPage(kPhone);
+  await p.goto(`${origin}/index.html?speed=${kSpeed}`);
+  await waitForFirstFrame(p);
+  await p.waitForFunction(() => window.lantag.gameTime() > 3, null, { timeout: 30e3 });
+  // The bands above and below the canvas are the menus' background picture, not black.
+  const band = await p.evaluate(() => {
+    const style = getComputedStyle(document.body);
+    return { image: style.backgroundImage, colour: style.backgroundColor };
+  });
+  assert.match(band.image, /page-bg\.png/);
+  assert.notEqual(band.colour, 'rgb(0, 0, 0)');
+  const shotUpright = await p.screenshot({ path: path.join(shotsDir, 'web_phone_portrait.png') });
+  const top = await p.evaluate(() => document.getElementById('canvas').getBoundingClientRect().top);
+  assert.ok(top > 100, 'no band above the canvas on a tall phone');
+  assert.ok(shotUpright.length > 0);
+  assert.equal(await p.isVisible('#turn'), false);
+
+  // Sideways: the page asks to turn the phone, and the game waits.
+  await p.setViewportSize(kPhoneSideways.viewport);
+  await p.locator('#turn').waitFor({ state: 'visible', timeout: 5e3 });
+  await p.screenshot({ path: path.join(shotsDir, 'web_phone_landscape.png') });
+  const held = await p.evaluate(() => window.lantag.gameTime());
+  await p.waitForTimeout(1500);
+  assert.equal(await p.evaluate(() => window.lantag.gameTime()), held, 'the game ran while the phone was sideways');
+  await p.setViewportSize(kPhone.viewport);
+  await p.locator('#turn').waitFor({ state: 'hidden', timeout: 5e3 });
+  await p.waitForFunction((t) => window.lantag.gameTime() > t, held, { timeout: 10e3 });
+  assert.deepEqual(errors, []);
+  await ctx.close();
 });

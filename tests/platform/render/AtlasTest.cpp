@@ -4,7 +4,11 @@
 #include "GraphicsFixture.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/PictureFile.h"
+#include "platform/resources/Preloader.h"
 #include "platform/resources/XmlTree.h"
+
+#include <atomic>
+#include <vector>
 
 namespace platform::testing {
 namespace {
@@ -402,6 +406,22 @@ TEST_F(AtlasTest, ReadingAheadGivesTheSameFramesAndSaysNothingUntilAskedFor) {
     // Read ahead and never asked for: goes with the caches.
     writeFile("unused.plist", AtlasFixture::plist("ahead.png"));
     frames->prefetchSpriteFramesWithFile("unused.plist");
+}
+
+TEST(PreloaderTest, AJobRunsOnceWhetherTakenAheadByTheHostOrWhenAsked) {
+    Preloader preloader;
+    std::atomic<int> runs[3] = {};
+    std::vector<Preloader::JobPtr> jobs;
+    for (auto& count : runs) jobs.push_back(preloader.submit([&count] { ++count; }));
+    // A host without threads takes the queue ahead (here the workers may be quicker).
+    while (preloader.runQueuedJob()) {
+    }
+    for (const auto& job : jobs) preloader.finish(job);
+    for (const auto& count : runs) EXPECT_EQ(count.load(), 1);
+    EXPECT_FALSE(preloader.runQueuedJob());
+    // Discarded after it ran: nothing runs again.
+    preloader.discard(jobs.front());
+    EXPECT_EQ(runs[0].load(), 1);
 }
 
 }  // namespace

@@ -68,6 +68,28 @@ TEST_F(FileUtilsTest, FilesBesideAnotherFile) {
     EXPECT_EQ(FileUtils::fullPathFromRelativeFile("x.png", "Team1.plist"), "x.png");
 }
 
+TEST_F(FileUtilsTest, AFileIsReadWholeByteForByte) {
+    std::string bytes = "line\r\nnext";
+    bytes += '\0';
+    bytes += "after a zero \xff";
+    bytes += std::string(100000, 'z');
+    std::ofstream(path("a/binary.bin"), std::ios::binary) << bytes;
+    std::ofstream(path("a/empty.bin"), std::ios::binary);
+    struct Case {
+        const char* file;
+        bool readable;
+        std::string content;
+    };
+    const Case cases[] = {{"a/binary.bin", true, bytes}, {"a/empty.bin", true, ""}, {"a/missing.bin", false, ""}};
+    for (const Case& c : cases) {
+        std::string content = "stale";
+        EXPECT_EQ(FileUtils::readFile(path(c.file), content), c.readable) << c.file;
+        if (c.readable) {
+            EXPECT_EQ(content, c.content) << c.file;
+        }
+    }
+}
+
 /// A package in memory, as a phone's would be: a few of the pack's files, some of them in a
 /// "fonts" folder, and the count of reads of each.
 class MemoryPackage : public FileSource {

@@ -1,0 +1,56 @@
+#include "assets/gen/PageArt.h"
+
+#include "assets/gen/Art.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace lantag::assetgen {
+namespace {
+
+// The game's logo on the menus' background, filling a square: the logo keeps to the middle
+// four fifths, the part of an icon a phone's mask never cuts away.
+Image drawIcon(const Image& background, const Image& logo, int size) {
+    Image icon(size, size);
+    cairo_t* cr = icon.cr();
+    cairo_save(cr);
+    const double cover = std::max(double(size) / background.width(), double(size) / background.height());
+    cairo_scale(cr, cover, cover);
+    cairo_set_source_surface(cr, background.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    const double fit = 0.8 * size / std::max(logo.width(), logo.height());
+    cairo_translate(cr, (size - logo.width() * fit) / 2, (size - logo.height() * fit) / 2);
+    cairo_scale(cr, fit, fit);
+    cairo_set_source_surface(cr, logo.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+    cairo_paint(cr);
+    return icon;
+}
+
+}  // namespace
+
+bool writePageArt(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const Image background = drawPicture("ui_bg.png");
+    const Image logo = drawPicture("game_logo.png");
+    if (background.empty() || logo.empty()) {
+        error = "the menus' background or the game logo cannot be drawn";
+        return false;
+    }
+    for (const PageIcon& icon : pageIcons()) {
+        if (!drawIcon(background, logo, icon.size).writePng(dir + "/" + icon.file)) {
+            error = std::string("cannot write ") + icon.file;
+            return false;
+        }
+    }
+    if (!background.writePng(dir + "/" + kPageBackground)) {
+        error = std::string("cannot write ") + kPageBackground;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace lantag::assetgen

@@ -1,0 +1,28 @@
+// The browser page's own pictures, drawn from the game's art: the app icons at the sizes
+// browsers and phones ask for, and the background shown around the game.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lantag::assetgen {
+
+struct PageIcon {
+    const char* file;
+    int size;  // square, in pixels
+};
+
+// The icons: the favicon's sizes, the home-screen icon of phones that read the page's
+// apple-touch-icon, and the web app manifest's two.
+inline const std::vector<PageIcon>& pageIcons() {
+    static const std::vector<PageIcon> icons = {
+        {"icon-16.png", 16}, {"icon-32.png", 32}, {"icon-180.png", 180}, {"icon-192.png", 192}, {"icon-512.png", 512}};
+    return icons;
+}
+inline constexpr const char* kPageBackground = "page-bg.png";
+
+// Writes the icons and the background into `dir` (the fonts of the calling thread must be
+// set); false with `error` naming what failed.
+bool writePageArt(const std::string& dir, std::string& error);
+
+}  // namespace lantag::assetgen

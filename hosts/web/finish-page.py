@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Finishes the browser page after emscripten made it.
+
+  finish-page.py PAGE_DIR --source HOSTS_WEB_DIR [--art PAGE_ART_DIR]
+
+Copies the page's icons and background (drawn by the asset generator) and its web app
+manifest beside the page, writes the service worker with this build's name (a hash of every
+file it caches) and writes precompressed copies (.gz, and .br where the brotli tool is
+installed) of the files worth compressing. Run again on a changed page, it makes a new build.
+"""
+
+import argparse
+import gzip
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+ART = ['icon-16.png', 'icon-32.png', 'icon-180.png', 'icon-192.png', 'icon-512.png', 'page-bg.png']
+PAGE = ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest']
+COMPRESSED = ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'sw.js']
+
+
+def write_if_changed(path, data):
+    try:
+        with open(path, 'rb') as f:
+            if f.read() == data:
+                return
+    except OSError:
+        pass
+    with open(path, 'wb') as f:
+        f.write(data)
+
+
+def compress(page, name):
+    path = os.path.join(page, name)
+    with open(path, 'rb') as f:
+        data = f.read()
+    write_if_changed(path + '.gz', gzip.compress(data, compresslevel=9, mtime=0))
+    brotli = shutil.which('brotli')
+    if not brotli:
+        if os.path.exists(path + '.br'):
+            os.remove(path + '.br')  # an old copy would no longer match
+        return
+    # The pack's pictures and sounds hardly compress: a quicker quality does as well there.
+    quality = '9' if len(data) > (1 << 20) else '11'
+    subprocess.run([brotli, '--force', '--quality=' + quality, '--output=' + path + '.br', path], check=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('page')
+    parser.add_argument('--source', required=True)
+    parser.add_argument('--art')
+    args = parser.parse_args()
+    page = args.page
+    if args.art:
+        for name in ART:
+            shutil.copyfile(os.path.join(args.art, name), os.path.join(page, name))
+    shutil.copyfile(os.path.join(args.source, 'manifest.webmanifest'), os.path.join(page, 'manifest.webmanifest'))
+
+    cached = [name for name in PAGE + ART if os.path.exists(os.path.join(page, name))]
+    digest = hashlib.sha256()
+    for name in cached:
+        digest.update(name.encode() + b'\0')
+        with open(os.path.join(page, name), 'rb') as f:
+            digest.update(f.read())
+    version = digest.hexdigest()[:16]
+    with open(os.path.join(args.source, 'sw.js'), encoding='utf-8') as f:
+        worker = f.read()
+    worker = worker.replace('@VERSION@', version).replace('@FILES@', json.dumps(cached))
+    write_if_changed(os.path.join(page, 'sw.js'), worker.encode())
+    for name in COMPRESSED:
+        compress(page, name)
+    with open(os.path.join(page, 'version.txt'), 'w') as f:
+        f.write(version + '\n')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
