@@ -101,7 +101,7 @@ protected:
         indices.clear();
         batches = 0;
     }
-    void submitGeometry(Texture*, const std::vector<RenderVertex>& v, const std::vector<int>& i) override {
+    void submitGeometry(Texture*, const std::vector<RenderVertex>& v, const std::vector<int>& i, bool) override {
         const int base = static_cast<int>(vertices.size());
         vertices.insert(vertices.end(), v.begin(), v.end());
         for (int index : i) indices.push_back(base + index);

@@ -10,6 +10,7 @@
 #include "frontend/VersusScene.h"
 #include "shell/Assets.h"
 #include "shell/SceneRegistry.h"
+#include "shell/StoredState.h"
 
 namespace lantag {
 
@@ -32,9 +33,14 @@ void registerFrontendScenes() {
     scenes::add({InfoScene::kClassName, InfoScene::scene, menuPages});
     scenes::add({CreditsScene::kClassName, CreditsScene::scene, menuPages});
     scenes::add({SelectionScene::kClassName, SelectionScene::scene, menuPages});
-    scenes::add({LoadingScene::kClassName, LoadingScene::scene, menuPages});
+    scenes::add({LoadingScene::kClassName, LoadingScene::scene, menuPages,
+                 [](const platform::KeyValueStore&) { LoadingScene::prefetchPictures(); }});
     // After the loading scene led towards a match: its atlases, the menu atlas gone.
-    scenes::add({VersusScene::kClassName, VersusScene::scene, assets::matchAtlasesOfStoredTeams});
+    scenes::add({VersusScene::kClassName, VersusScene::scene, assets::matchAtlasesOfStoredTeams,
+                 [](const platform::KeyValueStore& store) {
+                     VersusScene::prefetchPictures(stored::read(store, keys::kPlayerSelect),
+                                                   stored::read(store, keys::kComputerSelect));
+                 }});
 }
 
 }  // namespace lantag

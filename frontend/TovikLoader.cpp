@@ -42,8 +42,8 @@ std::string mascotFrame(int n) {
 TovikLoader::TovikLoader() : SceneFactory(cues::kNone, stroke::kCyan) {}
 
 void TovikLoader::buildScene() {
-    platform::FrameCache& frames = Director::get().frameCache();
-    for (const char* atlas : kSplashAtlases) frames.addSpriteFramesWithFile(atlas);
+    // The mascot's atlases are read ahead since start-up; their frames are taken when the
+    // mascot comes on, so the first frame waits for none of them.
     MainMenu::prefetchPictures();  // the splash runs for 15 s before the menu needs them
 
     gameLogo_ = platform::Sprite::create(assets::kGameLogo);
@@ -81,12 +81,13 @@ void TovikLoader::buildScene() {
 void TovikLoader::tovikBGMusic() { audio().playBackgroundMusic(kSplashMusic, false); }
 
 void TovikLoader::tovik1() {
+    platform::FrameCache& frames = Director::get().frameCache();
+    for (const char* atlas : kSplashAtlases) frames.addSpriteFramesWithFile(atlas);
     mascot_ = platform::Sprite::createWithSpriteFrameName(mascotFrame(kMascotFirstFrame));
     mascot_->setPosition(480, 240);
     mascot_->setRotation(kTurned);
     addChild(mascot_, 0);
 
-    platform::FrameCache& frames = Director::get().frameCache();
     std::vector<platform::Ref*> animationFrames;
     for (int n = kMascotFirstFrame; n <= kMascotLastFrame; ++n) {
         if (platform::SpriteFrame* frame = frames.spriteFrameByName(mascotFrame(n))) animationFrames.push_back(frame);

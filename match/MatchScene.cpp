@@ -127,6 +127,7 @@ void MatchScene::onEnter() {
     startStanding();
     buildClockPanel();
     showScores();
+    prefetchWhatFollows();
     if (store.getBool(keys::kCTap))
         continueHalf();
     else

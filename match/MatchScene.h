@@ -331,6 +331,8 @@ private:
     void rearmSpawn();
     void finishCount();
     void routeAfterHalf();
+    /// In the second half, reads ahead the pictures of the scene the match leads to.
+    void prefetchWhatFollows();
 
     bool scoreRequested_ = false;  // getScore asked for in this run
     bool scoreTaken_ = false;      // getScore has run

@@ -204,6 +204,13 @@ void MatchScene::reset(Node* /*sender*/) {
     routeAfterHalf();
 }
 
+void MatchScene::prefetchWhatFollows() {
+    KeyValueStore& store = Director::get().store();
+    if (store.getString(keys::kPlayerRole) == firstHalfRole()) return;
+    scenes::readAhead(scenes::kResultScene);
+    if (store.getInt(keys::kGamePlayed) == kLastMatch) scenes::readAhead(scenes::kFinalResultScene);
+}
+
 void MatchScene::routeAfterHalf() {
     KeyValueStore& store = Director::get().store();
     Scene* next = nullptr;

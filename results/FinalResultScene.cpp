@@ -11,6 +11,7 @@
 #include "platform/nodes/Label.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/FrameCache.h"
+#include "platform/resources/TextureCache.h"
 #include "platform/store/KeyValueStore.h"
 #include "shell/Assets.h"
 #include "shell/StoredState.h"
@@ -99,6 +100,7 @@ void FinalResultScene::buildScene() {
     FrameCache& frames = Director::get().frameCache();
     frames.removeSpriteFramesFromFile(kMenuAtlas);
     frames.addSpriteFramesWithFile(kAtlas);
+    scenes::readAhead(scenes::kLoadingScene);  // the way back to the menu passes the loading scene
 
     const int team = stored::read(store(), keys::kPlayerSelect);
     creditMatchCoins();
@@ -138,6 +140,12 @@ void FinalResultScene::buildTrophy() {
     trophy_->runAction(
         Sequence::create({DelayTime::create(kTrophyAtTime), CallFunc::create([this] { sfx1(); }),
                           EaseElasticOut::create(ScaleTo::create(kTrophyGrowSeconds, 1), kElasticPeriod)}));
+}
+
+void FinalResultScene::prefetchPictures(int team) {
+    Director::get().frameCache().prefetchSpriteFramesWithFile(kAtlas);
+    Director::get().textureCache().prefetch(kBackground);
+    if (teams::isTeam(team)) Director::get().textureCache().prefetch(teams::championPicture(team));
 }
 
 void FinalResultScene::buildChampion(int team) {

@@ -22,6 +22,9 @@ namespace lantag {
 class FinalResultScene : public SceneFactory<FinalResultScene, AfterMatchLayer> {
 public:
     static constexpr const char* kClassName = scenes::kFinalResultScene;
+    /// Reads this scene's pictures ahead for `team`'s trophy (the last match does while it
+    /// is played).
+    static void prefetchPictures(int team);
     FinalResultScene();
 
     static constexpr const char* kTapText = "tap to exit";

@@ -13,6 +13,7 @@
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/FrameCache.h"
+#include "platform/resources/TextureCache.h"
 #include "platform/store/KeyValueStore.h"
 #include "shell/Assets.h"
 #include "shell/StoredState.h"
@@ -90,6 +91,11 @@ ResultScene::Outcome ResultScene::outcomeOf(int playerScore, int computerScore) 
 
 int ResultScene::getTeam2(int current, int player) { return teams::nextOpponent(current, player); }
 
+void ResultScene::prefetchPictures() {
+    Director::get().frameCache().prefetchSpriteFramesWithFile(kAtlas);
+    Director::get().textureCache().prefetch(kBackground);
+}
+
 void ResultScene::buildScene() {
     // Only the buttons take input; the back key does nothing here.
     setBackKeyEnabled(false);
@@ -97,6 +103,9 @@ void ResultScene::buildScene() {
     FrameCache& frames = Director::get().frameCache();
     frames.removeSpriteFramesFromFile(kMenuAtlas);
     frames.addSpriteFramesWithFile(kAtlas);
+    // The ways on: through the loading scene, or straight to the versus intro again.
+    scenes::readAhead(scenes::kLoadingScene);
+    scenes::readAhead(scenes::kVersusScene);
     hostbridge::displayAds();
 
     computerScore_ = stored::read(store(), keys::kComputerScore);

@@ -31,6 +31,8 @@ class ResultScene : public SceneFactory<ResultScene, AfterMatchLayer> {
 public:
     static constexpr const char* kClassName = scenes::kResultScene;
     ResultScene();
+    /// Reads this scene's pictures ahead (a match does while it is played).
+    static void prefetchPictures();
 
     enum class Outcome { Draw, Win, Loss };
     /// The outcome for the player, from the two match scores.

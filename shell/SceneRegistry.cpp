@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/director/Director.h"
+
 namespace lantag::scenes {
 
 namespace {
@@ -32,6 +34,11 @@ platform::Scene* make(const std::string& name) {
     const SceneEntry* entry = find(name);
     if (!entry) throw std::logic_error("no scene class \"" + name + "\" is registered (scenes: " + names() + ")");
     return entry->make();
+}
+
+void readAhead(const std::string& name) {
+    const SceneEntry* entry = find(name);
+    if (entry && entry->readAhead) entry->readAhead(platform::Director::get().store());
 }
 
 std::string names() {

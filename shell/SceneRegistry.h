@@ -41,11 +41,16 @@ inline constexpr const char* kFirstScene = kTovikLoader;
 /// them (the teams come from the store).
 using AtlasList = std::vector<std::string> (*)(const platform::KeyValueStore& store);
 
+/// Reads a scene's pictures ahead, for the scenes read from the store (the teams).
+using ReadAhead = void (*)(const platform::KeyValueStore& store);
+
 struct SceneEntry {
     const char* name;
     /// A new scene holding a new layer of the class (the class's static `scene`).
     platform::Scene* (*make)();
     AtlasList atlases;
+    /// Reads ahead what the scene shows first (none: nothing).
+    ReadAhead readAhead = nullptr;
 };
 
 /// Adds a scene class. Registering the same entry again changes nothing; another entry under
@@ -57,6 +62,10 @@ const std::vector<SceneEntry>& all();
 const SceneEntry* find(const std::string& name);
 /// A new scene of the class `name`; std::logic_error when no such class is registered.
 platform::Scene* make(const std::string& name);
+/// Reads ahead the pictures of the scene class `name` on the texture cache's workers, so
+/// that the scene that leads there can let its successor start without waiting; nothing for
+/// a class that reads nothing ahead or is not registered.
+void readAhead(const std::string& name);
 /// The names, comma separated (for messages).
 std::string names();
 

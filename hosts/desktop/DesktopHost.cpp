@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/host/sdl/SdlHostServices.h"
 #include "platform/render/Renderer.h"
+#include "platform/resources/TextureCache.h"
 #include "platform/store/BufferedStore.h"
 #include "shell/SceneRegistry.h"
 
@@ -58,6 +60,15 @@ platform::EngineConfig baseConfig(const Options& options) {
 
 DesktopGame::Content contentOf(const Options& options) {
     return options.demo ? DesktopGame::Content::Demo : DesktopGame::Content::Game;
+}
+
+// When the program started, near enough: before main, with the static objects.
+const std::chrono::steady_clock::time_point kStarted = std::chrono::steady_clock::now();
+
+void reportFirstFrame() {
+    const std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - kStarted;
+    std::printf("first_frame_ms=%.1f\n", since.count());
+    std::fflush(stdout);
 }
 
 long framesFor(double seconds) { return std::lround(seconds / platform::Director::kFrameInterval); }
@@ -258,6 +269,9 @@ int playInWindow(SDL_Window* window, const Options& options, WindowPath path) {
             [&recorder](const std::string&, bool confirmed) { recorder->boxAnswered(confirmed); });
     }
     game.engine().director().random().seed(options.seed);
+    // Pictures read ahead for later scenes wait until the first frame is on screen.
+    platform::Preloader& readAhead = game.engine().textures().preloader();
+    readAhead.hold();
     game.start();
     platform::log::info("lantag: drawing with the " + renderer.backendName() + " renderer");
 
@@ -280,6 +294,7 @@ int playInWindow(SDL_Window* window, const Options& options, WindowPath path) {
     }
     int status = 0;
     bool running = true;
+    bool firstFramePresented = false;
     while (running && !game.isOver()) {
         SDL_Event event;
         while (running && SDL_PollEvent(&event)) running = input.handle(event);
@@ -296,6 +311,11 @@ int playInWindow(SDL_Window* window, const Options& options, WindowPath path) {
             running = false;
         }
         renderer.present();
+        if (!firstFramePresented) {
+            firstFramePresented = true;
+            readAhead.release();
+            if (options.reportFirstFrame) reportFirstFrame();
+        }
         if (game.showPendingBoxes()) {
             // The box blocked the loop: that time is not the game's, and the pointer
             // belonged to the box.

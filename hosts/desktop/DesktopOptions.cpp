@@ -30,6 +30,8 @@ constexpr const char* kUsage =
     "  --reaction S        with --autoplay: its taps on the court land S seconds late (default 0)\n"
     "  --aim-error PX      with --autoplay: they land up to PX design units off (default 0)\n"
     "  --seed N            seed of the game's random source and the bot's (default 1)\n"
+    "  --first-frame       print first_frame_ms=N when the first frame is on screen (N: the\n"
+    "                      milliseconds since the program started)\n"
     "With no display, lantag says so and plays the headless demo: start-up, the splash, the\n"
     "main menu and a tap on Play to the team selection, on the hidden target.\n"
     "Keys: Escape or Backspace is the back key; the mouse is a finger.\n";
@@ -52,6 +54,8 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
             std::fputs(kUsage, stdout);
             exitCode = 0;
             return false;
+        } else if (arg == "--first-frame") {
+            options.reportFirstFrame = true;
         } else if (arg == "--software") {
             options.software = true;
         } else if (arg == "--gl") {

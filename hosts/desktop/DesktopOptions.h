@@ -24,6 +24,7 @@ struct Options {
     std::string shots;       // with autoplay: pictures of the screens it passes go here
     headless::AutoplayHand hand;  // with autoplay: how quick and sure its taps on the court are
     unsigned long long seed = 1;  // the random source's seed (and the bot's)
+    bool reportFirstFrame = false;  // print when the first frame is on screen
 };
 
 /// Reads the command line; false (after printing why, or the help) when the host should not

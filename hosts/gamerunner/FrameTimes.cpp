@@ -14,6 +14,7 @@ double FrameTimes::upperEdge(std::size_t bucket) { return kSmallest * std::pow(k
 
 void FrameTimes::add(double millis) {
     ++buckets_[bucketOf(millis)];
+    for (std::size_t i = 0; i < kBudgets.size(); ++i) overBudgets_[i] += millis > kBudgets[i];
     if (count_ == 0 || millis > max_) {
         max_ = millis;
         slowest_ = count_;

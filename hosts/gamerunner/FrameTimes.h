@@ -19,6 +19,9 @@ public:
     double max() const { return max_; }
     /// The index (from 0, in the order added) of the slowest frame; 0 when none was added.
     uint64_t slowest() const { return slowest_; }
+    /// Frames slower than each of these budgets (milliseconds), counted exactly.
+    static constexpr std::array<double, 2> kBudgets{8.0, 1000.0 / 60.0};
+    const std::array<uint64_t, kBudgets.size()>& overBudgets() const { return overBudgets_; }
 
 private:
     static constexpr double kSmallest = 0.001;  // milliseconds: the first bucket's upper edge
@@ -32,6 +35,7 @@ private:
     uint64_t count_ = 0;
     double max_ = 0;
     uint64_t slowest_ = 0;
+    std::array<uint64_t, kBudgets.size()> overBudgets_{};
 };
 
 }  // namespace lantag::headless

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -237,14 +238,24 @@ void GameRunner::stepOne() {
     inFrame_ = true;
     const uint64_t eventsBefore = log_.added();
     const auto started = std::chrono::steady_clock::now();
+    const double cpuStarted = options_.timeFrames ? processCpuMillis() : 0;
     d.stepFrame();
     if (options_.drawEveryFrame) drawFrame();
     if (options_.timeFrames) {
         const auto took = std::chrono::steady_clock::now() - started;
         noteFrameTime(std::chrono::duration<double, std::milli>(took).count(), eventsBefore);
+        frameCpuTimes_.add(processCpuMillis() - cpuStarted);
     }
     inFrame_ = false;
     ++frame_;
+}
+
+double GameRunner::processCpuMillis() {
+    // Every thread of the process: the workers reading ahead count too. Unlike the wall
+    // clock, it leaves out the time other programs on a shared machine had the core.
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 void GameRunner::noteFrameTime(double millis, uint64_t eventsBefore) {

@@ -197,6 +197,9 @@ public:
     /// Wall-clock milliseconds the frames took (update, and drawing where it drew), when the
     /// options asked for them.
     const FrameTimes& frameTimes() const { return frameTimes_; }
+    /// The processor time the whole process spent on each frame (all its threads), when the
+    /// options asked for frame times.
+    const FrameTimes& frameCpuTimes() const { return frameCpuTimes_; }
     const SlowestFrame& slowestFrame() const { return slowestFrame_; }
 
 private:
@@ -211,6 +214,7 @@ private:
     void watchLog();
     /// Adds a frame's time; the slowest so far keeps what happened since `eventsBefore`.
     void noteFrameTime(double millis, uint64_t eventsBefore);
+    static double processCpuMillis();
 
     RunnerOptions options_;
     EventLog log_;
@@ -226,6 +230,7 @@ private:
     bool touchReachedGame_ = false;       // its beginning went to the game, not a box
     std::map<std::string, uint64_t> entries_;  // scene entries so far, by class name
     FrameTimes frameTimes_;
+    FrameTimes frameCpuTimes_;
     SlowestFrame slowestFrame_;
 };
 

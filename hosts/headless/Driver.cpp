@@ -1,6 +1,7 @@
 #include "hosts/headless/Driver.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -29,8 +30,10 @@ namespace {
 using lantag::StoredType;
 using lantag::typeOfKey;
 
-/// --autoplay stops after this much game time unless --seconds says otherwise.
+/// --autoplay stops after this much game time a tournament unless --seconds says otherwise.
 constexpr double kAutoplaySeconds = 3600;
+/// --tournaments takes at most this many.
+constexpr int kMostTournaments = 1000;
 
 /// A key written with --set.
 struct Setting {
@@ -52,6 +55,8 @@ struct Options {
     std::string scene;
     bool autoplay = false;
     AutoplayHand hand;
+    int tournaments = 1;
+    bool tournamentsGiven = false;
     std::string summary;
     bool help = false;
 };
@@ -158,6 +163,15 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.script = value();
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--tournaments") {
+            const std::string& v = value();
+            uint64_t n = 0;
+            if (!parseUnsigned(v, n) || n < 1 || n > kMostTournaments) {
+                throw BadCommandLine("--tournaments: \"" + v + "\" is not a whole number from 1 to " +
+                                     std::to_string(kMostTournaments));
+            }
+            o.tournaments = static_cast<int>(n);
+            o.tournamentsGiven = true;
         } else if (a == "--summary") {
             o.summary = value();
         } else if (a == "--seconds") {
@@ -191,6 +205,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     if ((o.hand.reaction > 0 || o.hand.aimError > 0) && !o.autoplay) {
         throw BadCommandLine("--reaction and --aim-error: only with --autoplay");
     }
+    if (o.tournamentsGiven && !o.autoplay) throw BadCommandLine("--tournaments: only with --autoplay");
     return o;
 }
 
@@ -238,6 +253,14 @@ void applySettings(const std::vector<Setting>& settings, platform::KeyValueStore
     store.flush();
 }
 
+/// The memory the process holds now (resident), in megabytes; 0 where it cannot be told.
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long size = 0, resident = 0;
+    if (!(statm >> size >> resident)) return 0;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 bool writeStats(std::ostream& out, const GameRunner& runner) {
     const FrameTimes& times = runner.frameTimes();
     json::Value frameMs = json::Value::object();
@@ -257,6 +280,22 @@ bool writeStats(std::ostream& out, const GameRunner& runner) {
     json::Value did = json::Value::array();
     for (const auto& what : slowest.events) did.push(what);
     stats.set("slowest_events", std::move(did));
+    // Frames over the budgets (8 ms, and a frame at 60 Hz), and the memory held at the end.
+    json::Value over = json::Value::object();
+    over.set("8", times.overBudgets()[0]);
+    over.set("16.7", times.overBudgets()[1]);
+    stats.set("frames_over_ms", std::move(over));
+    // The same by the processor time the process spent on each frame, which other programs
+    // on a shared machine do not lengthen.
+    const FrameTimes& cpu = runner.frameCpuTimes();
+    json::Value cpuMs = json::Value::object();
+    cpuMs.set("p50", cpu.percentile(0.50));
+    cpuMs.set("p99", cpu.percentile(0.99));
+    cpuMs.set("max", cpu.max());
+    cpuMs.set("over_8", cpu.overBudgets()[0]);
+    cpuMs.set("over_16.7", cpu.overBudgets()[1]);
+    stats.set("frame_cpu_ms", std::move(cpuMs));
+    if (const double now = residentMegabytes(); now > 0) stats.set("rss_mb", now);
     out << json::write(stats) << '\n';
     out.flush();
     return static_cast<bool>(out);
@@ -289,12 +328,31 @@ bool saysTheGameWasNotSaved(GameRunner& runner, std::ostream& err) {
     return true;
 }
 
-/// --autoplay: the bot plays until the tournament is over, the game ends or time is up.
+/// What --summary holds: the tournament's report, or with several the list of them.
+json::Value summaryOf(const std::vector<AutoplayReport>& reports) {
+    if (reports.size() == 1) return reports.front().toJson();
+    json::Value list = json::Value::array();
+    for (const AutoplayReport& report : reports) list.push(report.toJson());
+    json::Value out = json::Value::object();
+    out.set("tournaments", std::move(list));
+    return out;
+}
+
+/// --autoplay: the bot plays until the tournaments are over, the game ends or time is up.
+/// Each tournament has a bot of its own, the k-th seeded with the seed plus k - 1; pictures
+/// are kept from the first.
 int runAutoplay(const Options& options, GameRunner& runner, std::optional<uint64_t> limit, std::ostream& trace,
                 std::ostream& statsFile, std::ostream& err) {
-    runner.setFrameLimit(limit.value_or(static_cast<uint64_t>(GameRunner::framesFor(kAutoplaySeconds))));
-    AutoplayReport report;
-    const bool finished = autoplayTournament(runner, options.runner.seed, options.shots, report, options.hand);
+    runner.setFrameLimit(
+        limit.value_or(static_cast<uint64_t>(GameRunner::framesFor(kAutoplaySeconds * options.tournaments))));
+    std::vector<AutoplayReport> reports;
+    bool finished = true;
+    for (int t = 0; t < options.tournaments && finished; ++t) {
+        AutoplayReport report;
+        finished = autoplayTournament(runner, options.runner.seed + static_cast<uint64_t>(t),
+                                      t == 0 ? options.shots : std::string(), report, options.hand);
+        reports.push_back(std::move(report));
+    }
     const bool unsaved = saysTheGameWasNotSaved(runner, err);
     json::Value fields = json::Value::object();
     fields.set("reason", finished ? "tournament" : runner.hasEnded() ? "ended" : "seconds");
@@ -306,7 +364,7 @@ int runAutoplay(const Options& options, GameRunner& runner, std::optional<uint64
     }
     if (!options.summary.empty()) {
         std::ofstream out(options.summary, std::ios::binary | std::ios::trunc);
-        out << json::write(report.toJson()) << '\n';
+        out << json::write(summaryOf(reports)) << '\n';
         if (!out) {
             err << "lantag-headless: --summary: cannot write \"" << options.summary << "\"\n";
             return kExitBadCommandLine;
@@ -331,6 +389,7 @@ std::string usage() {
            "  --summary FILE      with --autoplay: what the bot played, as JSON\n"
            "  --reaction S        with --autoplay: the bot's taps on the court land S seconds late (default 0)\n"
            "  --aim-error PX      with --autoplay: they land up to PX design units off (default 0)\n"
+           "  --tournaments N     with --autoplay: N tournaments one after another (default 1)\n"
            "  --seconds S         stop after S seconds of game time (default: at the end of the script)\n"
            "  --trace FILE        where the trace goes (default: standard output)\n"
            "  --shots DIR         folder for the pictures `shot` saves (default: the current folder)\n"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/core/Layer.h"
 #include "platform/core/Scene.h"
@@ -108,6 +109,7 @@ void Director::retire(Scene* scene) {
     }
     scene->cleanup();
     scene->autorelease();  // goes with this frame's drain
+    sceneRetired_ = true;
 }
 
 void Director::discardUnshown(Scene* scene) {
@@ -179,6 +181,7 @@ void Director::stepFrame() {
 void Director::releaseGarbage() {
     ReleasePool::instance().drain();
     actions_.releaseUnreachableTargets();
+    if (std::exchange(sceneRetired_, false) && sceneGoneListener_) sceneGoneListener_();
 }
 
 void Director::pause() { paused_ = true; }

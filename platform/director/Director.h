@@ -96,6 +96,8 @@ public:
     enum class ScenePhase { Enter, Exit };
     using SceneListener = std::function<void(Scene*, ScenePhase)>;
     void setSceneListener(SceneListener listener) { sceneListener_ = std::move(listener); }
+    /// Called at the end of a frame in which a scene left and was let go (its nodes gone).
+    void setSceneGoneListener(std::function<void()> listener) { sceneGoneListener_ = std::move(listener); }
 
     // --- The loop ----------------------------------------------------------------------------
     /// One whole frame of `kFrameInterval` (does nothing but drain the pool while paused).
@@ -199,7 +201,9 @@ private:
     HostServices* host_ = nullptr;
     FrameCache* frames_cache_ = nullptr;
     TextureCache* textures_ = nullptr;
+    bool sceneRetired_ = false;  // a scene went this frame: its pictures may go too
     SceneListener sceneListener_;
+    std::function<void()> sceneGoneListener_;
 };
 
 }  // namespace platform

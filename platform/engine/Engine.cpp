@@ -36,6 +36,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     director_->attach(audio_.get());
     director_->attach(store_.get());
     director_->attach(host_ ? host_.get() : config_.externalHost);
+    // Once a scene has gone, the pictures only it showed go too: the cache keeps what the
+    // running scene shows and what is read ahead for the next one, however long the session.
+    director_->setSceneGoneListener([textures = textures_.get()] { textures->sceneChanged(); });
 }
 
 Engine::~Engine() {

@@ -71,12 +71,16 @@ void Renderer::beginFrame(Color4B clear) {
     const Size out = outputSize();
     scaleX_ = out.width / Director::kDesignSize.width;
     scaleY_ = out.height / Director::kDesignSize.height;
+    outputWidth_ = static_cast<int>(out.width);
+    outputHeight_ = static_cast<int>(out.height);
     current_ = {};
-    batchTexture_ = nullptr;
+    quads_.clear();
+    frameTextures_.clear();
     vertices_.clear();
     indices_.clear();
     tints_.assign(1, Tint{255, Color3B::white()});
     clips_.clear();
+    frameClips_.clear();
     applyClip(nullptr);
     clearOutput(clear);
 }
@@ -84,11 +88,8 @@ void Renderer::beginFrame(Color4B clear) {
 void Renderer::drawNode(Node& root) { visitRoot(root); }
 
 void Renderer::endFrame() {
-    flush();
-    if (!clips_.empty()) {
-        clips_.clear();
-        applyClip(nullptr);
-    }
+    submitFrame();
+    clips_.clear();
     last_ = current_;
     const int64_t now = nowMicros();
     if (lastFrameMicros_ >= 0) {
@@ -124,15 +125,88 @@ Color4B Renderer::modulated(Color4B c) const {
     return {multiply(c.r, t.color.r), multiply(c.g, t.color.g), multiply(c.b, t.color.b), multiply(c.a, t.opacity)};
 }
 
+namespace {
+
+// Within this of a whole pixel, an edge is taken as lying on it.
+constexpr float kOnPixel = 1e-3f;
+
+bool onPixel(float v) { return std::fabs(v - std::round(v)) < kOnPixel; }
+
+// The first pixel column (or row) an edge at `v` may reach, and the one past the last.
+int firstReached(float v) { return onPixel(v) ? static_cast<int>(std::lround(v)) : static_cast<int>(std::floor(v)) - 1; }
+int pastReached(float v) { return onPixel(v) ? static_cast<int>(std::lround(v)) : static_cast<int>(std::ceil(v)) + 1; }
+// The first pixel an edge at `v` surely paints, and the one past the last.
+int firstPainted(float v) { return onPixel(v) ? static_cast<int>(std::lround(v)) : static_cast<int>(std::ceil(v)) + 1; }
+int pastPainted(float v) { return onPixel(v) ? static_cast<int>(std::lround(v)) : static_cast<int>(std::floor(v)) - 1; }
+
+}  // namespace
+
+Renderer::PixelBox Renderer::PixelBox::intersection(const PixelBox& b) const {
+    return {std::max(x0, b.x0), std::max(y0, b.y0), std::min(x1, b.x1), std::min(y1, b.y1)};
+}
+
+Renderer::PixelBox Renderer::clipBox(int clip) const {
+    const PixelBox box{0, 0, outputWidth_, outputHeight_};
+    if (clip < 0) return box;
+    const int* r = frameClips_[static_cast<std::size_t>(clip)].rect;
+    return box.intersection({r[0], r[1], r[0] + r[2], r[1] + r[3]});
+}
+
+bool Renderer::showsOpaque(Texture* texture, const Vec2 texCoords[4], bool wholeTextureOnly) const {
+    double u0 = texCoords[0].x, u1 = u0, v0 = texCoords[0].y, v1 = v0;
+    for (int i = 1; i < 4; ++i) {
+        u0 = std::min(u0, texCoords[i].x);
+        u1 = std::max(u1, texCoords[i].x);
+        v0 = std::min(v0, texCoords[i].y);
+        v1 = std::max(v1, texCoords[i].y);
+    }
+    const int w = texture->width(), h = texture->height();
+    const bool whole = u0 <= 0 && v0 <= 0 && u1 >= 1 && v1 >= 1;
+    if (whole) return texture->isOpaque(0, 0, w, h);
+    if (wholeTextureOnly) return false;
+    // A frame's texels, with one more all round: the backend's rounding of the texture
+    // coordinates may reach that far.
+    return texture->isOpaque(static_cast<int>(std::floor(u0 * w)) - 1, static_cast<int>(std::floor(v0 * h)) - 1,
+                             static_cast<int>(std::ceil(u1 * w)) + 1, static_cast<int>(std::ceil(v1 * h)) + 1);
+}
+
+void Renderer::placeOnOutput(Quad& quad, bool upright) const {
+    const RenderVertex* v = &vertices_[static_cast<std::size_t>(quad.firstVertex)];
+    float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, v[i].x);
+        x1 = std::max(x1, v[i].x);
+        y0 = std::min(y0, v[i].y);
+        y1 = std::max(y1, v[i].y);
+    }
+    // An upright rectangle on the output with the texture upright in it: a plain copy.
+    const bool plainCopy = upright && v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x;
+    const PixelBox clip = clipBox(quad.clip);
+    if (plainCopy) {
+        quad.touched = PixelBox{firstReached(x0), firstReached(y0), pastReached(x1), pastReached(y1)}.intersection(clip);
+    } else {
+        quad.touched = PixelBox{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                                static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1}
+                           .intersection(clip);
+    }
+    // A plain copy of an opaque picture paints every pixel inside its edges; what is drawn as
+    // triangles is not counted on.
+    if (quad.opaque && plainCopy) {
+        quad.covered = PixelBox{firstPainted(x0), firstPainted(y0), pastPainted(x1), pastPainted(y1)}.intersection(clip);
+    }
+}
+
 void Renderer::drawQuad(Texture* texture, const AffineTransform& nodeToWorld, const Vec2 corners[4],
                         const Vec2 texCoords[4], Color4B color) {
     const Color4B c = modulated(color);
     if (c.a == 0 || (!clips_.empty() && clips_.back().empty)) return;
-    if (texture != batchTexture_) {
-        flush();
-        batchTexture_ = texture;
-    }
-    const int base = static_cast<int>(vertices_.size());
+    const Shortcuts allowed = shortcuts();
+    Quad quad{};
+    quad.texture = texture;
+    quad.clip = clips_.empty() ? -1 : clips_.back().frameClip;
+    quad.firstVertex = static_cast<int>(vertices_.size());
+    quad.firstIndex = static_cast<int>(indices_.size());
+    if (texture && (frameTextures_.empty() || frameTextures_.back().get() != texture)) frameTextures_.emplace_back(texture);
     auto addVertex = [&](Vec2 corner, Vec2 uv) {
         RenderVertex v{};
         toOutput(nodeToWorld.apply(corner), v.x, v.y);
@@ -146,16 +220,22 @@ void Renderer::drawQuad(Texture* texture, const AffineTransform& nodeToWorld, co
     };
     for (int i = 0; i < 4; ++i) addVertex(corners[i], texCoords[i]);
     // Corners: 0 bottom-left, 1 bottom-right, 2 top-left, 3 top-right.
-    if (texCoords[0].x == texCoords[2].x) {
-        for (int i : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + i);
+    const bool upright = texCoords[0].x == texCoords[2].x;
+    if (upright) {
+        indices_.insert(indices_.end(), {0, 1, 2, 2, 1, 3});
     } else {
         // The texture runs across the quad (a frame stored turned). SDL's software renderer
         // takes two triangles forming an upright rectangle for a plain copy, which cannot
         // turn the picture; four triangles around the centre keep it from doing so.
         addVertex((corners[0] + corners[3]) * 0.5, (texCoords[0] + texCoords[3]) * 0.5);
-        for (int i : {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4}) indices_.push_back(base + i);
+        indices_.insert(indices_.end(), {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4});
     }
-    ++current_.quads;
+    quad.vertexCount = static_cast<int>(vertices_.size()) - quad.firstVertex;
+    quad.indexCount = static_cast<int>(indices_.size()) - quad.firstIndex;
+
+    quad.opaque = c.a == 255 && (!texture || showsOpaque(texture, texCoords, !allowed.framesSampledInside));
+    placeOnOutput(quad, upright);
+    quads_.push_back(quad);
 }
 
 void Renderer::drawSolidRect(const AffineTransform& nodeToWorld, Rect rect, Color4B color) {
@@ -165,18 +245,90 @@ void Renderer::drawSolidRect(const AffineTransform& nodeToWorld, Rect rect, Colo
     drawQuad(nullptr, nodeToWorld, corners, texCoords, color);
 }
 
-void Renderer::flush() {
-    if (indices_.empty()) return;
-    submitGeometry(batchTexture_, vertices_, indices_);
+// --- Handing the frame to the backend ---------------------------------------------------------
+
+void Renderer::markHiddenQuads(std::vector<bool>& keep) {
+    // From the last quad drawn back to the first: a quad goes when nothing of it is on the
+    // output, or when everything it could touch is painted opaque by one quad drawn after it.
+    constexpr std::size_t kMostCovers = 8;
+    std::vector<PixelBox> covers;
+    for (std::size_t i = quads_.size(); i-- > 0;) {
+        const Quad& q = quads_[i];
+        if (q.touched.isEmpty() ||
+            std::any_of(covers.begin(), covers.end(), [&](const PixelBox& c) { return c.contains(q.touched); })) {
+            keep[i] = false;
+            continue;
+        }
+        if (q.covered.isEmpty()) continue;
+        if (covers.size() < kMostCovers) {
+            covers.push_back(q.covered);
+        } else {
+            // Only the largest covers are kept: they hide the most.
+            auto smallest = std::min_element(covers.begin(), covers.end(),
+                                             [](const PixelBox& a, const PixelBox& b) { return a.area() < b.area(); });
+            if (smallest->area() < q.covered.area()) *smallest = q.covered;
+        }
+    }
+}
+
+void Renderer::submitFrame() {
+    std::vector<bool> keep(quads_.size(), true);
+    const Shortcuts allowed = shortcuts();
+    if (shortcutsOn_) markHiddenQuads(keep);
+    const bool splitOpaque = shortcutsOn_ && allowed.opaqueWithoutBlending;
+    int appliedClip = -1;
+    std::size_t i = 0;
+    while (i < quads_.size()) {
+        if (!keep[i]) {
+            ++current_.culled;
+            ++i;
+            continue;
+        }
+        const Quad& first = quads_[i];
+        const bool opaque = splitOpaque && first.opaque;
+        // The batch: this quad and the next ones kept that draw alike.
+        std::size_t last = i + 1;
+        for (std::size_t j = i + 1; j < quads_.size(); ++j) {
+            if (!keep[j]) continue;
+            const Quad& q = quads_[j];
+            if (q.texture != first.texture || q.clip != first.clip || (splitOpaque && q.opaque) != opaque) break;
+            last = j + 1;
+        }
+        if (first.clip != appliedClip) {
+            applyClip(first.clip < 0 ? nullptr : frameClips_[static_cast<std::size_t>(first.clip)].rect);
+            appliedClip = first.clip;
+        }
+        submitBatch(i, last, keep, opaque);
+        i = last;
+    }
+    if (appliedClip != -1) applyClip(nullptr);
+    quads_.clear();
+    frameTextures_.clear();
+}
+
+void Renderer::submitBatch(std::size_t first, std::size_t last, const std::vector<bool>& keep, bool opaque) {
+    batchVertices_.clear();
+    batchIndices_.clear();
+    for (std::size_t i = first; i < last; ++i) {
+        if (!keep[i]) {
+            ++current_.culled;
+            continue;
+        }
+        const Quad& q = quads_[i];
+        const int base = static_cast<int>(batchVertices_.size());
+        batchVertices_.insert(batchVertices_.end(), vertices_.begin() + q.firstVertex,
+                              vertices_.begin() + q.firstVertex + q.vertexCount);
+        for (int k = 0; k < q.indexCount; ++k) batchIndices_.push_back(base + indices_[static_cast<std::size_t>(q.firstIndex + k)]);
+        ++current_.quads;
+        if (opaque) ++current_.opaque;
+    }
+    submitGeometry(quads_[first].texture, batchVertices_, batchIndices_, opaque);
     ++current_.drawCalls;
-    vertices_.clear();
-    indices_.clear();
 }
 
 // --- Clip and tint -----------------------------------------------------------------------------
 
 void Renderer::pushClip(Rect r) {
-    flush();
     const double h = Director::kDesignSize.height;
     int x0 = static_cast<int>(std::lround(r.minX() * scaleX_));
     int x1 = static_cast<int>(std::lround(r.maxX() * scaleX_));
@@ -189,20 +341,14 @@ void Renderer::pushClip(Rect r) {
         x1 = std::min(x1, outer.rect[0] + outer.rect[2]);
         y1 = std::min(y1, outer.rect[1] + outer.rect[3]);
     }
-    Clip clip{x1 <= x0 || y1 <= y0, {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)}};
+    Clip clip{x1 <= x0 || y1 <= y0, {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)},
+              static_cast<int>(frameClips_.size())};
+    frameClips_.push_back(clip);
     clips_.push_back(clip);
-    if (!clip.empty) applyClip(clip.rect);
 }
 
 void Renderer::popClip() {
-    if (clips_.empty()) return;
-    flush();
-    clips_.pop_back();
-    if (clips_.empty()) {
-        applyClip(nullptr);
-    } else if (!clips_.back().empty) {
-        applyClip(clips_.back().rect);
-    }
+    if (!clips_.empty()) clips_.pop_back();
 }
 
 void Renderer::pushTint(uint8_t opacity, Color3B color) {
@@ -224,9 +370,9 @@ void Renderer::drawScreenCover(Color3B color, double alpha) {
 }
 
 void Renderer::drawStatsOverlay() {
-    // Frames per second and the batches of the frame so far, as blocky digits at the bottom left.
+    // Frames per second and the batches of the last frame, as blocky digits at the bottom left.
     const int fps = smoothedFrameSeconds_ > 0 ? static_cast<int>(std::lround(1.0 / smoothedFrameSeconds_)) : 0;
-    const std::string text = std::to_string(std::min(fps, 999)) + " " + std::to_string(current_.drawCalls);
+    const std::string text = std::to_string(std::min(fps, 999)) + " " + std::to_string(last_.drawCalls);
     constexpr double kCell = 2, kDigitWidth = 4 * kCell;
     const AffineTransform id = AffineTransform::identity();
     drawSolidRect(id, {0, 0, kDigitWidth * static_cast<double>(text.size()) + kCell, 7 * kCell}, {0, 0, 0, 160});

@@ -1,8 +1,11 @@
 #pragma once
 // Drawing the scene graph. A renderer draws the director's running scene (both scenes during
 // a transition) in design coordinates (320 x 480, y up), fitted exactly to its output, with
-// full affine transforms and with opacity and tint carried by vertex colours. Quads that use
-// the same texture one after another go out in one batch.
+// full affine transforms and with opacity and tint carried by vertex colours. A frame's quads
+// are gathered and handed to the backend when the frame ends: what lies wholly outside the
+// output or its clip, or wholly under an opaque quad drawn later, is left out, and quads that
+// use the same texture one after another go out in one batch (opaque ones apart, for a backend
+// that draws them without blending). What is left out could not have changed a pixel.
 //
 // The host's loop:
 //     renderer->drawFrame();          // the whole frame into the back buffer
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "platform/core/Geometry.h"
+#include "platform/core/Ref.h"
 
 namespace platform {
 
@@ -65,10 +69,15 @@ public:
 
     struct FrameStats {
         int drawCalls = 0;  // batches handed to the backend
-        int quads = 0;
+        int quads = 0;      // quads handed to the backend
+        int culled = 0;     // quads left out: outside the output or its clip, or covered
+        int opaque = 0;     // quads drawn without blending
     };
     /// Figures of the last frame ended.
     FrameStats lastFrameStats() const { return last_; }
+    /// Whether quads that cannot show are left out and opaque ones drawn without blending
+    /// (on by default; off draws every quad blended, for comparing the two).
+    void setShortcuts(bool on) { shortcutsOn_ = on; }
 
     // --- The nodes' side ---------------------------------------------------------------------
     /// A textured quad: `corners` bottom-left, bottom-right, top-left, top-right in the node's
@@ -91,9 +100,21 @@ protected:
     Renderer();
     /// Fills the whole output with a colour.
     virtual void clearOutput(Color4B color) = 0;
-    /// Draws indexed triangles with one texture (null: untextured).
+    /// Draws indexed triangles with one texture (null: untextured). `opaque`: every pixel they
+    /// draw is fully opaque, so blending may be skipped (only asked of a backend whose
+    /// `shortcuts()` say it draws opaque batches plainly).
     virtual void submitGeometry(Texture* texture, const std::vector<RenderVertex>& vertices,
-                                const std::vector<int>& indices) = 0;
+                                const std::vector<int>& indices, bool opaque) = 0;
+    /// What the backend draws exactly enough for the frame to leave out quads and blending.
+    struct Shortcuts {
+        /// An atlas frame is sampled only inside its own rectangle (no filtering across its
+        /// edge), so an opaque frame hides what lies under it; otherwise only whole opaque
+        /// pictures and colours do.
+        bool framesSampledInside = false;
+        /// Opaque batches are drawn without blending (the same pixels, much faster).
+        bool opaqueWithoutBlending = false;
+    };
+    virtual Shortcuts shortcuts() const { return {}; }
     /// Limits drawing to a rectangle of output pixels (x, y from the top-left, w, h), or lifts
     /// the limit for null.
     virtual void applyClip(const int* pixelRect) = 0;
@@ -107,21 +128,51 @@ private:
     };
     struct Clip {
         bool empty;
-        int rect[4];
+        int rect[4];   // x, y from the top-left, w, h in output pixels
+        int frameClip;  // its index in frameClips_
     };
-    void flush();
+    /// Output pixels, half open: [x0, x1) x [y0, y1).
+    struct PixelBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
+        bool contains(const PixelBox& b) const { return b.x0 >= x0 && b.y0 >= y0 && b.x1 <= x1 && b.y1 <= y1; }
+        PixelBox intersection(const PixelBox& b) const;
+        long long area() const { return isEmpty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+    };
+    /// One quad of the frame, until the frame ends.
+    struct Quad {
+        Texture* texture;
+        int clip;  // index in frameClips_, -1 for none
+        int firstVertex, vertexCount, firstIndex, indexCount;
+        PixelBox touched;  // every pixel it may change
+        PixelBox covered;  // pixels it surely paints opaque (empty when none)
+        bool opaque;
+    };
+    void submitFrame();
+    void markHiddenQuads(std::vector<bool>& keep);
+    void submitBatch(std::size_t first, std::size_t last, const std::vector<bool>& keep, bool opaque);
+    PixelBox clipBox(int clip) const;
+    /// The pixels a quad just recorded may touch, and those it surely paints.
+    void placeOnOutput(Quad& quad, bool upright) const;
+    bool showsOpaque(Texture* texture, const Vec2 texCoords[4], bool wholeTextureOnly) const;
     void visitRoot(Node& root);
     void drawScreenCover(Color3B color, double alpha);
     void drawStatsOverlay();
     Color4B modulated(Color4B color) const;
     void toOutput(Vec2 world, float& x, float& y) const;
 
-    Texture* batchTexture_ = nullptr;
+    std::vector<Quad> quads_;
+    std::vector<RefPtr<Texture>> frameTextures_;  // the frame's textures live until it is drawn
     std::vector<RenderVertex> vertices_;
-    std::vector<int> indices_;
+    std::vector<int> indices_;  // each quad's from its first vertex
+    std::vector<RenderVertex> batchVertices_;
+    std::vector<int> batchIndices_;
     std::vector<Tint> tints_;
-    std::vector<Clip> clips_;
+    std::vector<Clip> clips_;       // the clips in force, innermost last
+    std::vector<Clip> frameClips_;  // every clip of the frame
+    bool shortcutsOn_ = true;
     double scaleX_ = 1, scaleY_ = 1;
+    int outputWidth_ = 0, outputHeight_ = 0;
     FrameStats current_, last_;
     double smoothedFrameSeconds_ = 0;
     int64_t lastFrameMicros_ = -1;

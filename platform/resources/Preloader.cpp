@@ -4,6 +4,9 @@
 
 #if defined(__linux__)
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 namespace platform {
@@ -101,6 +104,19 @@ void Preloader::discard(const JobPtr& job) {
     finished_.wait(lock, [&job] { return job->state_ == Job::State::Done; });
 }
 
+void Preloader::hold() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_ = true;
+}
+
+void Preloader::release() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_ = false;
+    }
+    wake_.notify_all();
+}
+
 bool Preloader::runQueuedJob() {
     std::unique_lock<std::mutex> lock(mutex_);
     if (queue_.empty()) return false;
@@ -117,9 +133,15 @@ bool Preloader::runQueuedJob() {
 }
 
 void Preloader::workLoop() {
+#if defined(__linux__)
+    // A little below the game's thread: on a shared core a frame is not pushed aside by work
+    // done ahead (the game waiting for a job leaves the core to the worker anyway).
+    constexpr int kWorkerNice = 5;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
+#endif
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        wake_.wait(lock, [this] { return stopping_ || (!held_ && !queue_.empty()); });
         if (stopping_) return;
         JobPtr job = queue_.front();
         claim(*job);

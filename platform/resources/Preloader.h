@@ -34,6 +34,10 @@ public:
     /// Returns once `job` will never run again: a queued one is dropped unrun, one under way
     /// is waited for.
     void discard(const JobPtr& job);
+    /// While held, the workers start no job (one taken by the main thread still runs there):
+    /// a host holds them while it makes its first frame, which needs only what it takes.
+    void hold();
+    void release();
     /// Runs the oldest queued job here and now; false when none was waiting. Where there are no
     /// threads the host calls it between frames, so that work ahead is still done ahead.
     bool runQueuedJob();
@@ -48,6 +52,7 @@ private:
     std::condition_variable finished_;  // the main thread: a job finished
     std::deque<JobPtr> queue_;
     bool stopping_ = false;
+    bool held_ = false;
     std::vector<std::thread> workers_;
 };
 

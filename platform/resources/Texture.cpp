@@ -1,5 +1,6 @@
 #include "platform/resources/Texture.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 
@@ -70,6 +71,30 @@ Color4B Texture::pixelAt(int x, int y) const {
             static_cast<uint8_t>(p >> 24)};
 }
 
+bool Texture::isOpaque(int x0, int y0, int x1, int y1) const {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_);
+    y1 = std::min(y1, height_);
+    for (const OpaqueAnswer& a : opaqueAnswers_) {
+        if (a.x0 == x0 && a.y0 == y0 && a.x1 == x1 && a.y1 == y1) return a.opaque;
+    }
+    bool opaque = x1 > x0 && y1 > y0 && !pixels_.empty();
+    for (int y = y0; opaque && y < y1; ++y) {
+        const uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+        for (int x = x0; x < x1; ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    // A picture is drawn through a handful of rectangles (its frames): a few answers to keep.
+    constexpr std::size_t kMostAnswers = 256;
+    if (opaqueAnswers_.size() < kMostAnswers) opaqueAnswers_.push_back({x0, y0, x1, y1, opaque});
+    return opaque;
+}
+
 const void* Texture::pixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
 int Texture::pitch() const { return width_ * static_cast<int>(sizeof(uint32_t)); }
 
@@ -78,6 +103,7 @@ bool Texture::reloadFromFile() {
     Picture fresh;
     if (!decodePictureFile(fullPath_, fresh)) return false;
     dropGpuHandle();
+    opaqueAnswers_.clear();
     pixels_ = std::move(fresh.argb);
     width_ = fresh.width;
     height_ = fresh.height;

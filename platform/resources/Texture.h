@@ -41,6 +41,9 @@ public:
     int pitch() const;
     /// The colour of one pixel (x from the left, y from the top); transparent black outside.
     Color4B pixelAt(int x, int y) const;
+    /// Whether every pixel of the rectangle [x0, x1) x [y0, y1) (cut to the picture) is fully
+    /// opaque. Remembered for the rectangles asked about.
+    bool isOpaque(int x0, int y0, int x1, int y1) const;
     /// Reads the pixels again from the file (nothing for pictures made in memory); false
     /// when the file can no longer be read, in which case the old pixels stay.
     bool reloadFromFile();
@@ -69,7 +72,12 @@ protected:
     friend T* make(A&&...);
 
 private:
+    struct OpaqueAnswer {
+        int x0, y0, x1, y1;
+        bool opaque;
+    };
     std::vector<uint32_t> pixels_;
+    mutable std::vector<OpaqueAnswer> opaqueAnswers_;
     std::string fullPath_;
     int width_ = 0;
     int height_ = 0;

@@ -12,6 +12,7 @@ namespace platform {
 /// A picture decoded on the worker: its pixels until a texture takes them.
 struct TextureCache::Decoded {
     Preloader::JobPtr job;
+    uint64_t askedAt = 0;  // scenes changed when it was asked for
     Picture picture;  // empty when the file could not be decoded
     std::string why;  // what was wrong with it, where the decoder says
 };
@@ -24,8 +25,13 @@ TextureCache::~TextureCache() {
 
 void TextureCache::prefetch(const std::string& file) {
     const std::string fullPath = keyFor(file);
-    if (fullPath.empty() || textures_.count(fullPath) || decoding_.count(fullPath)) return;
+    if (fullPath.empty() || decoding_.count(fullPath)) return;
+    if (textures_.count(fullPath)) {
+        wantedAt_[fullPath] = scenesChanged_;  // kept for the next scene even if this one lets it go
+        return;
+    }
     auto decoded = std::make_shared<Decoded>();
+    decoded->askedAt = scenesChanged_;
     decoded->job = preloader_.submit(
         [decoded, fullPath] { decodePictureFile(fullPath, decoded->picture, &decoded->why); });
     decoding_.emplace(fullPath, std::move(decoded));
@@ -101,6 +107,25 @@ void TextureCache::removeTextureForFile(const std::string& file) { textures_.era
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         it = it->second->referenceCount() == 1 ? textures_.erase(it) : std::next(it);
+    }
+}
+
+void TextureCache::sceneChanged() {
+    ++scenesChanged_;
+    for (auto it = wantedAt_.begin(); it != wantedAt_.end();) {
+        it = stillWanted(it->second) ? std::next(it) : wantedAt_.erase(it);
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        const bool unused = it->second->referenceCount() == 1 && !wantedAt_.count(it->first);
+        it = unused ? textures_.erase(it) : std::next(it);
+    }
+    for (auto it = decoding_.begin(); it != decoding_.end();) {
+        if (stillWanted(it->second->askedAt)) {
+            ++it;
+            continue;
+        }
+        preloader_.discard(it->second->job);
+        it = decoding_.erase(it);
     }
 }
 

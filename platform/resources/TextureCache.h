@@ -44,6 +44,11 @@ public:
     void removeTextureForFile(const std::string& file);
     /// Forgets the textures nothing but the cache holds.
     void removeUnusedTextures();
+    /// After a scene has gone: forgets the textures nothing holds any more, and pictures read
+    /// ahead before the scene that has just gone and still not asked for (they were meant
+    /// for a scene that did not come). What the running scene shows and what was read ahead
+    /// for the next one stay.
+    void sceneChanged();
     void removeAllTextures();
     /// Reads every cached texture again from its file (after the drawing surface was lost).
     void reloadAllTextures();
@@ -63,6 +68,10 @@ private:
     std::map<std::string, RefPtr<Texture>> textures_;  // by full path
     RefPtr<Texture> placeholder_;
     std::map<std::string, std::shared_ptr<Decoded>> decoding_;  // by full path
+    uint64_t scenesChanged_ = 0;
+    std::map<std::string, uint64_t> wantedAt_;  // loaded pictures asked ahead for, by full path
+    /// A picture asked for ahead at `askedAt` is still meant for the running or the next scene.
+    bool stillWanted(uint64_t askedAt) const { return askedAt + 2 > scenesChanged_; }
     Preloader preloader_;  // last: its worker stops before the rest goes
 };
 

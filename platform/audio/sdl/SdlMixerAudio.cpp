@@ -3,7 +3,19 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "platform/core/Log.h"
 
@@ -17,12 +29,33 @@ constexpr int kEffectChannels = 16;
 
 }  // namespace
 
+/// An effect decoded ahead on the sound worker.
+struct PendingEffect {
+    enum class State { Queued, Running, Done };
+    std::string fullPath;
+    State state = State::Queued;
+    Mix_Chunk* chunk = nullptr;
+    std::string error;  // why it could not be decoded
+};
+
 struct SdlMixerAudio::Impl {
     PathResolver resolve;
     bool device = false;
     // A file that failed to load is kept as null, so it is neither retried nor reported again.
     std::map<std::string, Mix_Music*> tracks;
     std::map<std::string, Mix_Chunk*> effects;
+
+    // Preloaded effects are decoded on a worker of low priority, oldest first, so that
+    // start-up and the first frames do not wait for sounds nobody hears yet; playing one
+    // that is not ready decodes it there and then (or waits for the worker to finish it).
+    std::map<std::string, std::shared_ptr<PendingEffect>> pending;  // by file, main thread only
+    std::mutex mutex;
+    std::condition_variable wake, finished;
+    std::deque<std::shared_ptr<PendingEffect>> queue;
+    bool stopping = false;
+    std::thread worker;
+
+    ~Impl() { stopWorker(); }
 
     Mix_Music* track(const std::string& file) {
         const auto known = tracks.find(file);
@@ -37,17 +70,113 @@ struct SdlMixerAudio::Impl {
         return music;
     }
 
+    static void decode(PendingEffect& effect) {
+        effect.chunk = Mix_LoadWAV(effect.fullPath.c_str());
+        if (!effect.chunk) effect.error = Mix_GetError();
+    }
+
+    void decodeAhead(const std::string& file) {
+        if (effects.count(file) || pending.count(file)) return;
+        const std::string full = findSoundFile(resolve, file);
+        if (full.empty()) {
+            effects[file] = nullptr;
+            return;
+        }
+        auto effect = std::make_shared<PendingEffect>();
+        effect->fullPath = full;
+        pending.emplace(file, effect);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            queue.push_back(effect);
+        }
+        if (!worker.joinable()) startWorker();
+        wake.notify_one();
+    }
+
+    /// The decoded effect of a preloaded file: taken from the queue and decoded here when the
+    /// worker has not reached it, waited for when the worker has it in hand.
+    Mix_Chunk* takePending(std::map<std::string, std::shared_ptr<PendingEffect>>::iterator found) {
+        std::shared_ptr<PendingEffect> effect = found->second;
+        pending.erase(found);
+        std::unique_lock<std::mutex> lock(mutex);
+        if (effect->state == PendingEffect::State::Queued) {
+            effect->state = PendingEffect::State::Running;
+            for (auto it = queue.begin(); it != queue.end(); ++it) {
+                if (*it == effect) {
+                    queue.erase(it);
+                    break;
+                }
+            }
+            lock.unlock();
+            decode(*effect);
+            lock.lock();
+            effect->state = PendingEffect::State::Done;
+        }
+        finished.wait(lock, [&] { return effect->state == PendingEffect::State::Done; });
+        return effect->chunk;
+    }
+
     Mix_Chunk* effect(const std::string& file) {
         const auto known = effects.find(file);
         if (known != effects.end()) return known->second;
         Mix_Chunk* chunk = nullptr;
-        const std::string full = findSoundFile(resolve, file);
-        if (!full.empty()) {
+        std::string why;
+        if (auto found = pending.find(file); found != pending.end()) {
+            const std::shared_ptr<PendingEffect> effect = found->second;
+            chunk = takePending(found);
+            why = effect->error;
+        } else if (const std::string full = findSoundFile(resolve, file); !full.empty()) {
             chunk = Mix_LoadWAV(full.c_str());
-            if (!chunk) warnUnplayableSound(file, Mix_GetError());
+            if (!chunk) why = Mix_GetError();
+        } else {
+            effects[file] = nullptr;
+            return nullptr;
         }
+        if (!chunk) warnUnplayableSound(file, why);
         effects[file] = chunk;
         return chunk;
+    }
+
+    void startWorker() {
+        try {
+            worker = std::thread([this] { work(); });
+        } catch (const std::system_error&) {
+            // No thread: every preloaded effect is decoded when it is first played.
+        }
+    }
+
+    void work() {
+#if defined(__linux__)
+        // Below the game's thread: on a shared core the frames come first.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+        std::unique_lock<std::mutex> lock(mutex);
+        while (true) {
+            wake.wait(lock, [this] { return stopping || !queue.empty(); });
+            if (stopping) return;
+            std::shared_ptr<PendingEffect> effect = queue.front();
+            queue.pop_front();
+            effect->state = PendingEffect::State::Running;
+            lock.unlock();
+            decode(*effect);
+            lock.lock();
+            effect->state = PendingEffect::State::Done;
+            finished.notify_all();
+        }
+    }
+
+    void stopWorker() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+            queue.clear();
+        }
+        wake.notify_all();
+        if (worker.joinable()) worker.join();
+        for (auto& [file, effect] : pending) {
+            if (effect->chunk) Mix_FreeChunk(effect->chunk);
+        }
+        pending.clear();
     }
 };
 
@@ -71,6 +200,7 @@ SdlMixerAudio::SdlMixerAudio(PathResolver resolve) : impl_(std::make_unique<Impl
 
 SdlMixerAudio::~SdlMixerAudio() {
     if (!impl_->device) return;
+    impl_->stopWorker();
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     for (auto& [file, music] : impl_->tracks) Mix_FreeMusic(music);
@@ -113,7 +243,7 @@ bool SdlMixerAudio::isBackgroundMusicPlaying() const {
 }
 
 void SdlMixerAudio::preloadEffect(const std::string& file) {
-    if (impl_->device) impl_->effect(file);
+    if (impl_->device) impl_->decodeAhead(file);
 }
 
 void SdlMixerAudio::playEffect(const std::string& file) {

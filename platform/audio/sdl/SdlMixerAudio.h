@@ -1,7 +1,7 @@
 #pragma once
 // The audio backend that plays through SDL_mixer: one music track at a time, effects on a
-// pool of mixing channels. Tracks and effects are decoded once and kept (preloading does the
-// decoding early). A missing or undecodable file is reported once and then played as
+// pool of mixing channels. Tracks and effects are decoded once and kept; a preloaded effect
+// is decoded on a worker of low priority (or when first played, whichever comes first). A missing or undecodable file is reported once and then played as
 // silence; so is a machine without a sound device (the whole backend is then silent).
 // SDL's audio thread only mixes: this backend registers no callbacks into game code.
 // Headless runs and tests set SDL_AUDIODRIVER=dummy.

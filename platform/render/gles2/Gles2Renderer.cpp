@@ -334,7 +334,7 @@ bool Gles2Renderer::isUploaded(const Texture* texture) const {
 }
 
 void Gles2Renderer::submitGeometry(Texture* texture, const std::vector<RenderVertex>& vertices,
-                                   const std::vector<int>& indices) {
+                                   const std::vector<int>& indices, bool /*opaque: blending stays on*/) {
     const GLuint name = texture ? gpuTexture(texture) : gl_->white;
     if (!name) return;
     Command draw;

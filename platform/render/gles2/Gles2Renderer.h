@@ -53,7 +53,7 @@ public:
 protected:
     void clearOutput(Color4B color) override;
     void submitGeometry(Texture* texture, const std::vector<RenderVertex>& vertices,
-                        const std::vector<int>& indices) override;
+                        const std::vector<int>& indices, bool opaque) override;
     void applyClip(const int* pixelRect) override;
     void dropGpuTextures() override;
 

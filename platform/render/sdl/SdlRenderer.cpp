@@ -68,6 +68,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* ownedWindow, SDL_Su
         const int w = info.max_texture_width, h = info.max_texture_height;
         limitPictureSide(w > 0 && h > 0 ? std::min(w, h) : std::max(w, h));
     }
+    // The software renderer copies a frame's own texels only, and an opaque copy without
+    // blending writes what blending would (a source alpha of 255 leaves nothing of the
+    // destination); GL filters across a frame's edge, so there blending stays on.
+    if (backendName() == "software") shortcuts_ = {true, true};
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -142,11 +146,15 @@ SDL_Texture* SdlRenderer::gpuTexture(Texture* texture) {
 }
 
 void SdlRenderer::submitGeometry(Texture* texture, const std::vector<RenderVertex>& vertices,
-                                 const std::vector<int>& indices) {
+                                 const std::vector<int>& indices, bool opaque) {
     SDL_Texture* gpu = nullptr;
+    const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (texture) {
         gpu = gpuTexture(texture);
         if (!gpu) return;
+        SDL_SetTextureBlendMode(gpu, blend);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
     }
     if (SDL_RenderGeometry(renderer_, gpu, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                            static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size())) != 0) {

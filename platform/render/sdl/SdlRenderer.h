@@ -25,7 +25,8 @@ public:
 protected:
     void clearOutput(Color4B color) override;
     void submitGeometry(Texture* texture, const std::vector<RenderVertex>& vertices,
-                        const std::vector<int>& indices) override;
+                        const std::vector<int>& indices, bool opaque) override;
+    Shortcuts shortcuts() const override { return shortcuts_; }
     void applyClip(const int* pixelRect) override;
     void dropGpuTextures() override;
 
@@ -36,6 +37,7 @@ private:
     SDL_Window* ownedWindow_;
     SDL_Surface* ownedSurface_;
     bool quitVideo_;
+    Shortcuts shortcuts_;
 };
 
 }  // namespace platform::sdl

@@ -2,8 +2,13 @@
 // must always hold is checked after every frame of whole tournaments.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -343,6 +348,31 @@ TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
     EXPECT_NE(first.find("\"event\":\"end\",\"reason\":\"seconds\""), std::string::npos);
 }
 
+/// How often `part` occurs in `text`.
+int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+TEST(Autoplay, PlaysSeveralTournamentsInOneRun) {
+    const std::string summary =
+        (std::filesystem::temp_directory_path() / ("lantag-tournaments-" + std::to_string(::getpid()) + ".json")).string();
+    std::istringstream in;
+    std::ostringstream out, err;
+    ASSERT_EQ(runDriver({"--autoplay", "--tournaments", "2", "--summary", summary}, in, out, err), kExitDone) << err.str();
+    std::ifstream file(summary);
+    const std::string json((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(summary);
+    // Each played to its end, the second from its first match again.
+    EXPECT_EQ(json.rfind("{\"tournaments\":[{\"matches\":[{\"match\":1,", 0), 0u) << json;
+    EXPECT_EQ(occurrences(json, "\"finished\":true"), 2) << json;
+    EXPECT_EQ(occurrences(json, "{\"match\":1,"), 2) << json;
+    const std::string trace = out.str();
+    EXPECT_EQ(occurrences(trace, "\"event\":\"end\""), 1);
+    EXPECT_NE(trace.find("\"event\":\"end\",\"reason\":\"tournament\""), std::string::npos);
+}
+
 TEST(Autoplay, TheDriverTakesNoScriptWithTheBot) {
     const struct {
         std::vector<std::string> args;
@@ -354,6 +384,10 @@ TEST(Autoplay, TheDriverTakesNoScriptWithTheBot) {
         {{"--autoplay", "--reaction", "-0.1"}, "--reaction: \"-0.1\" is not a number of seconds from 0 to 5"},
         {{"--autoplay", "--reaction", "6"}, "from 0 to 5"},
         {{"--autoplay", "--aim-error", "wide"}, "--aim-error: \"wide\" is not a number of design units from 0 to 100"},
+        {{"--tournaments", "2"}, "only with --autoplay"},
+        {{"--autoplay", "--tournaments", "0"}, "not a whole number from 1"},
+        {{"--autoplay", "--tournaments", "two"}, "not a whole number from 1"},
+        {{"--autoplay", "--tournaments", "1001"}, "not a whole number from 1"},
     };
     for (const auto& c : cases) {
         std::istringstream in;

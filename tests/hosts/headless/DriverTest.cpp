@@ -291,7 +291,9 @@ TEST(Driver, ShotSavesAPictureOfTheScreenAndStatsAreWritten) {
     const std::string stats = readFile(dir.file("stats.json"));
     EXPECT_TRUE(std::regex_search(stats, std::regex(R"re(^\{"frames":120,"frame_ms":\{"p50":[0-9.]+,"p99":[0-9.]+,)re"
                                                     R"re("max":[0-9.]+\},"slowest_frame":[0-9]+,"peak_rss_mb":[0-9.]+,)re"
-                                                    R"re("slowest_scene":"CreditsScene","slowest_events":\[.*\]\}\n$)re")))
+                                                    R"re("slowest_scene":"CreditsScene","slowest_events":\[.*\],)re"
+                                                    R"re("frames_over_ms":\{"8":0,"16.7":0\},"frame_cpu_ms":\{"p50":[0-9.]+,"p99":[0-9.]+,)re"
+                                                    R"re("max":[0-9.]+,"over_8":0,"over_16.7":0\},"rss_mb":[0-9.]+\}\n$)re")))
         << stats;
 }
 

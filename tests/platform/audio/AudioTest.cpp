@@ -167,3 +167,26 @@ TEST_F(SoundFolder, TheMixerBackendPlaysMissingAndBrokenFilesAsSilenceWithOneWar
     EXPECT_NE(lines[1].find("noise.wav"), std::string::npos);
     EXPECT_NE(lines[2].find("missing-track.mp3"), std::string::npos);
 }
+
+TEST_F(SoundFolder, TheMixerBackendDecodesPreloadedEffectsAheadAndPlaysThemWhenAsked) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (int i = 0; i < 3; ++i) fs::copy_file(dir / "tone.wav", dir / ("tone" + std::to_string(i) + ".wav"));
+    {
+        platform::SdlMixerAudio audio(resolver());
+        ASSERT_TRUE(audio.hasDevice());
+        // Played at once after the preload (the worker may not have begun), twice, and a broken
+        // one: one warning, when it is played, and never twice.
+        for (const char* name : {"tone.wav", "tone0.wav", "tone1.wav", "tone2.wav", "noise.wav"}) audio.preloadEffect(name);
+        EXPECT_TRUE(lines.empty());
+        audio.playEffect("tone2.wav");
+        audio.playEffect("tone.wav");
+        audio.playEffect("tone.wav");
+        audio.playEffect("noise.wav");
+        audio.playEffect("noise.wav");
+        audio.preloadEffect("noise.wav");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("noise.wav"), std::string::npos);
+        // tone0 and tone1 were never played: they go with the backend, decoded or not.
+    }
+    EXPECT_EQ(lines.size(), 1u);
+}

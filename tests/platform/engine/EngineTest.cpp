@@ -18,6 +18,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/host/record/RecordingHost.h"
 #include "platform/nodes/LayerColor.h"
+#include "platform/nodes/Sprite.h"
+#include "platform/render/gles2/PngWriter.h"
+#include "platform/resources/TextureCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/sqlite/SqliteStore.h"
 
@@ -181,4 +184,48 @@ TEST(EngineStorePath, DefaultsToTheUsersDataFolder) {
     EXPECT_EQ(path, (home / "lantag" / "lantag.db").string());
     EXPECT_TRUE(fs::is_directory(home / "lantag"));
     fs::remove_all(home);
+}
+
+TEST_F(EngineFolder, APictureGoesWithTheLastSceneThatShowedIt) {
+    const std::vector<platform::Color4B> pixels(16, platform::Color4B{10, 20, 30, 255});
+    for (const char* name : {"old.png", "kept.png", "ahead.png"}) {
+        ASSERT_TRUE(platform::gles2::writePng((dir / name).string(), pixels, 4, 4));
+    }
+    Engine engine(headless());
+    platform::Director& director = engine.director();
+    platform::TextureCache& textures = engine.textures();
+    auto sceneShowing = [](std::vector<const char*> files) {
+        platform::Scene* scene = platform::Scene::create();
+        for (const char* file : files) scene->addChild(platform::Sprite::create(file));
+        return scene;
+    };
+    director.runWithScene(sceneShowing({"old.png", "kept.png"}));
+    director.stepFrame();
+    ASSERT_NE(textures.textureForFile("old.png"), nullptr);
+    // The next scene shows one of the two; a third picture is read ahead for later.
+    textures.prefetch("ahead.png");
+    director.replaceScene(sceneShowing({"kept.png"}));
+    director.stepFrame();
+    EXPECT_EQ(textures.textureForFile("old.png"), nullptr);
+    EXPECT_NE(textures.textureForFile("kept.png"), nullptr);
+    EXPECT_NE(textures.addImage("ahead.png"), nullptr);
+
+    // During a cross-fade both scenes show; the old one's pictures go when it does.
+    director.replaceScene(sceneShowing({"old.png"}), platform::Transition::crossFade(0.5));
+    director.stepFrame();
+    director.stepFrame();
+    EXPECT_NE(textures.textureForFile("kept.png"), nullptr);
+    for (int i = 0; i < 40; ++i) director.stepFrame();
+    EXPECT_EQ(textures.textureForFile("kept.png"), nullptr);
+    EXPECT_NE(textures.textureForFile("old.png"), nullptr);
+
+    // A picture asked for ahead while it is loaded stays for the next scene, even across one
+    // that does not show it.
+    textures.prefetch("old.png");
+    director.replaceScene(sceneShowing({}));
+    director.stepFrame();
+    EXPECT_NE(textures.textureForFile("old.png"), nullptr);
+    director.replaceScene(sceneShowing({}));
+    director.stepFrame();
+    EXPECT_EQ(textures.textureForFile("old.png"), nullptr);
 }

@@ -132,6 +132,41 @@ TEST_F(RenderTest, ClipRectangleLimitsDrawingAndNests) {
     EXPECT_EQ(at(140, 140), kGreen);
 }
 
+TEST_F(RenderTest, OnlyWhatCannotShowIsLeftOut) {
+    // White squares (8 x 8) under an opaque green square from (50, 50) to (150, 150): inside
+    // it, flush with its left edge, one pixel past that edge, under a half-transparent red
+    // square, outside the screen, and outside a clip.
+    const Vec2 squares[] = {{100, 100}, {54, 100}, {53, 100}, {200, 100}, {-20, 100}};
+    for (Vec2 p : squares) whiteSquare(p);
+    ClippingNode* clip = ClippingNode::create({0, 300, 40, 40});
+    whiteSquare({100, 320}, clip);
+    scene->addChild(clip);
+    LayerColor* cover = LayerColor::create({0, 255, 0, 255}, 100, 100);
+    cover->setPosition(50, 50);
+    scene->addChild(cover);
+    LayerColor* glass = LayerColor::create({255, 0, 0, 128}, 20, 20);
+    glass->setPosition(190, 90);
+    scene->addChild(glass);
+    draw();
+    EXPECT_EQ(renderer->lastFrameStats().culled, 4);  // inside, flush, off the screen, clipped away
+    EXPECT_EQ(at(49.5, 100), kWhite);                  // the square one pixel past the edge
+    EXPECT_EQ(at(50.5, 100), kGreen);
+    EXPECT_GT(at(200, 100).g, 100);                    // white under the red glass
+    EXPECT_GT(at(200, 100).r, 200);
+
+    // On a half pixel the cover's edge pixels are not counted on: the flush square is drawn.
+    cover->setPosition(50.5, 50);
+    draw();
+    EXPECT_EQ(renderer->lastFrameStats().culled, 3);
+
+    // A cover that is not wholly opaque hides nothing.
+    cover->setPosition(50, 50);
+    cover->setOpacity(254);
+    draw();
+    EXPECT_EQ(renderer->lastFrameStats().culled, 2);
+    EXPECT_GT(at(100, 100).r, 0);
+}
+
 TEST_F(RenderTest, SpritesOfOneAtlasGoOutInOneBatch) {
     for (int i = 0; i < 200; ++i) {
         Sprite* sprite = Sprite::createWithSpriteFrameName(i % 2 ? "white.png" : "rotated.png");
