@@ -120,8 +120,14 @@ void Preloader::release() {
 bool Preloader::runQueuedJob() {
     std::unique_lock<std::mutex> lock(mutex_);
     if (queue_.empty()) return false;
+    runOldest(lock);
+    return true;
+}
+
+void Preloader::runOldest(std::unique_lock<std::mutex>& lock) {
     JobPtr job = queue_.front();
     claim(*job);
+    // The work goes once it has run: what it holds must not wait for the job's holders.
     std::function<void()> work = std::move(job->work_);
     lock.unlock();
     work();
@@ -129,7 +135,6 @@ bool Preloader::runQueuedJob() {
     lock.lock();
     job->state_ = Job::State::Done;
     finished_.notify_all();
-    return true;
 }
 
 void Preloader::workLoop() {
@@ -143,16 +148,7 @@ void Preloader::workLoop() {
     while (true) {
         wake_.wait(lock, [this] { return stopping_ || (!held_ && !queue_.empty()); });
         if (stopping_) return;
-        JobPtr job = queue_.front();
-        claim(*job);
-        // The work goes once it has run: what it holds must not wait for the job's holders.
-        std::function<void()> work = std::move(job->work_);
-        lock.unlock();
-        work();
-        work = nullptr;
-        lock.lock();
-        job->state_ = Job::State::Done;
-        finished_.notify_all();
+        runOldest(lock);
     }
 }
 

@@ -44,6 +44,8 @@ public:
 
 private:
     void workLoop();
+    /// Runs the oldest queued job; the lock is held on entry and again on return.
+    void runOldest(std::unique_lock<std::mutex>& lock);
     /// Takes the job for the caller to run; false when someone else has it already.
     bool claim(Job& job);
 
