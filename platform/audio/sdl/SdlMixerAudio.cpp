@@ -51,6 +51,9 @@ struct SdlMixerAudio::Impl {
     std::map<std::string, std::shared_ptr<PendingEffect>> pending;  // by file, main thread only
     std::mutex mutex;
     std::condition_variable wake, finished;
+    // SDL_mixer's loaders set up shared decoder state on first use and are not safe to run on
+    // two threads at once: the worker and the game's thread take turns.
+    std::mutex loading;
     std::deque<std::shared_ptr<PendingEffect>> queue;
     bool stopping = false;
     std::thread worker;
@@ -63,14 +66,18 @@ struct SdlMixerAudio::Impl {
         Mix_Music* music = nullptr;
         const std::string full = findSoundFile(resolve, file);
         if (!full.empty()) {
-            music = Mix_LoadMUS(full.c_str());
+            {
+                std::lock_guard<std::mutex> turn(loading);
+                music = Mix_LoadMUS(full.c_str());
+            }
             if (!music) warnUnplayableSound(file, Mix_GetError());
         }
         tracks[file] = music;
         return music;
     }
 
-    static void decode(PendingEffect& effect) {
+    void decode(PendingEffect& effect) {
+        std::lock_guard<std::mutex> turn(loading);
         effect.chunk = Mix_LoadWAV(effect.fullPath.c_str());
         if (!effect.chunk) effect.error = Mix_GetError();
     }
@@ -126,6 +133,7 @@ struct SdlMixerAudio::Impl {
             chunk = takePending(found);
             why = effect->error;
         } else if (const std::string full = findSoundFile(resolve, file); !full.empty()) {
+            std::lock_guard<std::mutex> turn(loading);
             chunk = Mix_LoadWAV(full.c_str());
             if (!chunk) why = Mix_GetError();
         } else {

@@ -184,7 +184,7 @@ TEST_F(SoundFolder, TheMixerBackendDecodesPreloadedEffectsAheadAndPlaysThemWhenA
         audio.playEffect("noise.wav");
         audio.playEffect("noise.wav");
         audio.preloadEffect("noise.wav");
-        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(lines.size(), 1u) << lines.back();
         EXPECT_NE(lines[0].find("noise.wav"), std::string::npos);
         // tone0 and tone1 were never played: they go with the backend, decoded or not.
     }
