@@ -152,6 +152,7 @@ public:
     FrameCache& frameCache() const;
     TextureCache& textureCache() const;
     bool hasRenderer() const { return renderer_ != nullptr; }
+    bool hasTextureCache() const { return textures_ != nullptr; }
 
     /// The frame-rate overlay (off at start-up).
     void setDisplayStats(bool on) { displayStats_ = on; }

@@ -65,6 +65,15 @@ void Renderer::drawFrame() {
         if (director->isDisplayingStats()) drawStatsOverlay();
     }
     endFrame();
+    if (director && director->hasTextureCache()) prepareOneTexture(director->textureCache());
+}
+
+void Renderer::prepareOneTexture(const TextureCache& cache) {
+    // Pictures loaded for the next scene are copied one a frame while this one runs, rather
+    // than all of them in the next scene's first frame (a copy of a large atlas takes more
+    // than half a millisecond).
+    Texture* next = cache.findTexture([this](const Texture& t) { return !t.gpuHandle(this) && !unprepared_.count(&t); });
+    if (next && !prepareTexture(*next)) unprepared_.insert(next);
 }
 
 void Renderer::beginFrame(Color4B clear) {
@@ -103,6 +112,7 @@ void Renderer::visitRoot(Node& root) { root.visit(*this, AffineTransform::identi
 
 void Renderer::reloadAllTextures() {
     dropGpuTextures();
+    unprepared_.clear();
     if (Director* director = Director::current()) {
         try {
             director->textureCache().reloadAllTextures();

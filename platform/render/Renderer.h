@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ namespace platform {
 
 class Node;
 class Texture;
+class TextureCache;
 
 /// One corner of a triangle, in output pixels (the backend's own vertex layout).
 struct RenderVertex {
@@ -120,8 +122,14 @@ protected:
     virtual void applyClip(const int* pixelRect) = 0;
     /// Frees every GPU copy of a texture this renderer made.
     virtual void dropGpuTextures() = 0;
+    /// Makes the backend's copy of a texture before it is first drawn; false when it has one
+    /// already or cannot make one now (quietly: drawing it says why).
+    virtual bool prepareTexture(Texture&) { return false; }
 
 private:
+    /// Copies one picture of the texture cache that this renderer has not copied yet.
+    void prepareOneTexture(const TextureCache& cache);
+
     struct Tint {
         uint8_t opacity;
         Color3B color;
@@ -170,6 +178,7 @@ private:
     std::vector<Tint> tints_;
     std::vector<Clip> clips_;       // the clips in force, innermost last
     std::vector<Clip> frameClips_;  // every clip of the frame
+    std::set<const Texture*> unprepared_;  // the backend could not copy them ahead: left to drawing
     bool shortcutsOn_ = true;
     double scaleX_ = 1, scaleY_ = 1;
     int outputWidth_ = 0, outputHeight_ = 0;

@@ -129,20 +129,27 @@ void SdlRenderer::clearOutput(Color4B c) {
 
 SDL_Texture* SdlRenderer::gpuTexture(Texture* texture) {
     if (void* handle = texture->gpuHandle(this)) return static_cast<SDL_Texture*>(handle);
+    SDL_Texture* gpu = makeGpuTexture(*texture);
+    if (!gpu) log::warnOnce("gpu:" + texture->fullPath(), std::string("texture cannot be uploaded: ") + SDL_GetError());
+    return gpu;
+}
+
+SDL_Texture* SdlRenderer::makeGpuTexture(Texture& texture) {
     SDL_Texture* gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                         texture->width(), texture->height());
-    if (gpu && SDL_UpdateTexture(gpu, nullptr, texture->pixels(), texture->width() * 4) != 0) {
+                                         texture.width(), texture.height());
+    if (gpu && SDL_UpdateTexture(gpu, nullptr, texture.pixels(), texture.width() * 4) != 0) {
         SDL_DestroyTexture(gpu);
-        gpu = nullptr;
-    }
-    if (!gpu) {
-        log::warnOnce("gpu:" + texture->fullPath(), std::string("texture cannot be uploaded: ") + SDL_GetError());
         return nullptr;
     }
+    if (!gpu) return nullptr;
     SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(gpu, SDL_ScaleModeLinear);
-    texture->setGpuHandle(this, gpu, &destroyGpuTexture);
+    texture.setGpuHandle(this, gpu, &destroyGpuTexture);
     return gpu;
+}
+
+bool SdlRenderer::prepareTexture(Texture& texture) {
+    return !texture.gpuHandle(this) && texture.pixels() && makeGpuTexture(texture);
 }
 
 void SdlRenderer::submitGeometry(Texture* texture, const std::vector<RenderVertex>& vertices,

@@ -29,9 +29,12 @@ protected:
     Shortcuts shortcuts() const override { return shortcuts_; }
     void applyClip(const int* pixelRect) override;
     void dropGpuTextures() override;
+    bool prepareTexture(Texture& texture) override;
 
 private:
     SDL_Texture* gpuTexture(Texture* texture);
+    /// The texture's copy made now; null (and SDL's error set) when it cannot be.
+    SDL_Texture* makeGpuTexture(Texture& texture);
 
     SDL_Renderer* renderer_;
     SDL_Window* ownedWindow_;
