@@ -238,13 +238,13 @@ void GameRunner::stepOne() {
     inFrame_ = true;
     const uint64_t eventsBefore = log_.added();
     const auto started = std::chrono::steady_clock::now();
-    const double cpuStarted = options_.timeFrames ? processCpuMillis() : 0;
+    const double cpuStarted = timesProcessor() ? processCpuMillis() : 0;
     d.stepFrame();
     if (options_.drawEveryFrame) drawFrame();
     if (options_.timeFrames) {
         const auto took = std::chrono::steady_clock::now() - started;
         noteFrameTime(std::chrono::duration<double, std::milli>(took).count(), eventsBefore);
-        frameCpuTimes_.add(processCpuMillis() - cpuStarted);
+        if (timesProcessor()) frameCpuTimes_.add(processCpuMillis() - cpuStarted);
     }
     inFrame_ = false;
     ++frame_;

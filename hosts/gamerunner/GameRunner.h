@@ -47,7 +47,8 @@ struct RunnerOptions {
     bool video = false;
     /// Draw every frame to the offscreen target (not only for screenshots).
     bool drawEveryFrame = false;
-    /// Time every frame on the wall clock (the driver's --stats).
+    /// Time every frame on the wall clock (the driver's --stats), and where it draws every
+    /// frame by the process's processor time too.
     bool timeFrames = false;
 };
 
@@ -198,8 +199,10 @@ public:
     /// options asked for them.
     const FrameTimes& frameTimes() const { return frameTimes_; }
     /// The processor time the whole process spent on each frame (all its threads), when the
-    /// options asked for frame times.
+    /// options asked for frame times and drawing every frame. Reading that clock sums every
+    /// thread's time in the kernel, as long as a whole frame takes when nothing is drawn.
     const FrameTimes& frameCpuTimes() const { return frameCpuTimes_; }
+    bool timesProcessor() const { return options_.timeFrames && options_.drawEveryFrame; }
     const SlowestFrame& slowestFrame() const { return slowestFrame_; }
 
 private:

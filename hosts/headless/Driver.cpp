@@ -286,15 +286,17 @@ bool writeStats(std::ostream& out, const GameRunner& runner) {
     over.set("16.7", times.overBudgets()[1]);
     stats.set("frames_over_ms", std::move(over));
     // The same by the processor time the process spent on each frame, which other programs
-    // on a shared machine do not lengthen.
-    const FrameTimes& cpu = runner.frameCpuTimes();
-    json::Value cpuMs = json::Value::object();
-    cpuMs.set("p50", cpu.percentile(0.50));
-    cpuMs.set("p99", cpu.percentile(0.99));
-    cpuMs.set("max", cpu.max());
-    cpuMs.set("over_8", cpu.overBudgets()[0]);
-    cpuMs.set("over_16.7", cpu.overBudgets()[1]);
-    stats.set("frame_cpu_ms", std::move(cpuMs));
+    // on a shared machine do not lengthen (measured where every frame is drawn).
+    if (runner.timesProcessor()) {
+        const FrameTimes& cpu = runner.frameCpuTimes();
+        json::Value cpuMs = json::Value::object();
+        cpuMs.set("p50", cpu.percentile(0.50));
+        cpuMs.set("p99", cpu.percentile(0.99));
+        cpuMs.set("max", cpu.max());
+        cpuMs.set("over_8", cpu.overBudgets()[0]);
+        cpuMs.set("over_16.7", cpu.overBudgets()[1]);
+        stats.set("frame_cpu_ms", std::move(cpuMs));
+    }
     if (const double now = residentMegabytes(); now > 0) stats.set("rss_mb", now);
     out << json::write(stats) << '\n';
     out.flush();

@@ -16,12 +16,22 @@ FileUtils& FileUtils::get() {
 
 void FileUtils::setSource(std::shared_ptr<const FileSource> source) {
     source_ = source ? std::move(source) : std::make_shared<FolderSource>();
+    forgetFound();
 }
 
-void FileUtils::setSearchPaths(std::vector<std::string> folders) { searchPaths_ = std::move(folders); }
+void FileUtils::setSearchPaths(std::vector<std::string> folders) {
+    searchPaths_ = std::move(folders);
+    forgetFound();
+}
+
+void FileUtils::forgetFound() {
+    std::lock_guard<std::mutex> lock(foundMutex_);
+    found_.clear();
+}
 
 void FileUtils::addSearchPath(const std::string& folder, bool front) {
     if (std::find(searchPaths_.begin(), searchPaths_.end(), folder) != searchPaths_.end()) return;
+    forgetFound();
     if (front) {
         searchPaths_.insert(searchPaths_.begin(), folder);
     } else {
@@ -30,6 +40,19 @@ void FileUtils::addSearchPath(const std::string& folder, bool front) {
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    {
+        std::lock_guard<std::mutex> lock(foundMutex_);
+        if (auto known = found_.find(name); known != found_.end()) return known->second;
+    }
+    std::string full = lookUp(name);
+    if (!full.empty()) {
+        std::lock_guard<std::mutex> lock(foundMutex_);
+        found_.emplace(name, full);
+    }
+    return full;
+}
+
+std::string FileUtils::lookUp(const std::string& name) const {
     if (name.empty()) return "";
     const std::filesystem::path path(name);
     if (path.is_absolute()) return exists(name) ? name : "";

@@ -6,7 +6,9 @@
 // application's package).
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/resources/FileSource.h"
@@ -32,7 +34,9 @@ public:
 
     /// The full path of a named file: an existing absolute path as is, else the first search
     /// folder that holds it, else the name itself when it exists relative to the working
-    /// folder; "" when it is nowhere.
+    /// folder; "" when it is nowhere. A name once found is remembered until the search
+    /// folders or the source change (the pack does not change under a running game, and
+    /// labels ask for their font each time their text changes).
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
     /// `name` taken relative to the folder of `file` (an atlas's texture beside its plist).
@@ -45,9 +49,13 @@ public:
 private:
     FileUtils();
     bool exists(const std::string& path) const { return source_->exists(path); }
+    std::string lookUp(const std::string& name) const;
+    void forgetFound();
 
     std::vector<std::string> searchPaths_;
     std::shared_ptr<const FileSource> source_;
+    mutable std::mutex foundMutex_;  // the workers look files up too
+    mutable std::unordered_map<std::string, std::string> found_;  // full paths, by the name asked
 };
 
 }  // namespace platform

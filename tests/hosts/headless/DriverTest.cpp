@@ -274,8 +274,9 @@ TEST(Driver, AStoreThatCannotBeOpenedIsTracedAndTheRunGoesOnFromTheDefaultsButFa
 
 TEST(Driver, ShotSavesAPictureOfTheScreenAndStatsAreWritten) {
     TempDir dir;
-    const HeadlessRun run = runHeadless({"--scene", "CreditsScene", "--shots", dir.path(), "--stats", dir.file("stats.json")},
-                                "wait 2\nshot credits.png\n");
+    const HeadlessRun run = runHeadless(
+        {"--scene", "CreditsScene", "--draw", "--shots", dir.path(), "--stats", dir.file("stats.json")},
+        "wait 2\nshot credits.png\n");
     ASSERT_EQ(run.status, kExitDone) << run.trace << run.err;
     EXPECT_EQ(run.events("shot").size(), 1u);
     EXPECT_TRUE(run.has(R"("event":"shot","file":"credits.png")"));
@@ -292,9 +293,15 @@ TEST(Driver, ShotSavesAPictureOfTheScreenAndStatsAreWritten) {
     EXPECT_TRUE(std::regex_search(stats, std::regex(R"re(^\{"frames":120,"frame_ms":\{"p50":[0-9.]+,"p99":[0-9.]+,)re"
                                                     R"re("max":[0-9.]+\},"slowest_frame":[0-9]+,"peak_rss_mb":[0-9.]+,)re"
                                                     R"re("slowest_scene":"CreditsScene","slowest_events":\[.*\],)re"
-                                                    R"re("frames_over_ms":\{"8":0,"16.7":0\},"frame_cpu_ms":\{"p50":[0-9.]+,"p99":[0-9.]+,)re"
-                                                    R"re("max":[0-9.]+,"over_8":0,"over_16.7":0\},"rss_mb":[0-9.]+\}\n$)re")))
+                                                    R"re("frames_over_ms":\{"8":[0-9]+,"16.7":[0-9]+\},"frame_cpu_ms":\{"p50":[0-9.]+,"p99":[0-9.]+,)re"
+                                                    R"re("max":[0-9.]+,"over_8":[0-9]+,"over_16.7":[0-9]+\},"rss_mb":[0-9.]+\}\n$)re")))
         << stats;
+    // Without drawing, frames are timed by the wall clock alone.
+    const HeadlessRun undrawn = runHeadless({"--scene", "CreditsScene", "--stats", dir.file("undrawn.json")}, "wait 1\n");
+    ASSERT_EQ(undrawn.status, kExitDone) << undrawn.trace << undrawn.err;
+    const std::string undrawnStats = readFile(dir.file("undrawn.json"));
+    EXPECT_TRUE(std::regex_search(undrawnStats, std::regex(R"re("frames_over_ms":\{"8":0,"16.7":0\},"rss_mb":)re")))
+        << undrawnStats;
 }
 
 }  // namespace
