@@ -257,6 +257,30 @@ TEST_F(RenderTest, LostSurfaceReloadsTexturesFromTheirFiles) {
     EXPECT_EQ(at(100, 100), kGreen);
 }
 
+TEST_F(RenderTest, PicturesLoadedAheadAreCopiedOneAFrameBeforeTheyAreDrawn) {
+    // Two pictures the running scene does not show, loaded for a scene to come.
+    for (const char* name : {"ahead1.png", "ahead2.png"}) AtlasFixture::writePng((folder / name).string());
+    Texture* first = textures->addImage("ahead1.png");
+    Texture* second = textures->addImage("ahead2.png");
+    ASSERT_TRUE(first && second);
+    whiteSquare({100, 100});
+    draw();
+    const std::vector<Color4B> before = pixels;
+    const int copiedAfterOne = (first->gpuHandle(renderer.get()) != nullptr) + (second->gpuHandle(renderer.get()) != nullptr);
+    EXPECT_EQ(copiedAfterOne, 1);  // one a frame, not all at once
+    draw();
+    EXPECT_TRUE(first->gpuHandle(renderer.get()));
+    EXPECT_TRUE(second->gpuHandle(renderer.get()));
+    EXPECT_EQ(pixels, before);  // nothing shows for it
+
+    // A lost surface drops the copies; they are made again the same way.
+    renderer->reloadAllTextures();
+    for (int i = 0; i < 4; ++i) draw();
+    EXPECT_TRUE(first->gpuHandle(renderer.get()));
+    EXPECT_TRUE(second->gpuHandle(renderer.get()));
+    EXPECT_EQ(pixels, before);
+}
+
 TEST_F(RenderTest, FrameRateOverlayShowsWhenAsked) {
     draw();
     EXPECT_EQ(at(3, 5), kBlack);
