@@ -4,6 +4,7 @@
 // not well-formed in those respects.
 #include "platform/resources/XmlTree.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 
@@ -225,6 +226,11 @@ private:
     bool appendCodePoint(const std::string& ref, std::string& text) {
         const bool hex = ref[1] == 'x';  // XML writes hexadecimal references with a small x only
         const char* digits = ref.c_str() + (hex ? 2 : 1);
+        // Digits only: strtoul alone would also take leading blanks, a sign or a "0x".
+        for (const char* d = digits; *d; ++d) {
+            if (!(hex ? std::isxdigit(static_cast<unsigned char>(*d)) : std::isdigit(static_cast<unsigned char>(*d))))
+                return bad("bad character reference");
+        }
         char* end = nullptr;
         const unsigned long cp = std::strtoul(digits, &end, hex ? 16 : 10);
         if (end == digits || *end != '\0' || cp == 0 || cp > 0x10FFFF) return bad("bad character reference");

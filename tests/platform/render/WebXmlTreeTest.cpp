@@ -122,6 +122,10 @@ TEST(WebXmlTree, RefusesWhatIsNotWellFormed) {
         "<plist><![CDATA[open</plist>",      // unclosed CDATA
         "<plist><!-- open </plist>",         // unclosed comment
         "<plist>&#X41;</plist>",             // a hexadecimal reference is written "&#x"
+        "<plist>&#x\t41;</plist>",           // digits only: no blank,
+        "<plist>&# 65;</plist>",
+        "<plist>&#+65;</plist>",             // no sign,
+        "<plist>&#x0x41;</plist>",           // no second "0x"
     };
     for (const char* text : cases) {
         Element root;
