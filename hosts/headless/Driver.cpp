@@ -465,8 +465,14 @@ int runDriver(const std::vector<std::string>& args, std::istream& in, std::ostre
             << "\" is in use by another running game; wait until it ends, or give another file\n";
         return kExitBadCommandLine;
     }
-    // Events go out as they happen; a long run keeps none of them.
-    runner.log().setListener([&trace](const Event& e) { trace << json::write(e.toJson()) << '\n'; });
+    // Events go out as they happen; a long run keeps none of them. On standard output each
+    // line goes out whole at once, so that whoever reads the pipe (or the process's sudden
+    // end) sees every event up to the last, however the output is buffered.
+    const bool lineByLine = options.trace.empty();
+    runner.log().setListener([&trace, lineByLine](const Event& e) {
+        trace << json::write(e.toJson()) << '\n';
+        if (lineByLine) trace.flush();
+    });
     runner.log().setKeeping(false);
 
     if (!scriptIsGood) {
