@@ -65,7 +65,7 @@ void Renderer::drawFrame() {
         if (director->isDisplayingStats()) drawStatsOverlay();
     }
     endFrame();
-    if (director && director->hasTextureCache()) prepareOneTexture(director->textureCache());
+    if (director && director->hasTextureCache() && preparesTexturesAhead()) prepareOneTexture(director->textureCache());
 }
 
 void Renderer::prepareOneTexture(const TextureCache& cache) {

@@ -122,6 +122,9 @@ protected:
     virtual void applyClip(const int* pixelRect) = 0;
     /// Frees every GPU copy of a texture this renderer made.
     virtual void dropGpuTextures() = 0;
+    /// Whether the backend makes its copies of textures ahead of their first draw, one after
+    /// each frame drawn (the browser's host spreads GL ES 2 uploads over frames itself).
+    virtual bool preparesTexturesAhead() const { return false; }
     /// Makes the backend's copy of a texture before it is first drawn; false when it has one
     /// already or cannot make one now (quietly: drawing it says why).
     virtual bool prepareTexture(Texture&) { return false; }

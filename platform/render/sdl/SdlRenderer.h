@@ -29,6 +29,7 @@ protected:
     Shortcuts shortcuts() const override { return shortcuts_; }
     void applyClip(const int* pixelRect) override;
     void dropGpuTextures() override;
+    bool preparesTexturesAhead() const override { return true; }
     bool prepareTexture(Texture& texture) override;
 
 private:
