@@ -18,6 +18,7 @@
 #include "platform/core/Scene.h"
 #include "platform/director/Director.h"
 #include "platform/engine/Engine.h"
+#include "platform/resources/TextureCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/FrameCache.h"
 #include "platform/store/BufferedStore.h"
@@ -129,6 +130,7 @@ GameRunner::GameRunner(RunnerOptions options) : options_(std::move(options)), se
     platform::log::resetWarnings();
     watchLog();
     s.engine = makeEngine(options_, s.storePath, s.noVideoWhy);
+    s.engine->textures().setNeverDraws(options_.neverDraws && !options_.video);
     s.engine->store().setListener([this](const platform::StoreEvent& e) {
         if (e.kind == platform::StoreEvent::Kind::Flush) {
             log_.add("flush");

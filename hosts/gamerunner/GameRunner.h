@@ -47,6 +47,9 @@ struct RunnerOptions {
     bool video = false;
     /// Draw every frame to the offscreen target (not only for screenshots).
     bool drawEveryFrame = false;
+    /// Nothing will draw in this run, not even through a renderer of the caller's: pictures
+    /// keep only their sizes, and each is decoded once (the driver without video).
+    bool neverDraws = false;
     /// Time every frame on the wall clock (the driver's --stats), and where it draws every
     /// frame by the process's processor time too.
     bool timeFrames = false;

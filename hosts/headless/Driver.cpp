@@ -458,6 +458,7 @@ int runDriver(const std::vector<std::string>& args, std::istream& in, std::ostre
                                         [](const Command& c) { return c.kind == Command::Kind::Shot; });
     options.runner.video = options.runner.drawEveryFrame || takesShots || (options.autoplay && !options.shots.empty());
     options.runner.timeFrames = !options.stats.empty();
+    options.runner.neverDraws = !options.runner.video;
 
     GameRunner runner(options.runner);
     if (runner.storeIsHeldElsewhere()) {

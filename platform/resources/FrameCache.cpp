@@ -63,11 +63,13 @@ void FrameCache::prefetchSpriteFramesWithFile(const std::string& plist) {
     const std::string key = atlasKey(plist);
     if (key.empty() || isComplete(key) || readAhead_.count(key)) return;
     auto ahead = std::make_shared<ReadAhead>();
-    ahead->job = textures_.preloader().submit([ahead, key] {
+    ahead->job = textures_.preloader().submit([ahead, key, &textures = textures_] {
         std::string xml;
         ahead->parsed = FileUtils::readFile(key, xml) && atlas::parse(xml, ahead->data, ahead->error);
         if (!ahead->parsed) return;
-        decodePictureFile(FileUtils::fullPathFromRelativeFile(textureNameFor(ahead->data, key), key), ahead->picture);
+        const std::string picture = FileUtils::fullPathFromRelativeFile(textureNameFor(ahead->data, key), key);
+        // (Where nothing draws, a picture loaded once is kept: the texture is found as it is.)
+        if (!textures.keepsForTheRun(picture)) decodePictureFile(picture, ahead->picture);
     });
     readAhead_.emplace(key, std::move(ahead));
 }

@@ -65,7 +65,7 @@ Texture* Texture::createPlaceholder() {
 }
 
 Color4B Texture::pixelAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return {0, 0, 0, 0};
     const uint32_t p = pixels_[static_cast<std::size_t>(y) * width_ + x];
     return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
             static_cast<uint8_t>(p >> 24)};
@@ -108,6 +108,11 @@ bool Texture::reloadFromFile() {
     width_ = fresh.width;
     height_ = fresh.height;
     return true;
+}
+
+void Texture::releasePixels() {
+    std::vector<uint32_t>().swap(pixels_);
+    opaqueAnswers_.clear();
 }
 
 void Texture::setGpuHandle(const void* owner, void* handle, GpuDestroy destroy) {

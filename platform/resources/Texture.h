@@ -47,6 +47,9 @@ public:
     /// Reads the pixels again from the file (nothing for pictures made in memory); false
     /// when the file can no longer be read, in which case the old pixels stay.
     bool reloadFromFile();
+    /// Lets the pixels go, keeping the size (for an engine that never draws): `pixels()` is
+    /// null from now on and every pixel reads transparent.
+    void releasePixels();
 
     // --- For renderers: the GPU copy of one renderer at a time ------------------------------
     using GpuDestroy = void (*)(void* handle);

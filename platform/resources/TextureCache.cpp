@@ -56,8 +56,22 @@ Texture* TextureCache::adopt(const std::string& fullPath, Picture&& picture) {
     auto found = textures_.find(fullPath);
     if (found != textures_.end()) return found->second.get();
     Texture* texture = Texture::createFromPicture(std::move(picture), fullPath);
-    if (texture) textures_.emplace(fullPath, texture);
+    if (texture) keep(fullPath, texture);
     return texture;
+}
+
+void TextureCache::keep(const std::string& fullPath, Texture* texture) {
+    if (neverDraws_) {
+        texture->releasePixels();
+        std::lock_guard<std::mutex> lock(keptMutex_);
+        keptForTheRun_.insert(fullPath);
+    }
+    textures_.emplace(fullPath, texture);
+}
+
+bool TextureCache::keepsForTheRun(const std::string& fullPath) const {
+    std::lock_guard<std::mutex> lock(keptMutex_);
+    return keptForTheRun_.count(fullPath) != 0;
 }
 
 std::string TextureCache::keyFor(const std::string& file) const {
@@ -84,7 +98,7 @@ Texture* TextureCache::addImage(const std::string& file) {
         log::warnOnce(file, "picture file cannot be read: " + file + (why.empty() ? "" : " (" + why + ")"));
         return nullptr;
     }
-    textures_.emplace(fullPath, texture);  // (already there when adopted)
+    if (!textures_.count(fullPath)) keep(fullPath, texture);  // (already there when adopted)
     return texture;
 }
 
@@ -94,6 +108,7 @@ Texture* TextureCache::textureForFile(const std::string& file) const {
 }
 
 void TextureCache::removeTexture(Texture* texture) {
+    if (neverDraws_) return;
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->second.get() == texture) {
             textures_.erase(it);
@@ -102,9 +117,12 @@ void TextureCache::removeTexture(Texture* texture) {
     }
 }
 
-void TextureCache::removeTextureForFile(const std::string& file) { textures_.erase(keyFor(file)); }
+void TextureCache::removeTextureForFile(const std::string& file) {
+    if (!neverDraws_) textures_.erase(keyFor(file));
+}
 
 void TextureCache::removeUnusedTextures() {
+    if (neverDraws_) return;
     for (auto it = textures_.begin(); it != textures_.end();) {
         it = it->second->referenceCount() == 1 ? textures_.erase(it) : std::next(it);
     }
@@ -115,7 +133,7 @@ void TextureCache::sceneChanged() {
     for (auto it = wantedAt_.begin(); it != wantedAt_.end();) {
         it = stillWanted(it->second) ? std::next(it) : wantedAt_.erase(it);
     }
-    for (auto it = textures_.begin(); it != textures_.end();) {
+    for (auto it = textures_.begin(); it != textures_.end() && !neverDraws_;) {
         const bool unused = it->second->referenceCount() == 1 && !wantedAt_.count(it->first);
         it = unused ? textures_.erase(it) : std::next(it);
     }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/core/Ref.h"
@@ -61,6 +63,16 @@ public:
     /// The shared stand-in for a missing picture (a 16 x 16 magenta checker).
     Texture* placeholder();
 
+    /// For an engine with no renderer at all (the headless driver without drawing): a
+    /// picture's pixels go as soon as it has been decoded and checked, since such a run uses
+    /// only its size, and its texture, costing next to nothing then, stays for the whole run
+    /// (scene changes and removals keep it), so that no picture is decoded twice. What the run
+    /// sees is the same either way; off by default.
+    void setNeverDraws(bool never) { neverDraws_ = never; }
+    /// Whether the texture of `fullPath` is kept for the rest of the run (nothing draws, and
+    /// it was loaded): work ahead need not decode it again. Safe on the workers.
+    bool keepsForTheRun(const std::string& fullPath) const;
+
 private:
     struct Decoded;
     std::string keyFor(const std::string& file) const;
@@ -74,6 +86,11 @@ private:
     std::map<std::string, uint64_t> wantedAt_;  // loaded pictures asked ahead for, by full path
     /// A picture asked for ahead at `askedAt` is still meant for the running or the next scene.
     bool stillWanted(uint64_t askedAt) const { return askedAt + 2 > scenesChanged_; }
+    /// Keeps a texture made for `fullPath` (without its pixels when nothing ever draws).
+    void keep(const std::string& fullPath, Texture* texture);
+    bool neverDraws_ = false;
+    mutable std::mutex keptMutex_;
+    std::set<std::string> keptForTheRun_;  // full paths, only while nothing draws
     Preloader preloader_;  // last: its worker stops before the rest goes
 };
 

@@ -272,6 +272,20 @@ TEST(Driver, AStoreThatCannotBeOpenedIsTracedAndTheRunGoesOnFromTheDefaultsButFa
     EXPECT_NE(run.events("store").at(0).find(R"("LantagGamePlayed":1)"), std::string::npos);
 }
 
+TEST(Driver, ARunThatDrawsAndOneThatDoesNotSeeTheSameGame) {
+    // Without drawing, pictures keep only their sizes and none is decoded twice; nothing the
+    // game or the bot sees may change with that.
+    const std::vector<std::string> args = {"--autoplay", "--seed", "2", "--seconds", "30"};
+    const HeadlessRun undrawn = runHeadless(args);
+    std::vector<std::string> drawing = args;
+    drawing.push_back("--draw");
+    const HeadlessRun drawn = runHeadless(drawing);
+    ASSERT_EQ(undrawn.status, kExitDone) << undrawn.err;
+    ASSERT_EQ(drawn.status, kExitDone) << drawn.err;
+    EXPECT_GE(undrawn.events("scene").size(), 8u);  // the splash, the menu, the team selection
+    EXPECT_EQ(undrawn.trace, drawn.trace);
+}
+
 TEST(Driver, ShotSavesAPictureOfTheScreenAndStatsAreWritten) {
     TempDir dir;
     const HeadlessRun run = runHeadless(

@@ -142,6 +142,37 @@ TEST_F(AtlasTest, TexturesAreLoadedOnceAndShared) {
     EXPECT_EQ(a->contentSize(), (Size{64, 16}));
 }
 
+TEST_F(AtlasTest, WhereNothingDrawsAPictureKeepsItsSizeAndIsDecodedOnce) {
+    frames->removeSpriteFramesFromFile("fixture.plist");  // from before the cache knew
+    ASSERT_FALSE(textures->textureForFile("fixture.png"));
+    textures->setNeverDraws(true);
+    writeFile("broken.png", "this is not a picture");
+    AtlasFixture::writePng((folder / "alone.png").string());
+    Texture* alone = textures->addImage("alone.png");
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->size(), (Size{64, 16}));
+    EXPECT_EQ(alone->pixels(), nullptr);
+    EXPECT_FALSE(textures->addImage("broken.png"));  // still checked, and said so
+    EXPECT_EQ(warningsMentioning("broken.png"), 1);
+
+    // An atlas unloaded and read again, ahead or not, across scene changes: the same texture.
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("fixture.plist"));
+    Texture* atlas = frames->spriteFrameByName("white.png")->texture();
+    EXPECT_EQ(atlas->pixels(), nullptr);
+    for (bool ahead : {true, false}) {
+        SCOPED_TRACE(ahead);
+        frames->removeSpriteFramesFromFile("fixture.plist");
+        textures->removeUnusedTextures();
+        textures->sceneChanged();
+        textures->sceneChanged();
+        if (ahead) frames->prefetchSpriteFramesWithFile("fixture.plist");
+        ASSERT_TRUE(frames->addSpriteFramesWithFile("fixture.plist"));
+        EXPECT_EQ(frames->spriteFrameByName("white.png")->texture(), atlas);
+        EXPECT_EQ(textures->textureForFile("alone.png"), alone);
+        EXPECT_EQ(frames->spriteFrameByName("rotated.png")->originalSize(), (Size{8, 4}));
+    }
+}
+
 TEST_F(AtlasTest, UnloadingAnAtlasForgetsItsFramesButSpritesKeepDrawing) {
     Sprite* sprite = place("rotated.png", {100, 100});
     frames->removeSpriteFramesFromFile("fixture.plist");
