@@ -124,7 +124,6 @@ bool WebGame::pageFrame(double nowMs) {
     if (!hidden_) stepDueFrames(nowMs);
     showSaveState();
     draw();
-    uploadAhead();
     workAhead(nowMs);
     return !(director_->hasEnded() || host_->hasEndedApplication());
 }
@@ -164,16 +163,6 @@ void WebGame::takeArrivedPictures(double budgetMs) {
         if (!texture->reloadFromFile()) platform::log::warnOnce(path, "picture file cannot be read: " + path);
     }
     arrived_ = std::move(waiting);
-}
-
-void WebGame::uploadAhead() {
-    if (!renderer_) return;
-    std::size_t budget = kUploadAheadBytes;
-    director_->textureCache().forEachTexture([&](platform::Texture& texture) {
-        if (budget == 0 || renderer_->isUploaded(&texture)) return;
-        const std::size_t sent = renderer_->uploadAhead(&texture, budget);
-        budget = sent >= budget ? 0 : budget - sent;
-    });
 }
 
 void WebGame::start() {

@@ -87,9 +87,6 @@ public:
     bool hasShownFirstFrame() const { return firstFrameShown_; }
     platform::Director& director() { return *director_; }
 
-    /// Bytes of pictures uploaded to the GPU ahead of need after each frame of the page: a
-    /// band small enough that no frame stalls on it.
-    static constexpr std::size_t kUploadAheadBytes = 256 * 1024;
     /// Milliseconds a frame of the page may spend reading pictures the browser has just
     /// decoded into their textures; the rest wait for the next frame.
     static constexpr double kArrivalsMs = 6.0;
@@ -104,7 +101,6 @@ private:
     /// Reads pictures the browser decoded late into their textures, for a while at most
     /// (`budgetMs`; negative: all of them).
     void takeArrivedPictures(double budgetMs);
-    void uploadAhead();
     void workAhead(double frameStartMs);
     /// Shows on the page whether everything flushed is kept, when that changed.
     void showSaveState();

@@ -65,15 +65,19 @@ void Renderer::drawFrame() {
         if (director->isDisplayingStats()) drawStatsOverlay();
     }
     endFrame();
-    if (director && director->hasTextureCache() && preparesTexturesAhead()) prepareOneTexture(director->textureCache());
+    if (director && director->hasTextureCache()) prepareTexturesAhead(director->textureCache());
 }
 
-void Renderer::prepareOneTexture(const TextureCache& cache) {
-    // Pictures loaded for the next scene are copied one a frame while this one runs, rather
-    // than all of them in the next scene's first frame (a copy of a large atlas takes more
-    // than half a millisecond).
-    Texture* next = cache.findTexture([this](const Texture& t) { return !t.gpuHandle(this) && !unprepared_.count(&t); });
-    if (next && !prepareTexture(*next)) unprepared_.insert(next);
+void Renderer::prepareTexturesAhead(const TextureCache& cache) {
+    // Pictures loaded for the next scene are copied a little after each frame while this one
+    // runs, rather than all of them in the next scene's first frame (a copy of a team's atlas
+    // takes more than half a millisecond). One that cannot be copied now is tried again later.
+    std::size_t budget = kPrepareAheadBytes;
+    cache.forEachTexture([&](Texture& texture) {
+        if (budget == 0 || holdsCopyOf(texture)) return;
+        const std::size_t sent = prepareTexture(texture, budget);
+        budget = sent >= budget ? 0 : budget - sent;
+    });
 }
 
 void Renderer::beginFrame(Color4B clear) {
@@ -112,7 +116,6 @@ void Renderer::visitRoot(Node& root) { root.visit(*this, AffineTransform::identi
 
 void Renderer::reloadAllTextures() {
     dropGpuTextures();
-    unprepared_.clear();
     if (Director* director = Director::current()) {
         try {
             director->textureCache().reloadAllTextures();

@@ -18,8 +18,8 @@
 // Nodes draw through the second half of the interface from their `draw`/`visit`.
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -122,16 +122,20 @@ protected:
     virtual void applyClip(const int* pixelRect) = 0;
     /// Frees every GPU copy of a texture this renderer made.
     virtual void dropGpuTextures() = 0;
-    /// Whether the backend makes its copies of textures ahead of their first draw, one after
-    /// each frame drawn (the browser's host spreads GL ES 2 uploads over frames itself).
-    virtual bool preparesTexturesAhead() const { return false; }
-    /// Makes the backend's copy of a texture before it is first drawn; false when it has one
-    /// already or cannot make one now (quietly: drawing it says why).
-    virtual bool prepareTexture(Texture&) { return false; }
+    /// Whether the backend holds a whole copy of the texture. A backend that makes no copies
+    /// ahead of drawing says so of every texture, and nothing is prepared for it.
+    virtual bool holdsCopyOf(const Texture&) const { return true; }
+    /// Copies more of a texture it does not hold whole yet, about `budgetBytes` of it (a
+    /// backend that copies whole pictures copies all of it); returns the bytes copied, 0 when
+    /// it cannot now (quietly: drawing it says why).
+    virtual std::size_t prepareTexture(Texture&, std::size_t /*budgetBytes*/) { return 0; }
 
 private:
-    /// Copies one picture of the texture cache that this renderer has not copied yet.
-    void prepareOneTexture(const TextureCache& cache);
+    /// Bytes of the texture cache's pictures copied ahead of need after each frame drawn:
+    /// little enough that no frame stalls on it.
+    static constexpr std::size_t kPrepareAheadBytes = 256 * 1024;
+    /// Copies up to that much of the pictures of the cache this renderer does not hold yet.
+    void prepareTexturesAhead(const TextureCache& cache);
 
     struct Tint {
         uint8_t opacity;
@@ -181,7 +185,6 @@ private:
     std::vector<Tint> tints_;
     std::vector<Clip> clips_;       // the clips in force, innermost last
     std::vector<Clip> frameClips_;  // every clip of the frame
-    std::set<const Texture*> unprepared_;  // the backend could not copy them ahead: left to drawing
     bool shortcutsOn_ = true;
     double scaleX_ = 1, scaleY_ = 1;
     int outputWidth_ = 0, outputHeight_ = 0;

@@ -153,12 +153,6 @@ void TextureCache::forEachTexture(const std::function<void(Texture&)>& visit) co
     for (const auto& [path, texture] : textures_) visit(*texture);
 }
 
-Texture* TextureCache::findTexture(const std::function<bool(const Texture&)>& wanted) const {
-    for (const auto& [path, texture] : textures_)
-        if (wanted(*texture)) return texture.get();
-    return nullptr;
-}
-
 void TextureCache::reloadAllTextures() {
     for (auto& [path, texture] : textures_) {
         if (!texture->reloadFromFile()) log::warnOnce(path, "picture file cannot be read again: " + path);

@@ -57,8 +57,6 @@ public:
     std::size_t count() const { return textures_.size(); }
     /// Calls `visit` with every cached texture, in the order of their paths.
     void forEachTexture(const std::function<void(Texture&)>& visit) const;
-    /// The first cached texture, in the order of their paths, that `wanted` accepts; null: none.
-    Texture* findTexture(const std::function<bool(const Texture&)>& wanted) const;
 
     /// The shared stand-in for a missing picture (a 16 x 16 magenta checker).
     Texture* placeholder();

@@ -8,8 +8,9 @@
 // Every batch is a run of quads: the index buffer is made once per context for the most quads
 // one draw reaches, and the frame's vertices are kept until the frame is finished (`present`,
 // `readPixels`), then go up in one upload and are drawn batch by batch. A picture goes up
-// when it is first drawn, or ahead of that a band of rows at a time (`uploadAhead`), so that a
-// host can spread big pictures over the frames before a scene shows them.
+// when it is first drawn, or ahead of that a band of rows at a time (`uploadAhead`: after each
+// frame drawn, the pictures of the texture cache not up yet go up by a few bands), so that big
+// pictures are spread over the frames before a scene shows them.
 //
 // A phone loses its GL context when the application goes away for a while; every GL name
 // then means nothing. `contextRecreated()` forgets them (never deleting them: in the new
@@ -56,6 +57,10 @@ protected:
                         const std::vector<int>& indices, bool opaque) override;
     void applyClip(const int* pixelRect) override;
     void dropGpuTextures() override;
+    bool holdsCopyOf(const Texture& texture) const override { return isUploaded(&texture); }
+    std::size_t prepareTexture(Texture& texture, std::size_t budgetBytes) override {
+        return uploadAhead(&texture, budgetBytes);
+    }
 
 private:
     struct GlObjects;

@@ -148,8 +148,12 @@ SDL_Texture* SdlRenderer::makeGpuTexture(Texture& texture) {
     return gpu;
 }
 
-bool SdlRenderer::prepareTexture(Texture& texture) {
-    return !texture.gpuHandle(this) && texture.pixels() && makeGpuTexture(texture);
+bool SdlRenderer::holdsCopyOf(const Texture& texture) const { return texture.gpuHandle(this) != nullptr; }
+
+std::size_t SdlRenderer::prepareTexture(Texture& texture, std::size_t) {
+    // SDL copies a texture whole.
+    if (!texture.pixels() || !makeGpuTexture(texture)) return 0;
+    return static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
 }
 
 void SdlRenderer::submitGeometry(Texture* texture, const std::vector<RenderVertex>& vertices,

@@ -29,8 +29,8 @@ protected:
     Shortcuts shortcuts() const override { return shortcuts_; }
     void applyClip(const int* pixelRect) override;
     void dropGpuTextures() override;
-    bool preparesTexturesAhead() const override { return true; }
-    bool prepareTexture(Texture& texture) override;
+    bool holdsCopyOf(const Texture& texture) const override;
+    std::size_t prepareTexture(Texture& texture, std::size_t budgetBytes) override;
 
 private:
     SDL_Texture* gpuTexture(Texture* texture);

@@ -258,8 +258,14 @@ TEST_F(RenderTest, LostSurfaceReloadsTexturesFromTheirFiles) {
 }
 
 TEST_F(RenderTest, PicturesLoadedAheadAreCopiedOneAFrameBeforeTheyAreDrawn) {
-    // Two pictures the running scene does not show, loaded for a scene to come.
-    for (const char* name : {"ahead1.png", "ahead2.png"}) AtlasFixture::writePng((folder / name).string());
+    // Two pictures the running scene does not show, loaded for a scene to come, each larger
+    // than what a frame copies ahead.
+    for (const char* name : {"ahead1.png", "ahead2.png"}) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 512, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, 0xFF00FF00);
+        ASSERT_EQ(IMG_SavePNG(s, (folder / name).string().c_str()), 0);
+        SDL_FreeSurface(s);
+    }
     Texture* first = textures->addImage("ahead1.png");
     Texture* second = textures->addImage("ahead2.png");
     ASSERT_TRUE(first && second);
@@ -267,7 +273,7 @@ TEST_F(RenderTest, PicturesLoadedAheadAreCopiedOneAFrameBeforeTheyAreDrawn) {
     draw();
     const std::vector<Color4B> before = pixels;
     const int copiedAfterOne = (first->gpuHandle(renderer.get()) != nullptr) + (second->gpuHandle(renderer.get()) != nullptr);
-    EXPECT_EQ(copiedAfterOne, 1);  // one a frame, not all at once
+    EXPECT_EQ(copiedAfterOne, 1);  // a little a frame, not all at once
     draw();
     EXPECT_TRUE(first->gpuHandle(renderer.get()));
     EXPECT_TRUE(second->gpuHandle(renderer.get()));
