@@ -1,5 +1,5 @@
 #pragma once
-// The command line of `lantag-headless` (see the README's "Headless driver").
+// The command line of `lantag-headless` (see docs/headless.md).
 
 #include <iosfwd>
 #include <string>
