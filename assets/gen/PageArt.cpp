@@ -41,6 +41,8 @@ Image drawIcon(const Image& background, const Image& logo, const PageIcon& spec)
 
 }  // namespace
 
+std::string desktopIconFile(int size) { return "lantag-" + std::to_string(size) + ".png"; }
+
 bool writePageArt(const std::string& dir, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -53,6 +55,12 @@ bool writePageArt(const std::string& dir, std::string& error) {
     for (const PageIcon& icon : pageIcons()) {
         if (!drawIcon(background, logo, icon).writePng(dir + "/" + icon.file)) {
             error = std::string("cannot write ") + icon.file;
+            return false;
+        }
+    }
+    for (const int size : desktopIconSizes()) {
+        if (!drawIcon(background, logo, size).writePng(dir + "/" + desktopIconFile(size))) {
+            error = "cannot write " + desktopIconFile(size);
             return false;
         }
     }

@@ -28,7 +28,15 @@ inline const std::vector<PageIcon>& pageIcons() {
 inline constexpr double kMaskSafeRadius = 0.4;
 inline constexpr const char* kPageBackground = "page-bg.png";
 
-// Writes the icons and the background into `dir` (the fonts of the calling thread must be
+// The desktop's application icon at the sizes of the icon theme's folders
+// (`hicolor/<size>x<size>/apps/`), written as "lantag-<size>.png" beside the page's icons.
+inline const std::vector<int>& desktopIconSizes() {
+    static const std::vector<int> sizes = {16, 24, 32, 48, 64, 128, 256, 512};
+    return sizes;
+}
+std::string desktopIconFile(int size);
+
+// Writes the page's icons, the desktop's icons and the background into `dir` (the fonts of the calling thread must be
 // set); false with `error` naming what failed.
 bool writePageArt(const std::string& dir, std::string& error);
 
