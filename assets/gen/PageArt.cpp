@@ -59,7 +59,7 @@ bool writePageArt(const std::string& dir, std::string& error) {
         }
     }
     for (const int size : desktopIconSizes()) {
-        if (!drawIcon(background, logo, size).writePng(dir + "/" + desktopIconFile(size))) {
+        if (!drawIcon(background, logo, PageIcon{"", size}).writePng(dir + "/" + desktopIconFile(size))) {
             error = "cannot write " + desktopIconFile(size);
             return false;
         }
