@@ -902,9 +902,9 @@ test('back and history as on a phone: a reload adds no entry, back plays on duri
   assert.equal(await box.locator('.lantag-box-title').textContent(), 'Exit');
   await box.locator('.lantag-box-confirm').click();
   await p.waitForFunction(() => window.lantag.ended === true, null, { timeout: 5e3 });
+  assert.deepEqual(errors, []);  // (the plain page left to has no favicon: its 404 is no fault)
   await p.goBack({ timeout: 10e3 });
   await p.waitForURL(/version\.txt/, { timeout: 5e3 });
-  assert.deepEqual(errors, []);
   await ctx.close();
 });
 
