@@ -46,17 +46,6 @@ def pack_files(pack):
     return sorted(found)
 
 
-def write_if_changed(path, data):
-    try:
-        with open(path, 'rb') as f:
-            if f.read() == data:
-                return
-    except OSError:
-        pass
-    with open(path, 'wb') as f:
-        f.write(data)
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('pack')
@@ -87,7 +76,8 @@ def main():
         files.append([name, len(data)])
         body.append(data)
     header = json.dumps({'files': files, 'menu': len(menu)}, separators=(',', ':')).encode()
-    write_if_changed(os.path.join(args.out, 'rest.data'), MAGIC + struct.pack('<I', len(header)) + header + b''.join(body))
+    with open(os.path.join(args.out, 'rest.data'), 'wb') as f:
+        f.write(MAGIC + struct.pack('<I', len(header)) + header + b''.join(body))
     return 0
 
 
