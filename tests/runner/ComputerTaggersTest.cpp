@@ -111,33 +111,31 @@ TEST_F(ComputerTaggersTest, CrossingLineOneHandsTheGuardToLineTaggerTwoAndCallsT
     EXPECT_LE(std::abs(m->taggers[5]->position().y - 94), 60 + 1e-6);
 }
 
-// One trip out and back, step by step: the line tagger ahead guards (none beyond line 4 on
-// the way out, none back past line 1), the centre tagger stations in zones 1 to 3 and
-// otherwise stays where it was.
+// One trip out and back, step by step: the tagger step follows the roles of each zone
+// (runner::rolesFor, tested on its own) — the line tagger ahead guards, the others patrol,
+// the centre tagger stations in zones 1 to 3 and otherwise stays where it was.
 TEST_F(ComputerTaggersTest, EachZoneHasItsGuardAndItsStationOnTheWayOutAndBack) {
     EXPECT_EQ(court::zoneOf(35), 0);
     EXPECT_EQ(court::zoneOf(153), 1);
     EXPECT_EQ(court::zoneOf(153.01), 2);
     EXPECT_EQ(court::zoneOf(395.01), 4);
-    struct Case {
+    struct Place {
         double y;
         int stage;
-        int guard;  // 0: nobody
-        int station;
-    };
-    const Case cases[] = {
-        {8, 1, 1, 2},   {153, 1, 2, 1}, {200, 1, 3, 2}, {300, 1, 4, 3}, {420, 1, 0, 3},
-        {420, 2, 4, 3}, {300, 2, 3, 3}, {200, 2, 2, 2}, {100, 2, 1, 1}, {20, 3, 0, 1},
     };
     RunnerScene* m = enterAndStart<RunnerScene>();
     m->unscheduleUpdate();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.y << " stage " << c.stage);
-        m->runners[1]->setPosition(100, c.y);
-        m->match().progress[1] = c.stage;
+    int station = m->half().centerZone;
+    for (const Place& p : {Place{8, 1}, {153, 1}, {200, 1}, {300, 1}, {420, 1}, {420, 2}, {300, 2}, {200, 2},
+                           {100, 2}, {20, 3}}) {
+        SCOPED_TRACE(testing::Message() << p.y << " stage " << p.stage);
+        m->runners[1]->setPosition(100, p.y);
+        m->match().progress[1] = p.stage;
         m->taggerStep();
-        for (int j = 1; j <= 4; ++j) EXPECT_EQ(m->half().patrolling[j], j != c.guard) << "line tagger " << j;
-        EXPECT_EQ(m->half().centerZone, c.station);
+        const runner::Roles roles = runner::rolesFor(court::zoneOf(p.y), p.stage == 1);
+        for (int j = 1; j <= 4; ++j) EXPECT_EQ(m->half().patrolling[j], j != roles.guardLine) << "line tagger " << j;
+        if (roles.station != 0) station = roles.station;
+        EXPECT_EQ(m->half().centerZone, station);
     }
 }
 
