@@ -125,15 +125,16 @@ void MatchScene::getScore() {
 
     panels.title->setString(score.message);
     addStroke(panels.title, popup::kTitleSize, popup::kTitleBox, TextAlignment::Center);
-    auto scoreLine = [this](const std::string& text, Vec2 at) {
+    const popup::ScoreLines& lines = runnersScoreLines();
+    auto scoreLine = [this, &lines](const std::string& text, Vec2 at) {
         Label* label = Label::create(text, popup::kFont, popup::kScoreSize, popup::kScoreBox, TextAlignment::Center);
         label->setPosition(at);
-        label->setColor(popup::kScoreColor);
+        label->setColor(lines.color);
         panels.popup->addChild(label, 1);
         return label;
     };
-    score.halfLabel = scoreLine(format("Score: %d", score.half), popup::kHalfScoreAt);
-    score.totalLabel = scoreLine(format("Total: %d", runnersScore()), popup::kTotalScoreAt);
+    score.halfLabel = scoreLine(format(lines.half, score.half), popup::kHalfScoreAt);
+    score.totalLabel = scoreLine(format(lines.total, runnersScore()), popup::kTotalScoreAt);
 
     slideInPopup(CallFuncN::create([this](Node* sender) { runScore(sender); }));
 }
@@ -157,7 +158,7 @@ void MatchScene::updateScore(double /*dt*/) {
         --score.half;
         int& total = runnersScore();
         total = stored::plus(total, 1);
-        score.totalLabel->setString(format("Total: %d", total));
+        score.totalLabel->setString(format(runnersScoreLines().total, total));
         runnersScoreLabel()->setString(scoreboard::scoreText(total));
     }
     if (score.half <= 0) finishCount();

@@ -101,8 +101,9 @@ TEST_F(ScoringTest, TheCountAddsOnePointEveryTwentiethOfASecondAfterThePanelArri
     EXPECT_EQ(m->score.computer, 25);
     EXPECT_EQ(m->score.computerLabel->getString(), "025");  // the runners' side is the computer's here
     EXPECT_EQ(m->score.playerLabel->getString(), "000");
-    EXPECT_EQ(m->score.totalLabel->getString(), "Total: 25");
-    EXPECT_EQ(m->score.halfLabel->getString(), "Score: 20");  // it keeps what the panel arrived with
+    // The computer's points, named as the clock bar names them.
+    EXPECT_EQ(m->score.totalLabel->getString(), "CPU Total: 25");
+    EXPECT_EQ(m->score.halfLabel->getString(), "CPU Score: 20");  // it keeps what the panel arrived with
     EXPECT_NE(findByText("Tap to Continue..."), nullptr);
 }
 
