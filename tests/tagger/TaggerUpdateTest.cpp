@@ -91,6 +91,24 @@ TEST_F(TaggerUpdateTest, TheFrameTagsTheRunnerInPlayWhereItsBodyStands) {
     }
 }
 
+TEST_F(TaggerUpdateTest, TheEndOfRunPanelNamesTheComputersPointsAsTheClockBarDoes) {
+    TaggerScene* m = startStill();
+    m->match().score.computer = 30;
+    m->taggers[2]->setPosition(116, 153);
+    inPlay(m, 1, {154, 145}, 1);  // tagged at once, 8 below line 2
+    step(2);
+    ASSERT_TRUE(m->match().halfOver);
+    EXPECT_EQ(m->panels.halfLabel->getString().rfind("CPU Score: ", 0), 0u) << m->panels.halfLabel->getString();
+    EXPECT_EQ(m->panels.totalLabel->getString(), "CPU Total: 30");
+    wait(3);  // the count runs on into the computer's total
+    EXPECT_GT(m->match().score.computer, 30);
+    EXPECT_EQ(m->panels.totalLabel->getString(), "CPU Total: " + std::to_string(m->match().score.computer));
+    // In the computer's red, not the cyan of the player's own points.
+    for (const platform::Label* line : {m->panels.halfLabel, m->panels.totalLabel}) {
+        EXPECT_EQ(line->color(), (platform::Color3B{255, 135, 135}));
+    }
+}
+
 TEST_F(TaggerUpdateTest, AStaleStripIsReachedByTheCentreTaggerAt16And24Only) {
     TaggerScene* m = startStill();
     // Runner 2 ran last to (110, 214) and stopped: its strip stays there.
