@@ -2,7 +2,9 @@ package com.tovik.lantag;
 
 import android.app.Activity;
 import android.app.AlertDialog;
+import android.os.Build;
 import android.os.Bundle;
+import android.window.OnBackInvokedDispatcher;
 
 /**
  * The reference host: the activity that holds the game's GL view, and the host class the
@@ -61,6 +63,12 @@ public class Lantag extends Activity {
         view = new LantagView(this);
         setContentView(view);
         audio = new LantagAudio();
+        // From Android 13 on, back comes through the dispatcher (the only way once predictive
+        // back is on: onBackPressed is then never called); before, through onBackPressed.
+        if (Build.VERSION.SDK_INT >= Build.VERSION_CODES.TIRAMISU) {
+            getOnBackInvokedDispatcher().registerOnBackInvokedCallback(OnBackInvokedDispatcher.PRIORITY_DEFAULT,
+                                                                       this::backPressed);
+        }
     }
 
     @Override
@@ -90,6 +98,11 @@ public class Lantag extends Activity {
 
     @Override
     public void onBackPressed() {
+        backPressed();
+    }
+
+    /** The game's own back handling (the exit box, the match's pause): never the system's. */
+    private void backPressed() {
         view.queueEvent(LantagRenderer::nativeBackPressed);
     }
 
@@ -99,10 +112,17 @@ public class Lantag extends Activity {
         void run(Lantag activity);
     }
 
-    /** Runs `work` on the UI thread with the activity on screen (dropped when there is none). */
+    /**
+     * Runs `work` on the UI thread with the activity on screen; dropped when there is none, or
+     * when it has gone by the time the UI thread gets to it (a window of a finished activity
+     * throws, and that would end the process).
+     */
     private static void onUiThread(final UiWork work) {
         final Lantag activity = current;
-        if (activity != null) activity.runOnUiThread(() -> work.run(activity));
+        if (activity == null) return;
+        activity.runOnUiThread(() -> {
+            if (!activity.isFinishing() && !activity.isDestroyed()) work.run(activity);
+        });
     }
 
     private void showBox(String text, final String title) {

@@ -246,8 +246,10 @@ public class HostTest {
         check(refused(() -> LantagRenderer.nativeSetAssets(null, output), IllegalArgumentException.class),
               "no reader is refused");
 
-        // The back key asks whether to leave; the box is shown on the UI thread; the player declines.
-        Activity.onUi(activity::onBackPressed);
+        // The back key (through the back dispatcher from API 33 on) asks whether to leave; the
+        // box is shown on the UI thread; the player declines.
+        Activity.onUi(activity::systemBack);
+        check(!activity.finished, "the back key stays in the game (API " + android.os.Build.VERSION.SDK_INT + ")");
         sleep(0.5);
         AlertDialog box = lastBox();
         check(box != null && box.title.equals("Exit"), "the back key opens the exit box");
@@ -318,14 +320,34 @@ public class HostTest {
         check(!onGl(GameProbe::isPaused), "the game runs again in the foreground");
         check(rms(heard(now() - 1_000_000_000L, now())) > 300, "the match is heard again after the background");
         shot("host_match_after_background_480x800.png");
+        check(GameProbe.exitHandlers() == 1, "one exit handler after two surfaces (" + GameProbe.exitHandlers() + ")");
 
-        // The player confirms "Exit" (the box's button on the UI thread): silent at once, the
-        // game ends on its thread and the activity finishes.
-        Activity.onUi(Lantag::nativeExit);
+        // The player confirms "Exit": silent at once, the game ends on its thread and the
+        // activity finishes. A box the game asks for while the activity is finishing is not
+        // shown (its window would throw on the UI thread). The UI thread is held up meanwhile,
+        // so the box's turn comes after the activity began to finish.
+        java.util.concurrent.CountDownLatch uiHeld = new java.util.concurrent.CountDownLatch(1);
+        Activity.ui.submit(() -> {
+            try {
+                uiHeld.await();
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+            }
+        });
+        Lantag.nativeExit();
         long exitedAt = now();
         check(silent(pullNow()), "after Exit, what the library mixes is silence at once");
-        for (int i = 0; i < 100 && !activity.finished; i++) sleep(0.05);
-        check(activity.finished, "the game's end finishes the activity");
+        sleep(0.5);  // the game ends and asks the activity to close
+        Lantag.showMessageBox("After the end", "Exit");
+        uiHeld.countDown();
+        for (int i = 0; i < 100 && !activity.destroyed; i++) sleep(0.05);
+        check(activity.finished && activity.destroyed, "the game's end finishes the activity");
+        sleep(0.2);
+        synchronized (Activity.uncaught) {
+            check(Activity.uncaught.isEmpty(), "nothing throws on the UI thread: " + Activity.uncaught);
+        }
+        AlertDialog late = lastBox();
+        check(late == null || !late.message.equals("After the end"), "no box is shown for a finishing activity");
         short[] afterExit = heard(exitedAt + 50_000_000L, now());
         check(silent(afterExit), "the host's audio output gets only silence after Exit (" + afterExit.length + " frames)");
         check(silent(pullNow()), "and silence it stays");
