@@ -218,7 +218,14 @@ JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeResume(JNIEnv*
 // --- The host's audio thread --------------------------------------------------------------
 
 JNIEXPORT jint JNICALL Java_com_tovik_lantag_LantagAudio_nativeSampleRate(JNIEnv*, jclass) {
-    return platform::mix::Mixer::kRate;
+    return lantag::android::mixer().rate();
+}
+
+/// The mix is made at `rate` frames a second from the next pull on (the output's native rate).
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagAudio_nativeSetSampleRate(JNIEnv*, jclass, jint rate) {
+    Entry entry;
+    if (!entry) return;
+    lantag::android::mixer().setRate(rate);
 }
 
 /// Fills `pcm` with the next `frames` frames of the game's sound (16-bit, stereo interleaved,

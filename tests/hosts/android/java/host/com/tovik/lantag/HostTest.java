@@ -5,6 +5,7 @@ import android.app.AlertDialog;
 import android.content.Context;
 import android.content.DialogInterface;
 import android.content.res.AssetManager;
+import android.media.AudioManager;
 import android.media.AudioTrack;
 import android.opengl.GLSurfaceView;
 import android.view.MotionEvent;
@@ -116,6 +117,7 @@ public class HostTest {
         Context.filesDir = files;
         GLSurfaceView.width = WIDTH;
         GLSurfaceView.height = HEIGHT;
+        AudioManager.nativeRate = RATE;  // the click is found at twice the pack's rate
         Activity.onUi(() -> {
             activity = new Lantag();
             activity.onCreate(null);
@@ -240,6 +242,17 @@ public class HostTest {
         check(android.os.Process.lastPriority == android.os.Process.THREAD_PRIORITY_URGENT_AUDIO,
               "the audio thread runs at the audio priority");
 
+        // Another application takes the audio focus for a while: the game's sound waits.
+        check(AudioManager.holder != null, "the game holds the audio focus");
+        AudioManager.focusChanges(AudioManager.AUDIOFOCUS_LOSS_TRANSIENT);
+        sleep(0.2);
+        long lost = now();
+        sleep(0.5);
+        check(heard(lost, now()).length == 0, "nothing is played while another application has the focus");
+        AudioManager.focusChanges(AudioManager.AUDIOFOCUS_GAIN);
+        sleep(0.6);
+        check(rms(heard(now() - 300_000_000L, now())) > 300, "the music goes on when the focus comes back");
+
         // A reader without the two methods, or none, is refused (the game keeps its package).
         check(refused(() -> LantagRenderer.nativeSetAssets(new Object(), output), NoSuchMethodError.class),
               "a reader without has and read is refused");
@@ -302,9 +315,17 @@ public class HostTest {
         check(!onGl(GameProbe::isPaused), "the pause and the resume ran in the order they were made");
         check(rms(heard(now() - 300_000_000L, now())) > 300, "resumed, the match is heard again");
 
+        // Headphones pulled: the sound waits (until the game comes back from the background).
+        Context.broadcast(AudioManager.ACTION_AUDIO_BECOMING_NOISY);
+        sleep(0.2);
+        long noisy = now();
+        sleep(0.4);
+        check(heard(noisy, now()).length == 0, "nothing is played once the output became noisy");
+
         // The background: silent at once; the game pauses on its thread; the view lets its
-        // context go.
+        // context go; the audio focus is given back.
         Activity.onUi(activity::onPause);
+        check(AudioManager.holder == null, "the audio focus is given back in the background");
         long pausedAt = now();
         check(silent(pullNow()), "after the pause, what the library mixes is silence at once");
         check(onGl(GameProbe::isPaused), "the game is paused in the background");
