@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "hosts/desktop/DesktopGame.h"
+#include "tests/hosts/desktop/HiddenDesktopConfig.h"
 #include "hosts/desktop/WindowLoop.h"
 #include "platform/actions/Action.h"
 #include "platform/core/Scene.h"
@@ -25,23 +26,10 @@ namespace {
 // A frame's time and a hair more, so that sums of them do not fall short of whole frames.
 constexpr double kFrame = platform::Director::kFrameInterval * 1.001;
 
-platform::EngineConfig hiddenConfig() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    platform::EngineConfig config;
-    config.assetDirs = {LANTAG_TEST_ASSET_PACK};
-    config.video = platform::EngineConfig::Video::Offscreen;
-    config.accelerated = false;
-    config.audio = platform::EngineConfig::AudioBackend::Record;
-    config.store = platform::EngineConfig::StoreBackend::Memory;
-    config.host = platform::EngineConfig::HostBackend::Desktop;
-    return config;
-}
-
 class WindowLoopTest : public ::testing::Test {
 protected:
     WindowLoopTest()
-        : game_(hiddenConfig(), DesktopGame::Content::Game),
+        : game_(hiddenDesktopConfig(), DesktopGame::Content::Game),
           window_(SDL_CreateWindow("loop", 0, 0, 320, 480, SDL_WINDOW_HIDDEN)),
           clock_(0, [this] { return now_; }),
           loop_(window_, game_, clock_, [this] { game_.step(); }) {
