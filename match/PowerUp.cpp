@@ -1,5 +1,6 @@
 #include "match/PowerUp.h"
 
+#include "generated/Names.h"
 #include "match/Frames.h"
 #include "platform/actions/Action.h"
 #include "platform/core/Format.h"
@@ -13,7 +14,7 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kBaseFrame = "ps.png";
+constexpr const char* kBaseFrame = assets::kPowerUpBase;
 // The icon stands 20 above the base's centre and runs its eight frames without end.
 constexpr double kIconRise = 20;
 constexpr int kIconFrameCount = 8;
