@@ -29,9 +29,6 @@ constexpr const char* kCollectSound = assets::sounds::kPowerUpCollected;
 constexpr uint32_t kNextSpread = 5;
 constexpr double kNextAfter = 2;
 
-// The square a member's strip must reach around a power-up's centre.
-constexpr double kReachHalf = 15;
-
 // The star burst over a collected power-up.
 constexpr double kStarRise = 40;
 constexpr int kStarFrames = 5;
@@ -135,10 +132,7 @@ void MatchScene::updatePowerScore(double /*dt*/) {
 void MatchScene::collectPowerUps(const PerMember<Rect>& strips) {
     std::vector<RefPtr<Sprite>> collected;
     for (const RefPtr<Sprite>& p : std::vector<RefPtr<Sprite>>(powerUps.onCourt)) {
-        const Vec2 at = p->position();
-        const Rect square{at.x - kReachHalf, at.y - kReachHalf, 2 * kReachHalf, 2 * kReachHalf};
-        if (std::none_of(strips.begin(), strips.end(), [&](const Rect& s) { return square.intersects(s); }))
-            continue;
+        if (!powerups::reachedBy(p->position(), strips)) continue;
         collectOne(p.get());
         collected.push_back(p);
     }

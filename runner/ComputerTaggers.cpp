@@ -162,8 +162,7 @@ void RunnerScene::move3() {
         body->stopAllActions();
         return;
     }
-    const uint32_t r = randomNumber() & 3u;
-    const double up = (r == 1 || r == 3) ? 1 : -1;
+    const double up = runner::centerBobsUpFirst(randomNumber()) ? 1 : -1;
     runAlone(body, swingBothWays(MoveBy::create(runner::kCenterBobLeg, {0, up * runner::kCenterBob})));
 }
 

@@ -15,12 +15,6 @@ using namespace platform;
 
 namespace {
 
-// Power-ups land on the court tiles of rows 2 to 6 (tiles 4 to 23): a draw s of 0..19 picks
-// tile s + 3, and 0 the last of them.
-constexpr uint32_t kPowerUpTileDraws = 20;
-constexpr int kPowerUpTileOffset = 3;
-constexpr int kPowerUpTileForZero = 23;
-
 uint32_t randomNumber() { return Director::get().random().next(); }
 
 }  // namespace
@@ -44,12 +38,9 @@ void RunnerScene::onTimeUp() {
     store.flush();
 }
 
-int RunnerScene::drawPowerUpKind() { return powerups::kRunnerHalfKinds[randomNumber() & 7u]; }
+int RunnerScene::drawPowerUpKind() { return powerups::runnerHalfKind(randomNumber()); }
 
-int RunnerScene::drawPowerUpTile() {
-    const int s = static_cast<int>(randomNumber() % kPowerUpTileDraws);
-    return s == 0 ? kPowerUpTileForZero : s + kPowerUpTileOffset;
-}
+int RunnerScene::drawPowerUpTile() { return runner::powerUpTile(randomNumber()); }
 
 // --- Runner control -------------------------------------------------------------------------
 

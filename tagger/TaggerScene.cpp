@@ -170,14 +170,9 @@ void TaggerScene::changeSprite3(Node* figure) {
 }
 
 // Power-ups: speed or coins, on any of the 19 tiles.
-int TaggerScene::drawPowerUpKind() {
-    return powerups::kTaggerHalfKinds[platform::Director::get().random().next() % powerups::kTaggerHalfKinds.size()];
-}
+int TaggerScene::drawPowerUpKind() { return powerups::taggerHalfKind(platform::Director::get().random().next()); }
 
-int TaggerScene::drawPowerUpTile() {
-    const auto count = static_cast<uint32_t>(court::kTaggerTiles.size());
-    return static_cast<int>((platform::Director::get().random().next() % count + 3) % count);
-}
+int TaggerScene::drawPowerUpTile() { return taggerRules::powerUpTile(platform::Director::get().random().next()); }
 
 platform::Scene* TaggerScene::nextRunScene() const { return TaggerScene::scene(); }
 

@@ -16,6 +16,7 @@
 #include "hosts/desktop/WindowSeat.h"
 #include "hosts/desktop/WindowPath.h"
 #include "hosts/gamerunner/GameRunner.h"
+#include "hosts/gamerunner/PackLocation.h"
 #include "platform/core/Log.h"
 #include "platform/director/Director.h"
 #include "platform/engine/Engine.h"
@@ -46,7 +47,7 @@ constexpr double kSelectionIntroSeconds = 2;
 constexpr double kDemoSceneSeconds = 3;
 
 std::string assetPack(const Options& options) {
-    const std::string pack = options.assets.empty() ? LANTAG_DEFAULT_ASSET_PACK : options.assets;
+    const std::string pack = options.assets.empty() ? headless::defaultAssetPack(LANTAG_DEFAULT_ASSET_PACK) : options.assets;
     return std::filesystem::is_directory(pack) ? pack : std::string();
 }
 

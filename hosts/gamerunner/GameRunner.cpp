@@ -26,6 +26,7 @@
 #include "shell/Application.h"
 #include "shell/HostBridge.h"
 #include "shell/SceneRegistry.h"
+#include "hosts/gamerunner/PackLocation.h"
 
 #ifndef LANTAG_DEFAULT_ASSET_DIR
 #define LANTAG_DEFAULT_ASSET_DIR ""
@@ -87,7 +88,7 @@ namespace {
 std::unique_ptr<platform::Engine> makeEngine(const RunnerOptions& options, const std::string& storePath,
                                              std::string& noVideoWhy) {
     platform::EngineConfig config;
-    config.assetDirs = {options.assetDir.empty() ? std::string(LANTAG_DEFAULT_ASSET_DIR) : options.assetDir};
+    config.assetDirs = {options.assetDir.empty() ? defaultAssetPack(LANTAG_DEFAULT_ASSET_DIR) : options.assetDir};
     config.audio = platform::EngineConfig::AudioBackend::Record;
     config.host = platform::EngineConfig::HostBackend::Record;
     config.store = platform::EngineConfig::StoreBackend::Sqlite;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/nodes/Label.h"
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
+#include "platform/random/Random.h"
 #include "platform/resources/FrameCache.h"
 #include "runner/RunnerScene.h"
 #include "shell/StoredState.h"
@@ -34,6 +36,13 @@ protected:
         step(1);
         m->stopAllActions();
         return m;
+    }
+    /// A seed whose first draws `test` accepts.
+    static uint64_t seedWhere(const std::function<bool(platform::Random&)>& test) {
+        for (uint64_t seed = 1;; ++seed) {
+            platform::Random draws(seed);
+            if (test(draws)) return seed;
+        }
     }
     /// Lays a power-up of `kind` under runner 1's strip (as the last frame left it).
     PowerUp* layUnderRunnerOne(RunnerScene& m, int kind) {
@@ -93,6 +102,28 @@ TEST_F(PowerUpTest, TheTaggerHalfPlacesOnlySpeedAndCoinsOnAnyTile) {
     for (const char* kind : {"PowerUp1", "PowerUp5", "PowerUp6"})
         EXPECT_NEAR(t.kinds.at(kind) / double(draws), 0.2, 0.03) << kind;
     EXPECT_EQ(t.tiles.size(), 19u);
+}
+
+// A spawn step draws the kind, then the tile: tile (s + 3) mod 19 of the tile draw s % 19.
+TEST_F(PowerUpTest, TheTaggerHalfPutsThePowerUpOnTheTileItsDrawNames) {
+    TaggerScene* m = quietRun<TaggerScene>();
+    struct Case {
+        uint32_t s;  // the tile draw % 19
+        int tile;
+    };
+    for (const Case& c : {Case{0, 3}, Case{1, 4}, Case{15, 18}, Case{16, 0}, Case{18, 2}}) {
+        SCOPED_TRACE(testing::Message() << "draw % 19 = " << c.s);
+        director().random().seed(seedWhere([&](platform::Random& r) {
+            r.next();  // the kind
+            return r.next() % 19 == c.s;
+        }));
+        m->addPowerUp(m);
+        ASSERT_EQ(m->powerUps.onCourt.size(), 1u);
+        PowerUp* p = static_cast<PowerUp*>(m->powerUps.onCourt.back().get());
+        EXPECT_EQ(tileOf(*m, p->position()), c.tile);
+        m->removeSprite(p);
+        m->stopAllActions();
+    }
 }
 
 TEST_F(PowerUpTest, APowerUpLiesFiveSecondsAndTheNextComesSevenToElevenSecondsAfterEachAppearance) {
@@ -194,6 +225,41 @@ TEST_F(PowerUpTest, TheSpeedPowerUpLastsWhileItsBannerShowsAndReArmsTheSpawn) {
     // The pending spawn step went; the next one is 7 to 11 s away.
     EXPECT_EQ(m->numberOfRunningActions(), 1u);
     wait(5.7);
+    EXPECT_FLOAT_EQ(m->powerUps.speedDivisor, 3.5f);
+    EXPECT_FALSE(m->powerUps.active);
+}
+
+// The pause freezes the icons of the power-ups on the court and the banner of the one in
+// effect; the resume sets them going again where they stood, the banner's time included.
+TEST_F(PowerUpTest, IconsAndBannersResumeAfterAPause) {
+    RunnerScene* m = enterAndStart<RunnerScene>();
+    step(1);
+    m->addPowerUp(m);
+    ASSERT_EQ(m->powerUps.onCourt.size(), 1u);
+    const Node* icon = m->powerUps.onCourt.back()->childByTag(powerups::kIconTag);
+    layUnderRunnerOne(*m, 1);
+    step(1);  // the speed power-up is collected: its banner slides in
+    const Node* banner = findByFrame("powerstat.png");
+    ASSERT_NE(banner, nullptr);
+    wait(0.2);
+    back();
+    step(1);  // the pause takes effect
+    ASSERT_TRUE(m->paused);
+    const std::string iconFrame = frameOf(icon);
+    const Vec2 bannerAt = banner->position();
+    wait(3);
+    EXPECT_EQ(frameOf(icon), iconFrame);
+    EXPECT_EQ(banner->position(), bannerAt);
+
+    tapNode(m->panels.pauseMenu->items()[0]);
+    ASSERT_FALSE(m->paused);
+    wait(0.3);  // two frames of the icon's animation
+    EXPECT_NE(frameOf(icon), iconFrame);
+    EXPECT_NE(banner->position(), bannerAt);  // sliding on to its place
+    // The banner had 5.6 s to run, about 0.25 s of them before the pause.
+    wait(4.8);
+    EXPECT_FLOAT_EQ(m->powerUps.speedDivisor, 1.5f);
+    wait(0.6);
     EXPECT_FLOAT_EQ(m->powerUps.speedDivisor, 3.5f);
     EXPECT_FALSE(m->powerUps.active);
 }

@@ -8,6 +8,7 @@
 
 #include "match/Court.h"
 #include "platform/nodes/Sprite.h"
+#include "platform/random/Random.h"
 #include "runner/RunnerScene.h"
 #include "tests/match/MatchFixture.h"
 
@@ -158,6 +159,29 @@ TEST_F(ComputerTaggersTest, PatrolSweepsStartTowardsTheCentreAndCoverTheirLegs) 
         const Span sweep = xSpan(body, 3 * 60 + 12);  // one 3.2 s cycle
         EXPECT_NEAR(c.reach > 0 ? sweep.high : sweep.low, c.from + c.reach, 1e-6);
         EXPECT_NEAR(c.reach > 0 ? sweep.low : sweep.high, c.from, 1e-6);
+    }
+}
+
+// The centre tagger's bob goes 60 up first for a draw & 3 of 1 or 3, 60 down for 0 or 2, and
+// comes back to where it started after its two legs.
+TEST_F(ComputerTaggersTest, TheCentreTaggerBobsTheWayItsDrawSays) {
+    RunnerScene* m = enterAndStart<RunnerScene>();
+    m->unscheduleUpdate();
+    Node* center = m->taggers[5];
+    for (uint32_t low : {0u, 1u, 2u, 3u}) {
+        SCOPED_TRACE(testing::Message() << "draw & 3 = " << low);
+        uint64_t seed = 1;
+        while ((platform::Random(seed).next() & 3u) != low) ++seed;
+        director().random().seed(seed);
+        center->stopAllActions();
+        center->setPosition(court::kCenterStations[2]);
+        m->move3();
+        step(1 + 24);  // from the next action step on, one 0.4 s leg
+        const double up = low == 1 || low == 3 ? 1 : -1;
+        EXPECT_NEAR(center->position().y, 214 + up * 60, 1e-6);
+        EXPECT_EQ(center->position().x, 160);
+        step(24);
+        EXPECT_NEAR(center->position().y, 214, 1e-6);
     }
 }
 

@@ -18,7 +18,7 @@
 #include "shell/Application.h"
 #include "shell/HostBridge.h"
 #include "shell/StoredState.h"
-#include "tests/support/StoreHeldElsewhere.h"
+#include "tests/platform/store/StoreHeldElsewhere.h"
 
 namespace lantag::desktop {
 namespace {

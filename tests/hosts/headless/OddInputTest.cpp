@@ -14,7 +14,7 @@
 #include "hosts/gamerunner/FrameTimes.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "tests/hosts/headless/HeadlessRun.h"
-#include "tests/support/StoreHeldElsewhere.h"
+#include "tests/platform/store/StoreHeldElsewhere.h"
 
 namespace lantag::headless {
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/director/Director.h"
 #include "platform/store/memory/MemoryStore.h"
 #include "platform/store/sqlite/SqliteStore.h"
-#include "tests/support/StoreHeldElsewhere.h"
+#include "tests/platform/store/StoreHeldElsewhere.h"
 
 // From lantag_slow_sync: the syncs of the process so far, or of the calling thread only.
 extern "C" long lantag_syncs(int ofThisThreadOnly);
