@@ -1,8 +1,9 @@
 # Turns the table of names (names.txt) into the C++ header, the Java class and the JS module the
 # game and its tests read the names from.
 #   cmake -DNAMES=assets/manifest/names.txt -DOUT=DIR -P assets/manifest/GenerateNames.cmake
-# writes DIR/generated/Names.h, DIR/java/com/tovik/lantag/Names.java and DIR/names.mjs, each
-# only when its text changes (so an untouched table rebuilds nothing).
+# writes DIR/generated/Names.h, DIR/java/com/tovik/lantag/Names.java, DIR/names.mjs and
+# DIR/names.json (for scripts and tools: {"scenes": {"kMainMenu": "MainMenu"}, ...}), each only
+# when its text changes (so an untouched table rebuilds nothing).
 cmake_minimum_required(VERSION 3.20)
 
 function(fail line message)
@@ -261,3 +262,28 @@ foreach(group scenes pictures fonts music sounds)
   string(APPEND js "export const ${group}List = Object.freeze(['${items}']);\n")
 endforeach()
 write_if_changed("${OUT}/names.mjs" "${js}")
+
+# --- JSON: one object per namespace, as for JS ("assets::sounds" keeps its C++ spelling) ----------
+set(json "{")
+set(first_ns TRUE)
+foreach(ns IN LISTS namespaces)
+  if(NOT first_ns)
+    string(APPEND json ",")
+  endif()
+  set(first_ns FALSE)
+  string(APPEND json "\n  \"${ns}\": {")
+  set(first TRUE)
+  foreach(qualified IN LISTS constants)
+    string(MAKE_C_IDENTIFIER "${qualified}" key)
+    if(qualified MATCHES "^${ns}::(k[A-Za-z0-9]+)$")
+      if(NOT first)
+        string(APPEND json ",")
+      endif()
+      set(first FALSE)
+      string(APPEND json "\n    \"${CMAKE_MATCH_1}\": \"${value_${key}}\"")
+    endif()
+  endforeach()
+  string(APPEND json "\n  }")
+endforeach()
+string(APPEND json "\n}\n")
+write_if_changed("${OUT}/names.json" "${json}")

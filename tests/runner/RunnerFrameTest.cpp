@@ -67,7 +67,7 @@ TEST_F(RunnerFrameTest, ARunnerIsTaggedWithinTenOfTheLineOnItsSideAndThirtySixAc
         EXPECT_EQ(m->score.message, "Tagged!");
         EXPECT_EQ(store().getInt(keys::kTag), tags + 1);
         step(1);  // getScore, at the next action step
-        EXPECT_EQ(sounds(), std::vector<std::string>{"tag_sfx.mp3"});
+        EXPECT_EQ(sounds(), std::vector<std::string>{assets::sounds::kTag});
         EXPECT_EQ(m->panels.title->getString(), "Tagged!");
     }
 }
@@ -142,7 +142,7 @@ TEST_F(RunnerFrameTest, TheTripOutAndBackEndsInAHomeRunThatClearsTheTagCount) {
     EXPECT_EQ(store().getInt(keys::kTag), 0);
     step(1);
     EXPECT_TRUE(m->halfOver);
-    EXPECT_EQ(sounds(), std::vector<std::string>{"homerun_sfx.mp3"});
+    EXPECT_EQ(sounds(), std::vector<std::string>{assets::sounds::kHomeRun});
     EXPECT_EQ(m->score.halfLabel->getString(), "Score: 20");
     EXPECT_EQ(m->score.totalLabel->getString(), "Total: 7");
 }
@@ -169,7 +169,7 @@ TEST_F(RunnerFrameTest, OnTheFrameOfATagTheDepthsTaggersAndStagesStillRunAndTheE
     EXPECT_EQ(m->tapMarker->zOrder(), 413);
     EXPECT_FALSE(m->patrolling[1]);  // the tagger step made line tagger 1 the guard
     step(3);
-    EXPECT_EQ(sounds(), std::vector<std::string>{"homerun_sfx.mp3"});
+    EXPECT_EQ(sounds(), std::vector<std::string>{assets::sounds::kHomeRun});
     EXPECT_EQ(m->score.halfLabel->getString(), "Score: 20");
 }
 

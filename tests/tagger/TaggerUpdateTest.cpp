@@ -39,8 +39,8 @@ protected:
         m->progress[k] = progress;
     }
     int endSounds() const {
-        return count(sounds(), "tag_sfx.mp3") + count(sounds(), "homerun_sfx.mp3") +
-               count(sounds(), "timesup_sfx.mp3");
+        return count(sounds(), assets::sounds::kTag) + count(sounds(), assets::sounds::kHomeRun) +
+               count(sounds(), assets::sounds::kTimesUp);
     }
 };
 
@@ -98,7 +98,7 @@ TEST_F(TaggerUpdateTest, TheRunnerInPlayIsTaggedFromTheSideItComesFrom) {
         step(2);
         EXPECT_EQ(m->halfOver, c.tagged);
         EXPECT_EQ(m->score.message, c.tagged ? "Tagged!" : "");
-        EXPECT_EQ(count(sounds(), "tag_sfx.mp3"), c.tagged ? 1 : 0);
+        EXPECT_EQ(count(sounds(), assets::sounds::kTag), c.tagged ? 1 : 0);
     }
 }
 
@@ -208,7 +208,7 @@ TEST_F(TaggerUpdateTest, AReturningRunnerIsBackPastLineOneBelow35AndHomeAt10) {
     EXPECT_EQ(m->score.message, "Home Run!");
     step(1);
     EXPECT_TRUE(m->halfOver);  // set by the end of the run
-    EXPECT_EQ(count(sounds(), "homerun_sfx.mp3"), 1);
+    EXPECT_EQ(count(sounds(), assets::sounds::kHomeRun), 1);
 }
 
 TEST_F(TaggerUpdateTest, ATagAndAHomeRunInOneFrameEndTheRunOnceAsAHomeRun) {
@@ -220,7 +220,7 @@ TEST_F(TaggerUpdateTest, ATagAndAHomeRunInOneFrameEndTheRunOnceAsAHomeRun) {
     EXPECT_EQ(m->score.message, "Home Run!");
     wait(3);
     EXPECT_EQ(endSounds(), 1);
-    EXPECT_EQ(count(sounds(), "homerun_sfx.mp3"), 1);
+    EXPECT_EQ(count(sounds(), assets::sounds::kHomeRun), 1);
     EXPECT_EQ(m->panels.title->getString(), "Home Run!");
     EXPECT_EQ(m->score.computer, 20);  // the runners' side
 }
@@ -243,7 +243,7 @@ TEST_F(TaggerUpdateTest, ATaggersStripPicksUpAPowerUpAndARunnerNever) {
     EXPECT_EQ(m->score.matchCoins, coins + 10);
     EXPECT_EQ(m->powerUps.onCourt.size(), 1u);
     EXPECT_NE(findByText("+10coins"), nullptr);
-    EXPECT_EQ(count(sounds(), "powerup2_sfx.mp3"), 1);
+    EXPECT_EQ(count(sounds(), assets::sounds::kPowerUpCollected), 1);
 
     place(1, {160, 153});  // speed, under tagger 2
     step(2);

@@ -1,3 +1,4 @@
+#include "generated/Names.h"
 #include "tests/hosts/autoplay/TournamentWatch.h"
 
 #include "platform/core/Node.h"
@@ -63,7 +64,7 @@ void TournamentWatch::afterFrame() {
             if (key && value) onSet(key->asString(), *value);
         } else if (e.name == "scene") {
             openScenes_ += e.text("phase") == "enter" ? 1 : -1;
-            if (e.text("phase") == "enter" && e.text("name") == "MainMenu") {
+            if (e.text("phase") == "enter" && e.text("name") == scenes::kMainMenu) {
                 ++menuVisits_;
                 menuEntryFrame_ = e.frame;
             }
@@ -73,14 +74,14 @@ void TournamentWatch::afterFrame() {
     framesWithTwo_ = openScenes_ == 2 ? framesWithTwo_ + 1 : 0;
     if (framesWithTwo_ == kLongestTransitionFrames) fault("a transition did not end within a second");
     // The first visit sets the baseline, once it has settled.
-    if (menuVisits_ == 1 && baselineNodes_ == 0 && runner_.sceneName() == "MainMenu" &&
+    if (menuVisits_ == 1 && baselineNodes_ == 0 && runner_.sceneName() == scenes::kMainMenu &&
         runner_.frame() - menuEntryFrame_ == static_cast<uint64_t>(headless::GameRunner::framesFor(kMenuSettledSeconds))) {
         baselineNodes_ = platform::Node::liveCount();
     }
 }
 
 void TournamentWatch::checkBackOnMainMenu() {
-    if (runner_.sceneName() != "MainMenu" || menuVisits_ < 2) {
+    if (runner_.sceneName() != scenes::kMainMenu || menuVisits_ < 2) {
         fault("not back on the main menu (in " + runner_.sceneName() + ")");
         return;
     }
