@@ -25,7 +25,7 @@ protected:
         RunnerScene* m = enterAndStart<RunnerScene>();
         if (runner != 1) m->currentRunner = runner;
         m->runners[runner]->setPosition(at);
-        m->progress[runner] = stage;
+        m->match().progress[runner] = stage;
         return m;
     }
     /// Steps until `done` or `seconds` pass; the frames stepped.
@@ -134,7 +134,7 @@ TEST_F(ComputerTaggersTest, EachZoneHasItsGuardAndItsStationOnTheWayOutAndBack) 
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.y << " stage " << c.stage);
         m->runners[1]->setPosition(100, c.y);
-        m->progress[1] = c.stage;
+        m->match().progress[1] = c.stage;
         m->taggerStep();
         for (int j = 1; j <= 4; ++j) EXPECT_EQ(m->patrolling[j], j != c.guard) << "line tagger " << j;
         EXPECT_EQ(m->centerZone, c.station);
@@ -188,7 +188,7 @@ TEST_F(ComputerTaggersTest, TheCentreTaggerBobsTheWayItsDrawSays) {
 TEST_F(ComputerTaggersTest, OnceTheRunHasEndedAPatternStopsItsTaggerWhereItStands) {
     RunnerScene* m = enterAndStart<RunnerScene>();
     m->unscheduleUpdate();
-    m->halfOver = true;
+    m->match().halfOver = true;
     for (int j : {1, 3}) {
         m->move1(m->taggers[j]);
         m->move2(m->taggers[j]);
