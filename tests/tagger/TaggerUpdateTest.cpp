@@ -34,7 +34,7 @@ protected:
     }
     /// Puts runner k in play at `at`, in stage `progress`.
     static void inPlay(TaggerScene* m, int k, Vec2 at, int progress = 1) {
-        m->activeRunner = k == 5 ? 0 : k;
+        m->half().activeRunner = k == 5 ? 0 : k;
         m->runners[k]->setPosition(at);
         m->match().progress[k] = progress;
     }
@@ -143,7 +143,7 @@ TEST_F(TaggerUpdateTest, AStaleStripIsReachedByTheCentreTaggerAt16And24Only) {
 TEST_F(TaggerUpdateTest, BeforeTheFirstDrawRunnerFiveIsInPlay) {
     TaggerScene* m = enterAndStart<TaggerScene>(taggerHalf());
     step(10);  // under 0.5 s: nobody drawn yet
-    EXPECT_EQ(m->activeRunner, 0);
+    EXPECT_EQ(m->half().activeRunner, 0);
     EXPECT_EQ(m->match().hitRects.runnerRects[5], taggerRules::runnerStrip({288, 8}, true));
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(m->match().hitRects.runnerRects[k], Rect{}) << "runner " << k;
     EXPECT_FALSE(m->taggerSprites[5]->isFlipX());  // runner 5 is on the right
@@ -158,22 +158,22 @@ TEST_F(TaggerUpdateTest, LineTaggersTurnAsTheRunnerPassesAndLineFourTurnsItForHo
     TaggerScene* m = startStill();
     inPlay(m, 1, {50, 160});
     step(3);  // the update turns it, the next action step starts the animation
-    EXPECT_EQ(m->taggerFacing[1], 2);
-    EXPECT_EQ(m->taggerFacing[2], 2);
-    EXPECT_EQ(m->taggerFacing[3], 1);
+    EXPECT_EQ(m->half().taggerFacing[1], 2);
+    EXPECT_EQ(m->half().taggerFacing[2], 2);
+    EXPECT_EQ(m->half().taggerFacing[3], 1);
     EXPECT_EQ(frameName(m->taggerSprites[2]).substr(0, 8), "team3-2d");
     inPlay(m, 1, {50, 150});
     step(3);
-    EXPECT_EQ(m->taggerFacing[2], 1);
+    EXPECT_EQ(m->half().taggerFacing[2], 1);
     EXPECT_EQ(frameName(m->taggerSprites[2]).substr(0, 8), "team3-2c");
 
     inPlay(m, 1, {50, 405});  // not yet 10 beyond line 4
     step(1);
-    EXPECT_EQ(m->taggerFacing[4], 1);
+    EXPECT_EQ(m->half().taggerFacing[4], 1);
     EXPECT_EQ(m->match().progress[1], 1);
     inPlay(m, 1, {50, 405.5});
     step(1);
-    EXPECT_EQ(m->taggerFacing[4], 2);
+    EXPECT_EQ(m->half().taggerFacing[4], 2);
     EXPECT_EQ(m->match().progress[1], 2);
 
     // With tagger 4 already turned, the runner turns for home in its own step instead.
