@@ -145,8 +145,12 @@ Image textPanel(int w, int h, const std::string& heading, const std::vector<std:
     return img;
 }
 
+// The info and credits pages: each panel's heading says what the title over it says.
+constexpr const char* kInfoHeading = "How to Play";
+constexpr const char* kCreditsHeading = "Credits";
+
 Image aboutPanel() {
-    return textPanel(290, 360, "How to play",
+    return textPanel(290, 360, kInfoHeading,
                      {"Two teams of five meet on a court", "crossed by four lines. Your score is",
                       "the left one on the clock bar.", "",
                       "RUNNING: tap a spot and your runner", "walks there. Cross every line to the",
@@ -158,10 +162,10 @@ Image aboutPanel() {
 }
 
 Image creditsPanel() {
-    return textPanel(290, 360, "Credits",
+    return textPanel(290, 360, kCreditsHeading,
                      {"A Tovik game", "", "Game design and code", "The Lantag team", "",
                       "Pictures and sounds", "made by the game's own generator", "",
-                      "Fonts", "Play (SIL Open Font License)", "3270 (BSD licence)", "",
+                      "Fonts", "Play (SIL Open Font License)", "3270 (BSD License)", "",
                       "Thanks for playing!"});
 }
 
@@ -251,8 +255,8 @@ const std::vector<Drawing>& menuDrawings() {
         {kBackButtonLit, [](const NameParts&) { return menuButton(92, 40, hex(0xe8590c), "< Back", true, 17); }},
         {kObjectFrame, [](const NameParts&) { return decoration(); }},
         {kInfoPanel, [](const NameParts&) { return aboutPanel(); }},
-        {kInfoTitle, [](const NameParts&) { return title("How to Play", 180); }},
-        {kCreditsTitle, [](const NameParts&) { return title("Credits", 180); }},
+        {kInfoTitle, [](const NameParts&) { return title(kInfoHeading, 180); }},
+        {kCreditsTitle, [](const NameParts&) { return title(kCreditsHeading, 180); }},
         {kSelectionTitle, [](const NameParts&) { return title("Select Team", 180); }},
         {kSelectionPanel, [](const NameParts&) { return selectionPanel(); }},
         {kCardFrame, [](const NameParts&) { return cardFrame(); }},
