@@ -8,6 +8,8 @@ std::string teamFrameName(int team, int member, const char* poseLetter, int fram
     return platform::format("team%d-%d%s%d.png", team, member, poseLetter, frame);
 }
 
+std::string numberFrameName(int team, int member) { return platform::format("team%d-%dnum.png", team, member); }
+
 int tileAt(const std::vector<Rect>& tapRects, Vec2 point) {
     for (std::size_t i = 0; i < tapRects.size(); ++i)
         if (tapRects[i].containsPoint(point)) return static_cast<int>(i);

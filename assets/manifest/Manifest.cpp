@@ -23,6 +23,7 @@ void addTeamFrames(std::vector<std::string>& out, int team, int firstPlayer, int
         for (const PoseRange& range : poseRanges(player))
             for (int f = range.first; f <= range.last; ++f)
                 out.push_back(teamFrameName(team, player, range.pose, f));
+    for (int player = firstPlayer; player <= lastPlayer; ++player) out.push_back(numberFrameName(team, player));
 }
 
 // An atlas with no frames yet; its texture is named after it.
@@ -186,6 +187,8 @@ const Atlas* findAtlas(const std::string& plist) {
 std::string teamFrameName(int team, int player, char pose, int frame) {
     return platform::format("team%d-%d%c%d.png", team, player, pose, frame);
 }
+
+std::string numberFrameName(int team, int player) { return platform::format("team%d-%dnum.png", team, player); }
 
 std::vector<PoseRange> poseRanges(int player) {
     const int cLast = player == kPlayersPerTeam ? 20 : 14;
