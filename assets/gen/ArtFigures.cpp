@@ -330,7 +330,18 @@ Image selectionCard(int team) {
     cairo_restore(cr);
     // The five stand on the band, so that a name of any length keeps clear of their legs.
     lineUp(cr, team, 26, 24, cardH - kBand, 0.95, View::Front, 0);
+    // The light edge stops at the band, whose own edge is dark: no light line runs along the
+    // foot of the name.
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, w, cardH - kBand);
+    cairo_clip(cr);
     outlineRoundedRect(cr, 1, 1, w - 2, cardH - 2, 12, palette::kWhite, 2, 0.8);
+    cairo_restore(cr);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, cardH - kBand, w, kBand);
+    cairo_clip(cr);
+    outlineRoundedRect(cr, 1, 1, w - 2, cardH - 2, 12, {0, 0, 0}, 2, 0.5);
+    cairo_restore(cr);
     return img;
 }
 
