@@ -5,10 +5,10 @@
 namespace lantag::court {
 
 std::string teamFrameName(int team, int member, const char* poseLetter, int frame) {
-    return platform::format("team%d-%d%s%d.png", team, member, poseLetter, frame);
+    return platform::format(assets::kTeamFigureFrame, team, member, poseLetter, frame);
 }
 
-std::string numberFrameName(int team, int member) { return platform::format("team%d-%dnum.png", team, member); }
+std::string numberFrameName(int team, int member) { return platform::format(assets::kTeamNumberFrame, team, member); }
 
 int tileAt(const std::vector<Rect>& tapRects, Vec2 point) {
     for (std::size_t i = 0; i < tapRects.size(); ++i)

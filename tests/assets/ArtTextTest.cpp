@@ -22,10 +22,10 @@ protected:
         setThreadFonts(nullptr);
     }
     /// The texts a picture draws, in order.
-    static std::vector<DrawnText> textsOf(Image (*draw)(const std::string&), const std::string& name) {
+    static std::vector<DrawnText> textsOf(const std::string& name) {
         std::vector<DrawnText> log;
         setThreadTextLog(&log);
-        const Image picture = draw(name);
+        const Image picture = drawAsset(name);
         setThreadTextLog(nullptr);
         EXPECT_GT(picture.width(), 0) << name;
         return log;
@@ -38,11 +38,10 @@ TEST_F(ArtText, EachPagesPanelHeadingIsItsTitleWordForWord) {
     const struct {
         const char* title;
         const char* panel;
-        bool panelIsAPicture;
-    } pages[] = {{"about_title.png", "about_bg.png", false}, {"credits_title.png", "credits_bg.png", true}};
+    } pages[] = {{assets::kInfoTitle, assets::kInfoPanel}, {assets::kCreditsTitle, assets::kCreditsPanel}};
     for (const auto& page : pages) {
-        const std::vector<DrawnText> title = textsOf(drawFrame, page.title);
-        const std::vector<DrawnText> panel = textsOf(page.panelIsAPicture ? drawPicture : drawFrame, page.panel);
+        const std::vector<DrawnText> title = textsOf(page.title);
+        const std::vector<DrawnText> panel = textsOf(page.panel);
         ASSERT_EQ(title.size(), 1u) << page.title;
         ASSERT_FALSE(panel.empty()) << page.panel;
         EXPECT_EQ(panel.front().text, title.front().text) << page.panel;
@@ -56,7 +55,7 @@ TEST_F(ArtText, RunnersOnTheirHomeSpotsHideNoLetterOfHome) {
     for (int court = 2; court <= 6; ++court) {
         const std::string name = "game_bg" + std::to_string(court) + ".png";
         int homes = 0;
-        for (const DrawnText& t : textsOf(drawPicture, name)) {
+        for (const DrawnText& t : textsOf(name)) {
             if (t.text != "HOME") continue;
             ++homes;
             for (double x : spots) {
@@ -74,7 +73,7 @@ TEST_F(ArtText, EachVersusBannerNamesWhoseSideItIs) {
         const char* side;
     } banners[] = {{"team1_vs1.png", "YOU"}, {"team3_vs2.png", "CPU"}};
     for (const auto& b : banners) {
-        const std::vector<DrawnText> texts = textsOf(drawPicture, b.banner);
+        const std::vector<DrawnText> texts = textsOf(b.banner);
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == b.side; }))
             << b.banner;
     }

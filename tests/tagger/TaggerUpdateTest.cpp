@@ -39,8 +39,8 @@ protected:
         m->match().progress[k] = progress;
     }
     int endSounds() const {
-        return count(sounds(), "tag_sfx.mp3") + count(sounds(), "homerun_sfx.mp3") +
-               count(sounds(), "timesup_sfx.mp3");
+        return count(sounds(), assets::sounds::kTag) + count(sounds(), assets::sounds::kHomeRun) +
+               count(sounds(), assets::sounds::kTimesUp);
     }
 };
 
@@ -75,45 +75,19 @@ TEST_F(TaggerUpdateTest, ATapOnTheSharedEdgeOfTwoTilesPicksTheLowerOne) {
 
 // --- Tags ------------------------------------------------------------------------------------
 
-TEST_F(TaggerUpdateTest, TheRunnerInPlayIsTaggedFromTheSideItComesFrom) {
-    struct Case {
-        const char* what;
-        Vec2 runner;
-        int progress;
-        bool tagged;
-    };
-    const Case cases[] = {
-        {"outbound, 8 below line 2 and 38 aside", {154, 145}, 1, true},
-        {"outbound at the approach point 15 short", {116, 138}, 1, false},
-        {"outbound just past the line", {116, 153.5}, 1, false},
-        {"returning, 9 above line 2", {100, 162}, 2, true},
-        {"returning just below the line", {116, 152.5}, 2, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+// Which places make a tag is the data's rule (TaggerStateTest); the frame reads the bodies,
+// and the run ends at the next action step with its sound.
+TEST_F(TaggerUpdateTest, TheFrameTagsTheRunnerInPlayWhereItsBodyStands) {
+    for (bool tagged : {false, true}) {
+        SCOPED_TRACE(tagged ? "tagged" : "short of the line");
         TaggerScene* m = startStill();
         m->taggers[2]->setPosition(116, 153);
-        inPlay(m, 1, c.runner, c.progress);
+        inPlay(m, 1, tagged ? Vec2{154, 145} : Vec2{116, 138});
         clearEvents();
         step(2);
-        EXPECT_EQ(m->match().halfOver, c.tagged);
-        EXPECT_EQ(m->match().score.message, c.tagged ? "Tagged!" : "");
-        EXPECT_EQ(count(sounds(), "tag_sfx.mp3"), c.tagged ? 1 : 0);
-    }
-}
-
-TEST_F(TaggerUpdateTest, AReturningRunnerAtTheApproachPointAboveLineFourTouchesTaggerFour) {
-    struct Case {
-        double taggerX;
-        bool tagged;
-    };
-    for (const Case c : {Case{264, true}, Case{310, true}, Case{310.01, false}}) {
-        SCOPED_TRACE("tagger 4 at " + std::to_string(c.taggerX));
-        TaggerScene* m = startStill();
-        m->taggers[4]->setPosition(c.taggerX, 395);
-        inPlay(m, 5, {270, 405}, 2);  // its strip from y = 400, tagger 4's up to 400
-        step(1);
-        EXPECT_EQ(m->match().halfOver, c.tagged);
+        EXPECT_EQ(m->match().halfOver, tagged);
+        EXPECT_EQ(m->match().score.message, tagged ? "Tagged!" : "");
+        EXPECT_EQ(count(sounds(), assets::sounds::kTag), tagged ? 1 : 0);
     }
 }
 
@@ -226,7 +200,7 @@ TEST_F(TaggerUpdateTest, AReturningRunnerIsBackPastLineOneBelow35AndHomeAt10) {
     EXPECT_EQ(m->match().score.message, "Home Run!");
     step(1);
     EXPECT_TRUE(m->match().halfOver);  // set by the end of the run
-    EXPECT_EQ(count(sounds(), "homerun_sfx.mp3"), 1);
+    EXPECT_EQ(count(sounds(), assets::sounds::kHomeRun), 1);
 }
 
 TEST_F(TaggerUpdateTest, ATagAndAHomeRunInOneFrameEndTheRunOnceAsAHomeRun) {
@@ -238,7 +212,7 @@ TEST_F(TaggerUpdateTest, ATagAndAHomeRunInOneFrameEndTheRunOnceAsAHomeRun) {
     EXPECT_EQ(m->match().score.message, "Home Run!");
     wait(3);
     EXPECT_EQ(endSounds(), 1);
-    EXPECT_EQ(count(sounds(), "homerun_sfx.mp3"), 1);
+    EXPECT_EQ(count(sounds(), assets::sounds::kHomeRun), 1);
     EXPECT_EQ(m->panels.title->getString(), "Home Run!");
     EXPECT_EQ(m->match().score.computer, 20);  // the runners' side
 }
@@ -261,7 +235,7 @@ TEST_F(TaggerUpdateTest, ATaggersStripPicksUpAPowerUpAndARunnerNever) {
     EXPECT_EQ(m->match().score.matchCoins, coins + 10);
     EXPECT_EQ(m->courtPowerUps.size(), 1u);
     EXPECT_NE(findByText("+10coins"), nullptr);
-    EXPECT_EQ(count(sounds(), "powerup2_sfx.mp3"), 1);
+    EXPECT_EQ(count(sounds(), assets::sounds::kPowerUpCollected), 1);
 
     place(1, {160, 153});  // speed, under tagger 2
     step(2);
