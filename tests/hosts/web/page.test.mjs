@@ -505,7 +505,10 @@ async function freshPage(options = kPhone) {
   const ctx = await browser.newContext(options);
   const p = await ctx.newPage();
   const errors = [];
-  p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  // (a plain file the browser shows, such as version.txt, has no favicon: its 404 is no fault)
+  p.on('console', (m) => {
+    if (m.type() === 'error' && !/\/favicon\.ico$/.test(m.location().url)) errors.push(m.text());
+  });
   p.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
   return { ctx, p, errors };
 }
@@ -906,9 +909,9 @@ test('back and history as on a phone: a reload adds no entry, back plays on duri
   assert.equal(await box.locator('.lantag-box-title').textContent(), 'Exit');
   await box.locator('.lantag-box-confirm').click();
   await p.waitForFunction(() => window.lantag.ended === true, null, { timeout: 5e3 });
-  assert.deepEqual(errors, []);  // (the plain page left to has no favicon: its 404 is no fault)
   await p.goBack({ timeout: 10e3 });
   await p.waitForURL(/version\.txt/, { timeout: 5e3 });
+  assert.deepEqual(errors, []);
   await ctx.close();
 });
 
