@@ -163,7 +163,9 @@ void WebGame::takeArrivedFiles() {
     if (menu == menuFilesIn_ && all == allFilesIn_) return;
     menuFilesIn_ = menu;
     allFilesIn_ = all;
-    platform::web::decodePicturesAhead(kPackFolder);  // the new ones (the others are asked already)
+    // The new files to the browser (those handed over already are not asked again).
+    platform::fonts::preloadWebFonts(page::packFonts(kPackFolder));
+    platform::web::decodePicturesAhead(kPackFolder);
     if (audio_) audio_->filesArrived(!all);
 }
 
@@ -171,7 +173,9 @@ bool WebGame::waitsForFiles() const {
     if (!app_) return false;
     const std::string scene = sceneClassName(director_->runningScene());
     for (const FilesAwaited& awaited : kFilesAwaited) {
-        if (scene == awaited.scene) return !(awaited.part == pack::Part::All ? allFilesIn_ : menuFilesIn_);
+        if (scene != awaited.scene) continue;
+        // A font among them is drawn only once the browser has loaded it.
+        return !(awaited.part == pack::Part::All ? allFilesIn_ : menuFilesIn_) || !platform::fonts::webFontsReady();
     }
     return false;
 }
