@@ -82,7 +82,9 @@ void Application::enterForeground() {
 
 void Application::surfaceRecreated() {
     Director& director = Director::get();
-    if (director.hasRenderer()) director.renderer().reloadAllTextures();
+    if (director.hasRenderer()) {
+        director.renderer().reloadAllTextures(director.hasTextureCache() ? &director.textureCache() : nullptr);
+    }
     director.postNotification(kForegroundNotification);
 }
 

@@ -306,7 +306,7 @@ int playInWindow(SDL_Window* window, const Options& options, WindowPath path) {
                 stepFrame();
             }
         }
-        renderer.drawFrame();
+        renderer.drawFrame(game.engine().director().drawList());
         if (clock.isUp() || (bot && bot->isFinished())) {
             if (!savePicture(renderer, options.screenshot)) status = 1;
             running = false;
@@ -380,7 +380,7 @@ int playDemoSceneOffscreen(const Options& options) {
     const long frames = framesFor(options.seconds > 0 ? options.seconds : kDemoSceneSeconds);
     for (long i = 0; i < frames && !game.isOver(); ++i) game.step();
     platform::Renderer& renderer = *game.engine().renderer();
-    renderer.drawFrame();
+    renderer.drawFrame(game.engine().director().drawList());
     const bool saved = savePicture(renderer, options.screenshot);
     renderer.present();
     std::printf("lantag: ran the demonstration scene on the hidden target for %ld frames (%s renderer)\n", frames,

@@ -479,7 +479,7 @@ std::string GameRunner::unsavedStoreReason() {
 void GameRunner::drawFrame() {
     platform::Renderer* renderer = services_->engine->renderer();
     if (!renderer) return;
-    renderer->drawFrame();
+    renderer->drawFrame(services_->engine->director().drawList());
     renderer->present();
 }
 

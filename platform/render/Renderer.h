@@ -1,6 +1,6 @@
 #pragma once
-// Drawing the scene graph. A renderer draws the director's running scene (both scenes during
-// a transition) in design coordinates (320 x 480, y up), fitted exactly to its output, with
+// Drawing the scene graph. A renderer draws what it is handed (a DrawList: the running scene,
+// both scenes during a transition) in design coordinates (320 x 480, y up), fitted exactly to its output, with
 // full affine transforms and with opacity and tint carried by vertex colours. A frame's quads
 // are gathered and handed to the backend when the frame ends: what lies wholly outside the
 // output or its clip, or wholly under an opaque quad drawn later, is left out, and quads that
@@ -8,11 +8,11 @@
 // that draws them without blending). What is left out could not have changed a pixel.
 //
 // The host's loop:
-//     renderer->drawFrame();          // the whole frame into the back buffer
+//     renderer->drawFrame(director.drawList());  // the whole frame into the back buffer
 //     renderer->savePng("shot.png");  // optional: the frame as it stands
 //     renderer->present();            // show it
 // When the drawing surface is lost and made again (a phone's GL context), the host calls
-// `reloadAllTextures()`: every GPU copy is dropped, pictures are read again from their files
+// `reloadAllTextures(cache)`: every GPU copy is dropped, pictures are read again from their files
 // and labels render themselves again at their next draw.
 //
 // Nodes draw through the second half of the interface from their `draw`/`visit`.
@@ -25,6 +25,7 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Ref.h"
+#include "platform/render/DrawList.h"
 
 namespace platform {
 
@@ -46,10 +47,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // --- The host's side ---------------------------------------------------------------------
-    /// Draws the director's frame into the back buffer: the running scene (during a transition
-    /// the outgoing and the incoming scene, cross-faded or faded through the colour) and the
-    /// frame-rate overlay when the director displays it. Black when nothing runs.
-    void drawFrame();
+    /// Draws `list` into the back buffer (black where it draws nothing), then copies a few of
+    /// its cache's pictures ahead.
+    void drawFrame(const DrawList& list);
     /// For drawing a tree of one's own (tests, tools): clear, draw roots, end.
     void beginFrame(Color4B clear = {0, 0, 0, 255});
     void drawNode(Node& root);
@@ -65,9 +65,9 @@ public:
     virtual bool isAccelerated() const = 0;
     /// The backend in use ("opengl", "software", ...).
     virtual std::string backendName() const = 0;
-    /// After the drawing surface was lost: drops the GPU copies, reloads the texture cache's
-    /// pictures from their files (when the director has one) and has labels render again.
-    void reloadAllTextures();
+    /// After the drawing surface was lost: drops the GPU copies, reloads `cache`'s pictures
+    /// from their files (when there is a cache) and has labels render again.
+    void reloadAllTextures(TextureCache* cache);
 
     struct FrameStats {
         int drawCalls = 0;  // batches handed to the backend

@@ -124,7 +124,7 @@ protected:
         const bool gles = &renderer == gles2_.get();
         if (gles) egl_->makeCurrent();
         Picture p;
-        renderer.drawFrame();
+        renderer.drawFrame(director().drawList());
         EXPECT_TRUE(renderer.readPixels(p.pixels, p.width, p.height));
         renderer.present();
         platform::Texture::dropGpuHandles(&renderer);
@@ -220,7 +220,7 @@ TEST_F(Gles2RendererTest, ALostContextIsMadeAgainAndThePicturesComeBack) {
     egl_->makeCurrent();
     egl_->recreate(320, 480);
     gles2_->contextRecreated();
-    gles2_->reloadAllTextures();
+    gles2_->reloadAllTextures(&director().textureCache());
     egl_->release();
     const Picture after = draw(*gles2_);
     save(after, "gles2_MainMenu_after_lost_context.png");
