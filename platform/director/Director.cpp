@@ -30,12 +30,6 @@ struct Director::Observer {
 };
 
 namespace {
-/// Directors alive, oldest first: the last one is the current one.
-std::vector<Director*>& liveDirectors() {
-    static std::vector<Director*> directors;
-    return directors;
-}
-
 uint8_t opacityOf(double fraction) {
     return static_cast<uint8_t>(std::lround(std::clamp(fraction, 0.0, 1.0) * 255));
 }
@@ -47,22 +41,12 @@ T& attached(T* service, const char* name) {
 }
 }  // namespace
 
-Director* Director::current() {
-    const auto& directors = liveDirectors();
-    return directors.empty() ? nullptr : directors.back();
-}
-
-Director& Director::get() {
-    Director* director = current();
-    if (!director) throw std::logic_error("Director::get: no director");
-    return *director;
-}
-
 // The engine as the nodes see it: the director's action manager, scheduler, touch dispatch,
 // posted calls and caches.
 class Director::NodesContext final : public EngineContext {
 public:
     explicit NodesContext(Director& director) : d_(director) {}
+    Director& director() const { return d_; }
 
     void runAction(Action* action, Node* target) override { d_.actions_.addAction(action, target); }
     void stopAction(Action* action, Node* target) override {
@@ -117,7 +101,19 @@ private:
     Director& d_;
 };
 
-Director::Director() : context_(std::make_unique<NodesContext>(*this)) { liveDirectors().push_back(this); }
+Director* Director::current() {
+    // Only directors make the nodes' contexts: the current one is the current director's.
+    auto* context = dynamic_cast<NodesContext*>(EngineContext::current());
+    return context ? &context->director() : nullptr;
+}
+
+Director& Director::get() {
+    Director* director = current();
+    if (!director) throw std::logic_error("Director::get: no director");
+    return *director;
+}
+
+Director::Director() : context_(std::make_unique<NodesContext>(*this)) {}
 
 Director::~Director() {
     // The scenes go while the services they use still work.
@@ -134,8 +130,6 @@ Director::~Director() {
     ReleasePool::instance().drain();
     input_.clear();
     observers_.clear();
-    auto& directors = liveDirectors();
-    directors.erase(std::remove(directors.begin(), directors.end(), this), directors.end());
 }
 
 // --- Scenes --------------------------------------------------------------------------------
