@@ -56,7 +56,7 @@ Half* startHalf(headless::GameRunner& game, const HalfSetup& setup) {
 /// Whether the half is being played: started and not yet ended.
 template <class Half>
 bool midRun(const Half* half) {
-    return half && half->started && !half->halfOver;
+    return half && half->match().started && !half->match().halfOver;
 }
 
 }  // namespace lantag::bench

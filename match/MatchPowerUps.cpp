@@ -29,9 +29,6 @@ constexpr const char* kCollectSound = assets::sounds::kPowerUpCollected;
 constexpr uint32_t kNextSpread = 5;
 constexpr double kNextAfter = 2;
 
-// The square a member's strip must reach around a power-up's centre.
-constexpr double kReachHalf = 15;
-
 // The star burst over a collected power-up.
 constexpr double kStarRise = 40;
 constexpr int kStarFrames = 5;
@@ -87,7 +84,7 @@ void MatchScene::addPowerUp(Node* /*sender*/) {
     // Nothing once the run is over, even while a home run's end waits for its `getScore`
     // (no power-up behind the end-of-run panel); a timed power-up in effect re-arms the cycle
     // itself.
-    if (halfOver || scoreRequested_ || powerUps.active) return;
+    if (state_.halfOver || scoreRequested_ || state_.powerUps.active) return;
     Director::get().audio().playEffect(kAppearSound);
     const int kind = drawPowerUpKind();
     const int tile = drawPowerUpTile();
@@ -96,7 +93,7 @@ void MatchScene::addPowerUp(Node* /*sender*/) {
         powerUp->setPosition(at);
         addChild(powerUp, court::depthAt(at.y), powerups::kTag);
         pausables.emplace_back(powerUp->childByTag(powerups::kIconTag));
-        powerUps.onCourt.emplace_back(powerUp);
+        courtPowerUps.emplace_back(powerUp);
         powerUp->runAction(Sequence::create({DelayTime::create(powerups::kLifeSeconds),
                                              CallFuncN::create([this](Node* p) { removeSprite(p); })}));
     }
@@ -113,38 +110,33 @@ void MatchScene::armNextPowerUp() {
 
 void MatchScene::removeSprite(Node* node) {
     RefPtr<Node> keep(node);  // the lists may hold its last references
-    if (eraseFrom(pausables, node)) powerUps.active = false;
-    eraseFrom(powerUps.onCourt, node);
+    if (eraseFrom(pausables, node)) state_.powerUps.active = false;
+    eraseFrom(courtPowerUps, node);
     node->removeFromParent(true);
 }
 
-void MatchScene::speedDown(Node* /*sender*/) { powerUps.speedDivisor = court::kNormalSpeedDivisor; }
+void MatchScene::speedDown(Node* /*sender*/) { state_.endSpeed(); }
 
 void MatchScene::updatePowerScore(double /*dt*/) {
-    if (powerUps.points < 1) {
+    if (!state_.addBonusPoint()) {
         unschedule(&MatchScene::updatePowerScore);
         return;
     }
-    --powerUps.points;
-    score.player = stored::plus(score.player, 1);
-    score.playerLabel->setString(scoreboard::scoreText(score.player));
+    clockPanel.playerScoreLabel->setString(scoreboard::scoreText(state_.score.player));
 }
 
 // --- Collection -----------------------------------------------------------------------------
 
 void MatchScene::collectPowerUps(const PerMember<Rect>& strips) {
     std::vector<RefPtr<Sprite>> collected;
-    for (const RefPtr<Sprite>& p : std::vector<RefPtr<Sprite>>(powerUps.onCourt)) {
-        const Vec2 at = p->position();
-        const Rect square{at.x - kReachHalf, at.y - kReachHalf, 2 * kReachHalf, 2 * kReachHalf};
-        if (std::none_of(strips.begin(), strips.end(), [&](const Rect& s) { return square.intersects(s); }))
-            continue;
+    for (const RefPtr<Sprite>& p : std::vector<RefPtr<Sprite>>(courtPowerUps)) {
+        if (!powerups::reachedBy(p->position(), strips)) continue;
         collectOne(p.get());
         collected.push_back(p);
     }
     for (const RefPtr<Sprite>& p : collected) {
         p->stopAllActions();
-        eraseFrom(powerUps.onCourt, p.get());
+        eraseFrom(courtPowerUps, p.get());
         p->removeFromParent(true);
     }
 }
@@ -162,28 +154,22 @@ void MatchScene::collectOne(Sprite* powerUp) {
         {FadeOut::create(kStarFades), CallFuncN::create([this](Node* s) { removeSprite(s); })}));
 
     auto* typed = dynamic_cast<PowerUp*>(powerUp);
-    const int number = typed ? powerups::kindNumber(typed->powerName()) : 0;
-    const powerups::Kind& kind = powerups::kKinds[number == 0 ? powerups::kKinds.count : number];
+    const powerups::Kind& kind = state_.collectPowerUp(typed ? powerups::kindNumber(typed->powerName()) : 0);
     switch (kind.effect) {
     case powerups::Effect::Speed:
-        powerUps.active = true;
-        powerUps.speedDivisor = court::kFastSpeedDivisor;
         showBanner(kSpeedIcon.frame, kSpeedIcon.y, kSpeedIcon.scale, [this] { speedDown(this); });
         rearmSpawn();
         break;
     case powerups::Effect::Clock:
-        powerUps.active = true;
         unschedule(&MatchScene::timer);
         showBanner(kClockIcon.frame, kClockIcon.y, kClockIcon.scale, [this] { schedTimer(this); });
         rearmSpawn();
         break;
     case powerups::Effect::Points:
-        powerUps.points = kind.amount;
         schedule(&MatchScene::updatePowerScore, kBonusTick);
         showPickUpLabel(at, kind.label);
         break;
     case powerups::Effect::Coins:
-        score.matchCoins = stored::plus(score.matchCoins, kind.amount);
         showPickUpLabel(at, kind.label);
         break;
     }

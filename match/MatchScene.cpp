@@ -83,7 +83,7 @@ Label* clockLabel(const ClockLabel& look) {
 
 }  // namespace
 
-MatchScene::MatchScene(bool playerRuns) : playerRuns_(playerRuns) {}
+MatchScene::MatchScene(bool playerRuns) { state_.playerRuns = playerRuns; }
 
 MatchScene::~MatchScene() = default;
 
@@ -111,12 +111,12 @@ void MatchScene::onEnter() {
     setTouchEnabled(true);
 
     KeyValueStore& store = Director::get().store();
-    playerTeam = store.getInt(keys::kPlayerSelect);
-    computerTeam = store.getInt(keys::kComputerSelect);
+    state_.playerTeam = store.getInt(keys::kPlayerSelect);
+    state_.computerTeam = store.getInt(keys::kComputerSelect);
     resetRunState();
     resetHalfState(store);
     pausables.clear();
-    powerUps.onCourt.clear();
+    courtPowerUps.clear();
     readStoredState();
 
     buildCourt();
@@ -137,12 +137,8 @@ void MatchScene::onEnter() {
 }
 
 void MatchScene::resetRunState() {
-    halfOver = false;
-    started = false;
+    state_.resetRun();
     awaitingTap = false;
-    powerUps.active = false;
-    progress.fill(1);
-    powerUps.speedDivisor = court::kNormalSpeedDivisor;
     scoreRequested_ = false;
     scoreTaken_ = false;
     pauseRequested_ = false;
@@ -150,18 +146,15 @@ void MatchScene::resetRunState() {
 
 void MatchScene::readStoredState() {
     KeyValueStore& store = Director::get().store();
-    // The clock counts down from a half's start to its end: a stored clock outside that range
-    // would never reach the end, or would count past the ends of an int.
-    clock.minutes = std::clamp(store.getInt(keys::kMin), 0, scoreboard::kHalfStartMinutes);
-    clock.seconds = std::clamp(store.getInt(keys::kSec), 1, scoreboard::kHalfStartSeconds);
-    score.player = store.getInt(keys::kPlayerScore);
-    score.computer = store.getInt(keys::kComputerScore);
-    score.matchCoins = store.getInt(keys::kGameTovikcoins);
-    score.half = 0;
+    state_.clock = MatchClock::fromStored(store.getInt(keys::kMin), store.getInt(keys::kSec));
+    state_.score.player = store.getInt(keys::kPlayerScore);
+    state_.score.computer = store.getInt(keys::kComputerScore);
+    state_.score.matchCoins = store.getInt(keys::kGameTovikcoins);
+    state_.score.half = 0;
 }
 
 void MatchScene::buildCourt() {
-    background = Sprite::create(teams::isTeam(computerTeam) ? teams::courtPicture(computerTeam) : "");
+    background = Sprite::create(teams::isTeam(state_.computerTeam) ? teams::courtPicture(state_.computerTeam) : "");
     background->setPosition(160, 240);
     addChild(background, court::depth::kCourt);
 }
@@ -237,7 +230,7 @@ void MatchScene::raiseArrows() {
     for (int k = 1; k <= court::kMembers; ++k) {
         const double figureHeight = playerFigures()[k]->contentSize().height;
         Sprite* arrow = roster.arrow[k];
-        arrow->setPosition(arrow->position().x, court::arrowHeight(playerTeam, k).above(figureHeight));
+        arrow->setPosition(arrow->position().x, court::arrowHeight(state_.playerTeam, k).above(figureHeight));
     }
 }
 
@@ -253,32 +246,32 @@ void MatchScene::startStanding() {
 }
 
 void MatchScene::buildClockPanel() {
-    clock.panel = spriteOfFrame(kClockPanelFrame);
-    clock.panel->setPosition(kClockPanelAt);
-    addChild(clock.panel, court::depth::kPanel);
-    clock.minutesLabel = clockLabel(kMinutesLabel);
-    clock.secondsLabel = clockLabel(kSecondsLabel);
-    score.playerLabel = clockLabel(kPlayerScoreLabel);
-    score.computerLabel = clockLabel(kComputerScoreLabel);
-    for (Label* label : {clock.minutesLabel, clock.secondsLabel, score.playerLabel, score.computerLabel})
-        clock.panel->addChild(label, 0);
+    clockPanel.panel = spriteOfFrame(kClockPanelFrame);
+    clockPanel.panel->setPosition(kClockPanelAt);
+    addChild(clockPanel.panel, court::depth::kPanel);
+    clockPanel.minutesLabel = clockLabel(kMinutesLabel);
+    clockPanel.secondsLabel = clockLabel(kSecondsLabel);
+    clockPanel.playerScoreLabel = clockLabel(kPlayerScoreLabel);
+    clockPanel.computerScoreLabel = clockLabel(kComputerScoreLabel);
+    for (Label* label : {clockPanel.minutesLabel, clockPanel.secondsLabel, clockPanel.playerScoreLabel, clockPanel.computerScoreLabel})
+        clockPanel.panel->addChild(label, 0);
 }
 
 void MatchScene::showScores() {
-    score.playerLabel->setString(scoreboard::scoreText(score.player));
-    score.computerLabel->setString(scoreboard::scoreText(score.computer));
+    clockPanel.playerScoreLabel->setString(scoreboard::scoreText(state_.score.player));
+    clockPanel.computerScoreLabel->setString(scoreboard::scoreText(state_.score.computer));
 }
 
 void MatchScene::continueHalf() {
-    clock.minutesLabel->setString(scoreboard::minutesText(clock.minutes));
-    clock.secondsLabel->setString(scoreboard::secondsText(clock.seconds));
+    clockPanel.minutesLabel->setString(state_.clock.minutesText());
+    clockPanel.secondsLabel->setString(state_.clock.secondsText());
     callOn(this, [this](Node* sender) { startFunc(sender); });
-    started = true;
+    state_.started = true;
 }
 
 void MatchScene::waitForFirstTap() {
-    clock.panel->setOpacity(0);
-    for (Label* label : {clock.minutesLabel, clock.secondsLabel, score.playerLabel, score.computerLabel}) label->setOpacity(0);
+    clockPanel.panel->setOpacity(0);
+    for (Label* label : {clockPanel.minutesLabel, clockPanel.secondsLabel, clockPanel.playerScoreLabel, clockPanel.computerScoreLabel}) label->setOpacity(0);
 
     panels.instruction = spriteOfFrame(instructionPanelFrame());
     panels.instruction->setPosition(kInstructionPanelAt);
@@ -312,9 +305,9 @@ void MatchScene::setTiles() {
     tapMarker->setOpacity(0);
     addChild(tapMarker, court::depth::kPanel, tapMarkerTag());
 
-    hitRects.tileRects.clear();
+    state_.hitRects.tileRects.clear();
     for (std::size_t i = 0; i < tiles.size(); ++i)
-        hitRects.tileRects.push_back(court::tapRectAt(tiles[i]->position(), spots[i]));
+        state_.hitRects.tileRects.push_back(court::tapRectAt(tiles[i]->position(), spots[i]));
 }
 
 void MatchScene::setRosterEnabled(bool enabled) {
@@ -330,7 +323,7 @@ void MatchScene::addStroke(Label* label, double fontSize, Size box, TextAlignmen
 // --- The roster -----------------------------------------------------------------------------
 
 void MatchScene::selectMember(int k) {
-    if (k == currentMember() || !started) return;
+    if (k == currentMember() || !state_.started) return;
     const uint32_t draw = Director::get().random().next();
     Director::get().audio().playEffect(voiceLine(k, draw));
     for (int j = 1; j <= court::kMembers; ++j) {
@@ -344,7 +337,7 @@ void MatchScene::selectMember(int k) {
 void MatchScene::rest(Node* figure) {
     const int tag = figure->tag();
     const bool playersTeam = court::isPlayersFigure(tag);
-    const int team = playersTeam ? playerTeam : computerTeam;
+    const int team = playersTeam ? state_.playerTeam : state_.computerTeam;
     const bool runs = playersTeam == playerRuns();  // the figure's side are the runners
     const char* pose = runs ? court::pose::kStandOutbound : court::pose::kStand;
 
@@ -376,8 +369,8 @@ void MatchScene::onExit() {
     removeAllChildren(true);
     for (auto& node : pausables) node->removeFromParent(true);
     pausables.clear();
-    for (auto& powerUp : powerUps.onCourt) powerUp->removeFromParent(true);
-    powerUps.onCourt.clear();
+    for (auto& powerUp : courtPowerUps) powerUp->removeFromParent(true);
+    courtPowerUps.clear();
     tiles.clear();
     Layer::onExit();
 }

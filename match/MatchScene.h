@@ -1,6 +1,10 @@
 #pragma once
 // What the runner half and the tagger half of a match share.
 //
+// The rules' state of a run (clock, scores, power-up in effect, stages, strips) is plain data,
+// a `MatchState` (match/MatchState.h) with the rules as its functions; the scene holds it
+// (`match()`), draws it and routes touches and timers to it.
+//
 // A half is played as runs; each run is a fresh instance of `RunnerScene` (the player's team
 // runs) or `TaggerScene` (the player's team tags), built from the stored game state when it
 // becomes active and torn down when it stops being active. Nothing passes from one run to
@@ -32,6 +36,7 @@
 #include <vector>
 
 #include "match/Court.h"
+#include "match/MatchState.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Layer.h"
 #include "platform/core/Ref.h"
@@ -118,9 +123,6 @@ public:
     void requestScore();
     /// Ends the run: stops play, scores the runners, shows the panel and starts the count.
     void getScore();
-    /// A runner's points from how far it got: on the way out, and on the way back.
-    static int convertPoint1ToScore(int y);
-    static int convertPoint2ToScore(int y);
     /// The panel has arrived: the count of the run's points starts.
     void runScore(Node* sender);
     /// One point of the count, every 0.05 s.
@@ -154,71 +156,43 @@ public:
     /// The back key pauses a run under way.
     void onBackKey() override;
 
-    // --- What both halves' rules read and write: the court and the run -------------------
-    // (The scene graph owns the nodes.)
+    // --- The rules' state ----------------------------------------------------------------
+    /// The run as the rules see it: clock, scores, power-up in effect, stages, strips. The
+    /// scene draws it and routes input to it.
+    MatchState& match() { return state_; }
+    const MatchState& match() const { return state_; }
+
+    // --- What the scene draws and routes input through (the scene graph owns the nodes) --
     PerMember<Sprite*> runners{};        // runner bodies
     PerMember<Sprite*> runnerSprites{};  // runner figures (children of the bodies)
     PerMember<Sprite*> taggers{};        // tagger bodies; 5 is the centre tagger
     PerMember<Sprite*> taggerSprites{};  // tagger figures
     std::vector<Sprite*> tiles;          // the tap targets, made by `setTiles`
-    court::HitRects hitRects;            // runnerRects, taggerRects, tileRects
     Sprite* tapMarker = nullptr;
-    int playerTeam = 0;
-    int computerTeam = 0;
-    PerMember<int> progress{};           // 1 outbound, 2 returning, 3 back past line 1
-    int centerReach = 0;                 // the centre tagger's extra reach
-    bool halfOver = false;               // the run has ended
-    bool started = false;                // the run has been started
-
-    // --- The shared behaviour's own state (the halves leave it alone) -----------------------
     Sprite* background = nullptr;        // the court picture
-    int reachTick = 0;                   // steps of the centre tagger's reach cycle
     bool awaitingTap = false;            // the end-of-run panel waits for a tap
     bool paused = false;                 // the pause pop-up is shown
     /// Nodes whose actions the pause stops and resumes: every body, figure, ring and arrow.
     std::vector<platform::RefPtr<Node>> pausables;
+    /// The power-ups lying on the court.
+    std::vector<platform::RefPtr<Sprite>> courtPowerUps;
 
-    // Grouped by what it is. Of these a half only sets `score.message` when its run ends and
-    // walks the player's members at `powerUps.speedDivisor`.
-
-    /// The half's clock on the clock panel.
-    struct Clock {
-        Sprite* panel = nullptr;         // holds the clock and score labels
+    /// The clock panel at the top: the half's clock and both match scores.
+    struct ClockPanel {
+        Sprite* panel = nullptr;
         Label* minutesLabel = nullptr;
         Label* secondsLabel = nullptr;
-        int minutes = 0;
-        int seconds = 0;
+        Label* playerScoreLabel = nullptr;
+        Label* computerScoreLabel = nullptr;
     };
-    Clock clock;
-
-    /// The match's scores, this run's points and the coins of the match.
-    struct Score {
-        int player = 0;
-        int computer = 0;
-        int half = 0;                    // the runners' points in this run
-        int matchCoins = 0;              // coins earned in this match
-        PerMember<int> runnerPoints{};   // points each runner had reached when the run ended
-        std::string message;             // "Home Run!", "Tagged!" or "Time is Up!"
-        Label* playerLabel = nullptr;
-        Label* computerLabel = nullptr;
-        Label* halfLabel = nullptr;      // on the end-of-run panel
-        Label* totalLabel = nullptr;
-    };
-    Score score;
-
-    /// The power-ups on the court and the one in effect.
-    struct PowerUps {
-        std::vector<platform::RefPtr<Sprite>> onCourt;  // lying on the court
-        bool active = false;                            // a timed power-up is in effect
-        float speedDivisor = court::kNormalSpeedDivisor;  // the player's members walk 480 / this
-        int points = 0;                                 // bonus points still to be added
-    };
-    PowerUps powerUps;
+    ClockPanel clockPanel;
 
     /// The panels over the court: the pop-up, the prompts and the covers.
     struct Panels {
         Sprite* popup = nullptr;         // pause and end-of-run panel
         Label* title = nullptr;          // the pop-up's title
+        Label* halfLabel = nullptr;      // the end-of-run panel's run points
+        Label* totalLabel = nullptr;     // and the runners' total
         platform::Menu* pauseMenu = nullptr;
         platform::LayerColor* pauseShade = nullptr;
         Sprite* exitCover = nullptr;     // cover faded in when leaving for the menu
@@ -237,11 +211,11 @@ public:
     Roster roster;
 
     /// The members of the player's side and of the computer's side.
-    bool playerRuns() const { return playerRuns_; }
+    bool playerRuns() const { return state_.playerRuns; }
     PerMember<Sprite*>& playerBodies() { return playerRuns() ? runners : taggers; }
     PerMember<Sprite*>& playerFigures() { return playerRuns() ? runnerSprites : taggerSprites; }
-    int runnersTeam() const { return playerRuns() ? playerTeam : computerTeam; }
-    int taggersTeam() const { return playerRuns() ? computerTeam : playerTeam; }
+    int runnersTeam() const { return state_.runnersTeam(); }
+    int taggersTeam() const { return state_.taggersTeam(); }
     /// The member of the player's side that taps move (`currentRunner` / `currentTagger`).
     virtual int currentMember() const = 0;
 
@@ -249,6 +223,8 @@ protected:
     /// `playerRuns`: the player's side are the runners (`RunnerScene`) or the taggers.
     explicit MatchScene(bool playerRuns);
     ~MatchScene() override;
+
+    MatchState state_;
 
     // --- What the two halves give the shared behaviour --------------------------------------
     virtual void setCurrentMember(int member) = 0;
@@ -285,8 +261,8 @@ protected:
     virtual platform::Scene* otherHalfScene() const = 0;
 
     /// The runners' match score and its label on the clock panel.
-    int& runnersScore() { return playerRuns() ? score.player : score.computer; }
-    Label* runnersScoreLabel() { return playerRuns() ? score.playerLabel : score.computerLabel; }
+    int& runnersScore() { return state_.runnersScore(); }
+    Label* runnersScoreLabel() { return playerRuns() ? clockPanel.playerScoreLabel : clockPanel.computerScoreLabel; }
     /// The player's role in the first half when this half is the first one.
     const char* firstHalfRole() const { return playerRuns() ? roles::kRunner : roles::kTagger; }
     /// Stops the scene's own pending actions; an end of the run or a pause already asked for
@@ -342,7 +318,6 @@ private:
     Sprite* makeBody(Vec2 at, bool shown);
     Sprite* makeFigure(Sprite* body, int team, int member, const char* pose, bool playersTeam);
 
-    const bool playerRuns_;
 };
 
 }  // namespace lantag

@@ -27,37 +27,15 @@ using namespace platform;
 
 namespace {
 
-/// How a run ends, the sound it makes and whether the half goes on.
-struct Ending {
-    const char* message;
-    const char* sound;
-    bool continuesHalf;  // the next run of the same half follows
-};
-constexpr Ending kHomeRun{popup::kHomeRunTitle, assets::sounds::kHomeRun, true};
-constexpr Ending kTagged{popup::kTaggedTitle, assets::sounds::kTag, true};
-constexpr Ending kTimeUp{popup::kTimeUpTitle, assets::sounds::kTimesUp, false};
-
-const Ending* endingOf(const std::string& message) {
-    for (const Ending* e : {&kHomeRun, &kTagged, &kTimeUp})
-        if (message == e->message) return e;
+/// The sound of each ending.
+const char* soundOf(RunEnd end) {
+    switch (end) {
+    case RunEnd::HomeRun: return assets::sounds::kHomeRun;
+    case RunEnd::Tagged: return assets::sounds::kTag;
+    case RunEnd::TimeUp: return assets::sounds::kTimesUp;
+    case RunEnd::None: break;
+    }
     return nullptr;
-}
-
-/// A home run is worth this, wherever the runners stand.
-constexpr int kHomeRunPoints = 20;
-
-/// Points of a runner by how high it got (bands of its body's y, whole units).
-struct Band {
-    int fromY, toY, points;
-};
-constexpr Band kOutboundBands[] = {{56, 173, 2}, {174, 295, 4}, {296, 415, 6}};
-constexpr Band kReturningBands[] = {{376, 415, 8}, {256, 375, 10}, {134, 255, 12}, {16, 133, 14}};
-
-template <std::size_t N>
-int pointsIn(const Band (&bands)[N], int y) {
-    for (const Band& band : bands)
-        if (y >= band.fromY && y <= band.toY) return band.points;
-    return 0;
 }
 
 constexpr double kPanelPause = 0.5;        // the panel rests before the count starts
@@ -66,18 +44,9 @@ constexpr double kContinueGrows = 0.8;
 constexpr double kNextSceneFade = 0.5;     // every scene change after a run fades through black
 constexpr int kLastMatch = teams::kTournamentMatches;
 
-// The centre tagger's reach: it widens by 8 on three calls of every twenty.
-constexpr int kReachCycle = 20;
-constexpr int kReachFirst = 13, kReachLast = 15;
-constexpr int kReachStep = 8;
-
 Transition fadeThroughBlack() { return Transition::fadeThrough(kNextSceneFade, Color3B::black()); }
 
 }  // namespace
-
-int MatchScene::convertPoint1ToScore(int y) { return pointsIn(kOutboundBands, y); }
-
-int MatchScene::convertPoint2ToScore(int y) { return pointsIn(kReturningBands, y); }
 
 // --- The end of the run ---------------------------------------------------------------------
 
@@ -103,27 +72,20 @@ void MatchScene::getScore() {
     if (stopsOwnActions()) stopAllActions();
     for (auto& node : pausables) node->stopAllActions();
 
-    const Ending* ending = endingOf(score.message);
-    if (ending) Director::get().audio().playEffect(ending->sound);
+    const RunEnd end = runEndOf(state_.score.message);
+    if (const char* sound = soundOf(end)) Director::get().audio().playEffect(sound);
 
     setRosterEnabled(false);
     panels.pauseMenu->setEnabled(false);
     panels.pauseMenu->setVisible(false);
     if (tapMarker) tapMarker->setVisible(false);
-    halfOver = true;
+    state_.halfOver = true;
 
-    if (ending == &kHomeRun) {
-        score.half = kHomeRunPoints;
-    } else if (ending) {
-        score.half = 0;
-        for (int k = 1; k <= court::kMembers; ++k) {
-            const int y = static_cast<int>(runners[k]->position().y);
-            score.runnerPoints[k] = progress[k] == 1 ? convertPoint1ToScore(y) : convertPoint2ToScore(y);
-            score.half = std::max(score.half, score.runnerPoints[k]);
-        }
-    }
+    PerMember<int> runnerY{};
+    for (int k = 1; k <= court::kMembers; ++k) runnerY[k] = static_cast<int>(runners[k]->position().y);
+    state_.scoreRun(end, runnerY);
 
-    panels.title->setString(score.message);
+    panels.title->setString(state_.score.message);
     addStroke(panels.title, popup::kTitleSize, popup::kTitleBox, TextAlignment::Center);
     auto scoreLine = [this](const std::string& text, Vec2 at) {
         Label* label = Label::create(text, popup::kFont, popup::kScoreSize, popup::kScoreBox, TextAlignment::Center);
@@ -132,8 +94,8 @@ void MatchScene::getScore() {
         panels.popup->addChild(label, 1);
         return label;
     };
-    score.halfLabel = scoreLine(format("Score: %d", score.half), popup::kHalfScoreAt);
-    score.totalLabel = scoreLine(format("Total: %d", runnersScore()), popup::kTotalScoreAt);
+    panels.halfLabel = scoreLine(format("Score: %d", state_.score.half), popup::kHalfScoreAt);
+    panels.totalLabel = scoreLine(format("Total: %d", runnersScore()), popup::kTotalScoreAt);
 
     slideInPopup(CallFuncN::create([this](Node* sender) { runScore(sender); }));
 }
@@ -146,21 +108,16 @@ void MatchScene::slideInPopup(FiniteTimeAction* then) {
 }
 
 void MatchScene::runScore(Node* /*sender*/) {
-    // Bonus points still being counted when the run ended join the run's points.
-    score.half += powerUps.points;
-    powerUps.points = 0;
+    state_.startCount();
     schedule(&MatchScene::updateScore, kCountTick);
 }
 
 void MatchScene::updateScore(double /*dt*/) {
-    if (score.half > 0) {
-        --score.half;
-        int& total = runnersScore();
-        total = stored::plus(total, 1);
-        score.totalLabel->setString(format("Total: %d", total));
-        runnersScoreLabel()->setString(scoreboard::scoreText(total));
+    if (state_.countOnePoint()) {
+        panels.totalLabel->setString(format("Total: %d", runnersScore()));
+        runnersScoreLabel()->setString(scoreboard::scoreText(runnersScore()));
     }
-    if (score.half <= 0) finishCount();
+    if (state_.countDone()) finishCount();
 }
 
 void MatchScene::finishCount() {
@@ -179,26 +136,26 @@ void MatchScene::finishCount() {
 
 void MatchScene::reset(Node* /*sender*/) {
     KeyValueStore& store = Director::get().store();
-    store.setInt(keys::kGameTovikcoins, score.matchCoins);
-    const Ending* ending = endingOf(score.message);
-    if (ending && ending->continuesHalf) {
-        store.setInt(keys::kSec, clock.seconds);
-        store.setInt(keys::kMin, clock.minutes);
-        store.setInt(keys::kPlayerScore, score.player);
-        store.setInt(keys::kComputerScore, score.computer);
+    store.setInt(keys::kGameTovikcoins, state_.score.matchCoins);
+    const RunEnd end = runEndOf(state_.score.message);
+    if (continuesHalf(end)) {
+        store.setInt(keys::kSec, state_.clock.seconds);
+        store.setInt(keys::kMin, state_.clock.minutes);
+        store.setInt(keys::kPlayerScore, state_.score.player);
+        store.setInt(keys::kComputerScore, state_.score.computer);
         store.setBool(keys::kCTap, true);
         store.flush();
         Director::get().replaceScene(nextRunScene(), fadeThroughBlack());
         return;
     }
-    if (ending != &kTimeUp) {
+    if (end != RunEnd::TimeUp) {
         store.flush();
         return;
     }
     store.setInt(keys::kSec, scoreboard::kHalfStartSeconds);
     store.setInt(keys::kMin, scoreboard::kHalfStartMinutes);
-    store.setInt(keys::kPlayerScore, score.player);
-    store.setInt(keys::kComputerScore, score.computer);
+    store.setInt(keys::kPlayerScore, state_.score.player);
+    store.setInt(keys::kComputerScore, state_.score.computer);
     store.setBool(keys::kCTap, false);
     store.flush();
     routeAfterHalf();
@@ -216,7 +173,7 @@ void MatchScene::routeAfterHalf() {
     Scene* next = nullptr;
     if (store.getString(keys::kPlayerRole) == firstHalfRole())
         next = otherHalfScene();
-    else if (store.getInt(keys::kGamePlayed) == kLastMatch && score.player > score.computer)
+    else if (store.getInt(keys::kGamePlayed) == kLastMatch && state_.score.player > state_.score.computer)
         next = scenes::make(scenes::kFinalResultScene);
     else
         next = scenes::make(scenes::kResultScene);
@@ -225,17 +182,6 @@ void MatchScene::routeAfterHalf() {
 
 // --- The centre tagger's reach ----------------------------------------------------------------
 
-void MatchScene::updateRect(double /*dt*/) {
-    if (reachTick == kReachCycle) {
-        centerReach = 0;
-        reachTick = 1;
-        return;
-    }
-    if (reachTick >= kReachFirst && reachTick <= kReachLast)
-        centerReach += kReachStep;
-    else
-        centerReach = 0;
-    ++reachTick;
-}
+void MatchScene::updateRect(double /*dt*/) { state_.centerReach.step(); }
 
 }  // namespace lantag

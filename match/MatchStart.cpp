@@ -77,8 +77,7 @@ void MatchScene::startFunc(Node* /*sender*/) {
     openingMoves();
     startCenterTaggerLoop();
     startHalfState();
-    centerReach = 0;
-    reachTick = 0;
+    state_.centerReach.restart();
     showFirstMarkers();
     buildPopup();
     startComputerPlay();
@@ -95,8 +94,8 @@ void MatchScene::startFunc(Node* /*sender*/) {
 void MatchScene::revealClockPanel() {
     Director::get().audio().playEffect(kGoSound);
     if (panels.goButton) panels.goButton->runAction(EaseBackIn::create(ScaleTo::create(kPromptLeaves, 0)));
-    for (Node* node : std::initializer_list<Node*>{clock.panel, clock.minutesLabel, clock.secondsLabel, score.playerLabel,
-                                                   score.computerLabel})
+    for (Node* node : std::initializer_list<Node*>{clockPanel.panel, clockPanel.minutesLabel, clockPanel.secondsLabel, clockPanel.playerScoreLabel,
+                                                   clockPanel.computerScoreLabel})
         node->runAction(FadeIn::create(kPromptLeaves));
     if (panels.instruction)
         panels.instruction->runAction(EaseElasticIn::create(
@@ -149,25 +148,12 @@ void MatchScene::buildPopup() {
 // --- Clock ----------------------------------------------------------------------------------
 
 void MatchScene::timer(double /*dt*/) {
-    // The seconds wrap from 0 to 59, so a minute's last second shows as the next minute's 59:
-    // after 01:01 comes 00:59, and a half that starts at 1:60 runs out on its 119th tick.
-    --clock.seconds;
-    if (clock.seconds == 0) {
-        clock.seconds = 59;
-        --clock.minutes;
-    }
-    std::string minutesText = scoreboard::minutesText(clock.minutes);
-    std::string secondsText = scoreboard::secondsText(clock.seconds);
-    if (clock.minutes < 0) {
-        minutesText = "00:";
-        secondsText = "00";
-        halfOver = true;
-        score.message = popup::kTimeUpTitle;
+    if (state_.tickClock()) {
         onTimeUp();
         requestScore();
     }
-    clock.minutesLabel->setString(minutesText);
-    clock.secondsLabel->setString(secondsText);
+    clockPanel.minutesLabel->setString(state_.clock.minutesText());
+    clockPanel.secondsLabel->setString(state_.clock.secondsText());
 }
 
 void MatchScene::schedTimer(Node* /*sender*/) { schedule(&MatchScene::timer, kClockTick); }
@@ -188,12 +174,12 @@ bool MatchScene::onTouchBegan(const Touch& touch) {
 void MatchScene::onTouchEnded(const Touch& touch) {
     touchEnd_ = touch.location;
     if (touchStart_.distanceTo(touchEnd_) > kSwipeDistance) {
-        if (started) requestPause();
+        if (state_.started) requestPause();
         return;
     }
-    if (!started) {
+    if (!state_.started) {
         callOn(this, [this](Node* sender) { startFunc(sender); });
-        started = true;
+        state_.started = true;
     }
     if (awaitingTap) {
         callOn(this, [this](Node* sender) { reset(sender); });
@@ -202,7 +188,7 @@ void MatchScene::onTouchEnded(const Touch& touch) {
     // The run makes its tiles one action step after it starts; the first tap needs them now
     // (to send the current member to the tile it lands on), so it makes them itself.
     setTiles();
-    const int tile = court::tileAt(hitRects.tileRects, touchEnd_);
+    const int tile = court::tileAt(state_.hitRects.tileRects, touchEnd_);
     if (tile < 0) return;
     Sprite* target = tiles[static_cast<std::size_t>(tile)];
     callOn(target, [this](Node* t) { startMove(t); });
@@ -212,7 +198,7 @@ void MatchScene::onTouchEnded(const Touch& touch) {
 }
 
 void MatchScene::onBackKey() {
-    if (started && !paused) requestPause();
+    if (state_.started && !paused) requestPause();
 }
 
 void MatchScene::requestPause() {
@@ -224,7 +210,7 @@ void MatchScene::requestPause() {
 
 void MatchScene::pause(Node* /*sender*/) {
     pauseRequested_ = false;
-    if (halfOver) return;
+    if (state_.halfOver) return;
     Director::get().audio().playEffect(kButtonSound);
     setTouchEnabled(false);
     setRosterEnabled(false);

@@ -27,12 +27,6 @@ constexpr int kAssertLine = 23;
 
 }  // namespace
 
-int powerups::kindNumber(const std::string& name) {
-    for (int k = 1; k <= kKinds.count; ++k)
-        if (name == kKinds[k].name) return k;
-    return 0;
-}
-
 PowerUp* PowerUp::create(SpriteFrame* frame) {
     if (!frame) return nullptr;
     PowerUp* powerUp = make<PowerUp>();

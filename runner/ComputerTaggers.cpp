@@ -120,7 +120,7 @@ void RunnerScene::walkTagger(int tagger, Vec2 to, void (RunnerScene::*then)(Node
 void RunnerScene::move1(Node* body) {
     const int line = runner::lineOf(body->position().y);
     const runner::LineTagger& plan = runner::kLineTaggers[line];
-    if (halfOver) {
+    if (state_.halfOver) {
         body->stopAllActions();
         return;
     }
@@ -135,7 +135,7 @@ void RunnerScene::move2(Node* body) {
     const int line = runner::lineOf(body->position().y);
     const runner::LineTagger& plan = runner::kLineTaggers[line];
     sweepSide = court::isLeftHalf(body->position().x) ? 1 : 2;
-    if (halfOver) {
+    if (state_.halfOver) {
         body->stopAllActions();
         return;
     }
@@ -158,21 +158,20 @@ void RunnerScene::move2(Node* body) {
 
 void RunnerScene::move3() {
     Node* body = taggers[court::kCenterTagger];
-    if (halfOver) {
+    if (state_.halfOver) {
         body->stopAllActions();
         return;
     }
-    const uint32_t r = randomNumber() & 3u;
-    const double up = (r == 1 || r == 3) ? 1 : -1;
+    const double up = runner::centerBobsUpFirst(randomNumber()) ? 1 : -1;
     runAlone(body, swingBothWays(MoveBy::create(runner::kCenterBobLeg, {0, up * runner::kCenterBob})));
 }
 
 // --- The animations ---------------------------------------------------------------------------
 
 void RunnerScene::changeSprite1(Node* figure) {
-    if (halfOver) return;
-    const char* pose = progress[currentRunner] > 1 ? court::pose::kFaceAbove : court::pose::kFaceBelow;
-    Animate* facing = teamAnimation(computerTeam, court::memberOfFigure(figure->tag()), pose, runner::kFacingFirst,
+    if (state_.halfOver) return;
+    const char* pose = state_.progress[currentRunner] > 1 ? court::pose::kFaceAbove : court::pose::kFaceBelow;
+    Animate* facing = teamAnimation(state_.computerTeam, court::memberOfFigure(figure->tag()), pose, runner::kFacingFirst,
                                     runner::kFacingLast, runner::kTaggerFrameSeconds);
     figure->stopAllActions();
     if (!facing) return;
@@ -182,10 +181,10 @@ void RunnerScene::changeSprite1(Node* figure) {
 }
 
 void RunnerScene::changeSprite2(Node* figure) {
-    if (halfOver) return;
+    if (state_.halfOver) return;
     const bool aboveRunner = figure->parent()->position().y > runners[currentRunner]->position().y;
     const char* pose = aboveRunner ? court::pose::kFaceBelow : court::pose::kFaceAbove;
-    Animate* walk = teamAnimation(computerTeam, court::memberOfFigure(figure->tag()), pose, 1,
+    Animate* walk = teamAnimation(state_.computerTeam, court::memberOfFigure(figure->tag()), pose, 1,
                                   runner::kTaggerWalkFrames, runner::kTaggerFrameSeconds);
     // The figure faces the way of the sweep's first leg, and turns at the end of each leg.
     const bool startsFlipped = sweepSide == 2;

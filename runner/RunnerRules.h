@@ -3,6 +3,8 @@
 // the hit strips under the members' feet, and how the computer's line taggers guard and
 // patrol their lines.
 
+#include <cstdint>
+
 #include "match/Court.h"
 #include "match/Numbered.h"
 #include "platform/core/Geometry.h"
@@ -54,6 +56,18 @@ constexpr Rect centerTaggerStrip(Vec2 at, int reach, bool towardsLeft) {
     return {towardsLeft ? at.x - w : at.x, at.y - kStripHeight / 2, w, kStripHeight};
 }
 
+// --- Power-ups --------------------------------------------------------------------------------
+
+/// Power-ups land on the court tiles of rows 2 to 6 (tiles 4 to 23): a draw s = random % 20
+/// of 1..19 picks tile s + 3, and 0 the last of them.
+inline constexpr uint32_t kPowerUpTileDraws = 20;
+inline constexpr int kPowerUpTileOffset = 3;
+inline constexpr int kPowerUpTileForZero = 23;
+constexpr int powerUpTile(uint32_t draw) {
+    const int s = static_cast<int>(draw % kPowerUpTileDraws);
+    return s == 0 ? kPowerUpTileForZero : s + kPowerUpTileOffset;
+}
+
 // --- Stages -----------------------------------------------------------------------------------
 
 /// A runner turns for home once it is this far beyond line 4.
@@ -86,9 +100,13 @@ inline constexpr double kSweepRest = 0.4;
 inline constexpr PerLine<double> kOpeningStep{{0, -95, 90, -85}};
 inline constexpr double kOpeningStepSeconds = 0.5;
 
-/// The centre tagger bobs 60 up or down, 0.4 s a leg.
+/// The centre tagger bobs 60 up or down, 0.4 s a leg: up first for a draw & 3 of 1 or 3.
 inline constexpr double kCenterBob = 60;
 inline constexpr double kCenterBobLeg = 0.4;
+constexpr bool centerBobsUpFirst(uint32_t draw) {
+    const uint32_t r = draw & 3u;
+    return r == 1 || r == 3;
+}
 
 /// The line taggers' facing (frames 8 to 14) and walking (1 to 8) pictures, 0.2 s a frame.
 inline constexpr int kFacingFirst = 8, kFacingLast = 14;

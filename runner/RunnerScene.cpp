@@ -15,12 +15,6 @@ using namespace platform;
 
 namespace {
 
-// Power-ups land on the court tiles of rows 2 to 6 (tiles 4 to 23): a draw s of 0..19 picks
-// tile s + 3, and 0 the last of them.
-constexpr uint32_t kPowerUpTileDraws = 20;
-constexpr int kPowerUpTileOffset = 3;
-constexpr int kPowerUpTileForZero = 23;
-
 uint32_t randomNumber() { return Director::get().random().next(); }
 
 }  // namespace
@@ -44,17 +38,14 @@ void RunnerScene::onTimeUp() {
     store.flush();
 }
 
-int RunnerScene::drawPowerUpKind() { return powerups::kRunnerHalfKinds[randomNumber() & 7u]; }
+int RunnerScene::drawPowerUpKind() { return powerups::runnerHalfKind(randomNumber()); }
 
-int RunnerScene::drawPowerUpTile() {
-    const int s = static_cast<int>(randomNumber() % kPowerUpTileDraws);
-    return s == 0 ? kPowerUpTileForZero : s + kPowerUpTileOffset;
-}
+int RunnerScene::drawPowerUpTile() { return runner::powerUpTile(randomNumber()); }
 
 // --- Runner control -------------------------------------------------------------------------
 
 void RunnerScene::startMove(Node* tile) {
-    if (halfOver) return;
+    if (state_.halfOver) return;
     const int k = currentRunner;
     Sprite* body = runners[k];
     Sprite* figure = runnerSprites[k];
@@ -63,9 +54,9 @@ void RunnerScene::startMove(Node* tile) {
     if (!runner::walkAllowed(outbound(), from.y, to.y)) return;
 
     // The speed is taken now: a walk keeps it if the speed power-up starts or ends on the way.
-    const double seconds = from.distanceTo(to) / (runner::kWalkScale / powerUps.speedDivisor);
+    const double seconds = from.distanceTo(to) / (runner::kWalkScale / state_.powerUps.speedDivisor);
     const char* pose = outbound() ? court::pose::kRunOutbound : court::pose::kRun;
-    Animate* walk = teamAnimation(playerTeam, figure->tag(), pose, 1, runner::kWalkFrames, runner::kFrameSeconds);
+    Animate* walk = teamAnimation(state_.playerTeam, figure->tag(), pose, 1, runner::kWalkFrames, runner::kFrameSeconds);
     figure->stopAllActions();
     if (walk) figure->runAction(RepeatForever::create(walk));
     runAlone(body, Sequence::create(
@@ -73,13 +64,13 @@ void RunnerScene::startMove(Node* tile) {
 }
 
 void RunnerScene::stopMove(Node* runnerBody) {
-    if (halfOver) return;
+    if (state_.halfOver) return;
     for (int k = 1; k <= court::kMembers; ++k) {
         if (runners[k] != runnerBody) continue;
         Sprite* figure = runnerSprites[k];
-        const char* pose = progress[k] == 1 ? court::pose::kStandOutbound : court::pose::kStand;
+        const char* pose = state_.progress[k] == 1 ? court::pose::kStandOutbound : court::pose::kStand;
         figure->stopAllActions();
-        if (Animate* there = teamAnimation(playerTeam, figure->tag(), pose, 1, runner::kStandFrames,
+        if (Animate* there = teamAnimation(state_.playerTeam, figure->tag(), pose, 1, runner::kStandFrames,
                                            runner::kFrameSeconds)) {
             auto* back = static_cast<FiniteTimeAction*>(there->reverse());
             figure->runAction(RepeatForever::create(Sequence::create({there, back})));
@@ -91,7 +82,7 @@ void RunnerScene::stopMove(Node* runnerBody) {
 // --- The frame ------------------------------------------------------------------------------
 
 void RunnerScene::update(double /*dt*/) {
-    collectPowerUps(hitRects.runnerRects);  // against the strips as the last frame left them
+    collectPowerUps(state_.hitRects.runnerRects);  // against the strips as the last frame left them
     refreshStrips();
     testTags();
     keepDepths();
@@ -104,23 +95,23 @@ void RunnerScene::refreshStrips() {
     // when they stopped being current.
     const int k = currentRunner;
     const Vec2 at = runners[k]->position();
-    hitRects.runnerRects[k] = runner::runnerStrip(at, outbound());
+    state_.hitRects.runnerRects[k] = runner::runnerStrip(at, outbound());
     for (int j = 1; j <= court::kLineY.count; ++j)
-        hitRects.taggerRects[j] = runner::lineTaggerStrip(taggers[j]->position(), outbound());
+        state_.hitRects.taggerRects[j] = runner::lineTaggerStrip(taggers[j]->position(), outbound());
 
     const bool left = court::isLeftHalf(at.x);
     runnerSide = left ? 1 : 2;
     taggerSprites[court::kCenterTagger]->setFlipX(left);
-    hitRects.taggerRects[court::kCenterTagger] =
-        runner::centerTaggerStrip(taggers[court::kCenterTagger]->position(), centerReach, left);
+    state_.hitRects.taggerRects[court::kCenterTagger] =
+        runner::centerTaggerStrip(taggers[court::kCenterTagger]->position(), state_.centerReach.reach, left);
 }
 
 void RunnerScene::testTags() {
-    for (const Rect& runnerStrip : hitRects.runnerRects) {
-        for (const Rect& taggerStrip : hitRects.taggerRects) {
+    for (const Rect& runnerStrip : state_.hitRects.runnerRects) {
+        for (const Rect& taggerStrip : state_.hitRects.taggerRects) {
             if (!runnerStrip.intersects(taggerStrip)) continue;
-            halfOver = true;
-            score.message = popup::kTaggedTitle;
+            state_.halfOver = true;
+            state_.score.message = popup::kTaggedTitle;
             tagCount = stored::plus(tagCount, 1);
             KeyValueStore& store = Director::get().store();
             store.setInt(keys::kTag, tagCount);
@@ -143,13 +134,13 @@ void RunnerScene::keepDepths() {
 void RunnerScene::trackStages() {
     const int k = currentRunner;
     const Vec2 at = runners[k]->position();
-    if (at.y < taggers[1]->position().y && progress[k] > 1) progress[k] = 3;
-    if (at.y > taggers[4]->position().y + runner::kFarSideBeyond && progress[k] <= 1) progress[k] = 2;
+    if (at.y < taggers[1]->position().y && state_.progress[k] > 1) state_.progress[k] = 3;
+    if (at.y > taggers[4]->position().y + runner::kFarSideBeyond && state_.progress[k] <= 1) state_.progress[k] = 2;
     // Once any runner is back past line 1, the current runner on the home row completes it.
     if (at.y > court::kHomeRowY) return;
-    for (int stage : progress) {
+    for (int stage : state_.progress) {
         if (stage != 3) continue;
-        score.message = popup::kHomeRunTitle;
+        state_.score.message = popup::kHomeRunTitle;
         KeyValueStore& store = Director::get().store();
         store.setInt(keys::kTag, 0);
         store.flush();

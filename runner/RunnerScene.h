@@ -72,7 +72,7 @@ protected:
     platform::Scene* otherHalfScene() const override;
 
 private:
-    bool outbound() const { return progress[currentRunner] == 1; }
+    bool outbound() const { return state_.progress[currentRunner] == stage::kOutbound; }
     void refreshStrips();
     void testTags();
     void keepDepths();

@@ -24,6 +24,13 @@ constexpr bool ownsTile(int tagger, int tile) {
            court::kTaggerTileGuard[static_cast<std::size_t>(tile)] == tagger;
 }
 
+/// Power-ups land on any of the 19 tiles: tile (random % 19 + 3) mod 19, each one in 19.
+inline constexpr int kPowerUpTileShift = 3;
+constexpr int powerUpTile(uint32_t draw) {
+    const auto count = static_cast<uint32_t>(court::kTaggerTiles.size());
+    return static_cast<int>((draw % count + kPowerUpTileShift) % count);
+}
+
 // --- The guard sway -------------------------------------------------------------------------
 
 /// A line tagger standing on its tile sways this far to each side, each leg taking this long.

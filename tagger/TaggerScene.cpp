@@ -53,14 +53,14 @@ PerLine<double> TaggerScene::lineTaggersX() const {
 // --- The player's taggers --------------------------------------------------------------------
 
 void TaggerScene::startMove(Node* tile) {
-    if (halfOver) return;
+    if (state_.halfOver) return;
     const int k = currentTagger;
     if (!taggerRules::ownsTile(k, tileIndexOf(tile))) return;  // someone else's tile: nobody moves
 
     Sprite* body = taggers[k];
     const Vec2 to = tile->position();
     // The speed is read now: a walk keeps it even when the speed power-up starts or ends.
-    auto* walk = MoveTo::create(court::playerWalkTime(body->position(), to, powerUps.speedDivisor), to);
+    auto* walk = MoveTo::create(court::playerWalkTime(body->position(), to, state_.powerUps.speedDivisor), to);
     body->stopAllActions();
     if (k == court::kCenterTagger)
         body->runAction(walk);  // the centre tagger stands where it arrives
@@ -69,7 +69,7 @@ void TaggerScene::startMove(Node* tile) {
 }
 
 void TaggerScene::tmove(Node* body) {
-    if (halfOver) {
+    if (state_.halfOver) {
         body->stopAllActions();
         return;
     }
@@ -89,8 +89,8 @@ void TaggerScene::changeSprite1(Node* figure) { faceTagger(figure, court::pose::
 void TaggerScene::changeSprite2(Node* figure) { faceTagger(figure, court::pose::kFaceAbove); }
 
 void TaggerScene::faceTagger(Node* figure, const char* pose) {
-    if (halfOver) return;
-    Animate* look = teamAnimation(playerTeam, court::memberOfFigure(figure->tag()), pose,
+    if (state_.halfOver) return;
+    Animate* look = teamAnimation(state_.playerTeam, court::memberOfFigure(figure->tag()), pose,
                                   taggerRules::kFacingFirstFrame, taggerRules::kFacingLastFrame,
                                   taggerRules::kFacingFrameSeconds);
     figure->stopAllActions();
@@ -123,7 +123,7 @@ void TaggerScene::openingMoves() {
 void TaggerScene::drawThirdRunnerLane() { runnerLane[3] = taggerRules::thirdRunnerLane(Director::get().random().next()); }
 
 void TaggerScene::randomMove(Node* /*sender*/) {
-    if (halfOver) return;
+    if (state_.halfOver) return;
     activeRunner = runnerRules::activeRunnerOfDraw(Director::get().random().next());
     stepRunner(activeRunnerNumber(), StepForm::Drawn);
 }
@@ -133,8 +133,8 @@ void TaggerScene::stepRunner(int k, StepForm form) {
     Sprite* body = runners[k];
     body->stopAllActions();
     const runnerRules::StepPlan plan =
-        runnerRules::planStep(k, body->position(), progress[k], runnerLane[k], form, lineTaggersX());
-    progress[k] = plan.progress;
+        runnerRules::planStep(k, body->position(), state_.progress[k], runnerLane[k], form, lineTaggersX());
+    state_.progress[k] = plan.progress;
     runnerLane[k] = plan.lane;
     if (plan.restartAnimation) callOn(runnerSprites[k], [this](Node* figure) { changeSprite3(figure); });
 
@@ -152,32 +152,27 @@ void TaggerScene::stepRunner(int k, StepForm form) {
 
 void TaggerScene::move(Node* body) {
     const int k = runnerOfBody(body);
-    if (k == 0 || halfOver) return;
-    const char* pose = runnerRules::isOutbound(progress[k]) ? court::pose::kStandOutbound : court::pose::kStand;
-    Animate* stand = teamAnimation(computerTeam, k, pose, 1, court::kStandFrames, taggerRules::kStandFrameSeconds);
+    if (k == 0 || state_.halfOver) return;
+    const char* pose = runnerRules::isOutbound(state_.progress[k]) ? court::pose::kStandOutbound : court::pose::kStand;
+    Animate* stand = teamAnimation(state_.computerTeam, k, pose, 1, court::kStandFrames, taggerRules::kStandFrameSeconds);
     Sprite* figure = runnerSprites[k];
     figure->stopAllActions();
     if (stand) figure->runAction(backAndForth(stand));
 }
 
 void TaggerScene::changeSprite3(Node* figure) {
-    if (halfOver) return;
+    if (state_.halfOver) return;
     const int k = court::memberOfFigure(figure->tag());
-    const char* pose = runnerRules::isOutbound(progress[k]) ? court::pose::kRunOutbound : court::pose::kRun;
-    Animate* run = teamAnimation(computerTeam, k, pose, 1, taggerRules::kRunFrames, taggerRules::kRunFrameSeconds);
+    const char* pose = runnerRules::isOutbound(state_.progress[k]) ? court::pose::kRunOutbound : court::pose::kRun;
+    Animate* run = teamAnimation(state_.computerTeam, k, pose, 1, taggerRules::kRunFrames, taggerRules::kRunFrameSeconds);
     figure->stopAllActions();
     if (run) figure->runAction(RepeatForever::create(run));
 }
 
 // Power-ups: speed or coins, on any of the 19 tiles.
-int TaggerScene::drawPowerUpKind() {
-    return powerups::kTaggerHalfKinds[platform::Director::get().random().next() % powerups::kTaggerHalfKinds.size()];
-}
+int TaggerScene::drawPowerUpKind() { return powerups::taggerHalfKind(platform::Director::get().random().next()); }
 
-int TaggerScene::drawPowerUpTile() {
-    const auto count = static_cast<uint32_t>(court::kTaggerTiles.size());
-    return static_cast<int>((platform::Director::get().random().next() % count + 3) % count);
-}
+int TaggerScene::drawPowerUpTile() { return taggerRules::powerUpTile(platform::Director::get().random().next()); }
 
 platform::Scene* TaggerScene::nextRunScene() const { return TaggerScene::scene(); }
 

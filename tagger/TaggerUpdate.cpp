@@ -24,10 +24,10 @@ void TaggerScene::startComputerPlay() {
 }
 
 void TaggerScene::update(double /*dt*/) {
-    collectPowerUps(hitRects.taggerRects);  // the strips as the last frame left them
+    collectPowerUps(state_.hitRects.taggerRects);  // the strips as the last frame left them
     const int k = activeRunnerNumber();
     const Vec2 at = runners[k]->position();
-    refreshStrips(k, at, runnerRules::isOutbound(progress[k]));
+    refreshStrips(k, at, runnerRules::isOutbound(state_.progress[k]));
     testTags();
     keepDepths();
     faceAndAdvance(k, at);
@@ -36,19 +36,19 @@ void TaggerScene::update(double /*dt*/) {
 
 // Only the runner in play gets a fresh strip; the others keep theirs from when they last ran.
 void TaggerScene::refreshStrips(int k, Vec2 at, bool outbound) {
-    hitRects.runnerRects[k] = taggerRules::runnerStrip(at, outbound);
+    state_.hitRects.runnerRects[k] = taggerRules::runnerStrip(at, outbound);
     for (int line = 1; line <= court::kLineY.count; ++line)
-        hitRects.taggerRects[line] = taggerRules::lineTaggerStrip(taggers[line]->position(), outbound);
+        state_.hitRects.taggerRects[line] = taggerRules::lineTaggerStrip(taggers[line]->position(), outbound);
     const bool onLeft = court::isLeftHalf(at.x);
     taggerSprites[court::kCenterTagger]->setFlipX(onLeft);  // the centre tagger faces the runner
-    hitRects.taggerRects[court::kCenterTagger] =
-        taggerRules::centerTaggerStrip(taggers[court::kCenterTagger]->position(), centerReach, onLeft);
+    state_.hitRects.taggerRects[court::kCenterTagger] =
+        taggerRules::centerTaggerStrip(taggers[court::kCenterTagger]->position(), state_.centerReach.reach, onLeft);
 }
 
 void TaggerScene::testTags() {
-    if (taggerRules::findTag(hitRects.runnerRects, hitRects.taggerRects).runner == 0) return;
-    halfOver = true;
-    score.message = kTagged;
+    if (taggerRules::findTag(state_.hitRects.runnerRects, state_.hitRects.taggerRects).runner == 0) return;
+    state_.halfOver = true;
+    state_.score.message = kTagged;
     requestScore();
 }
 
@@ -79,22 +79,22 @@ void TaggerScene::faceAndAdvance(int k, Vec2 at) {
         const double lineY = taggers[line]->position().y;
         if (at.y < lineY) {
             switchFacing(line, kDown);
-            if (line == 1 && !runnerRules::isOutbound(progress[k])) progress[k] = runnerRules::stage::kBackPastLine1;
+            if (line == 1 && !runnerRules::isOutbound(state_.progress[k])) state_.progress[k] = runnerRules::stage::kBackPastLine1;
         }
         // The far side counts only once the runner is well past line 4.
         const double beyond = line == last ? lineY + taggerRules::kFarSideMargin : lineY;
         if (beyond < at.y && taggerFacing[line] == kDown) {
             switchFacing(line, kUp);
-            if (line == last && runnerRules::isOutbound(progress[k])) progress[k] = runnerRules::stage::kReturning;
+            if (line == last && runnerRules::isOutbound(state_.progress[k])) state_.progress[k] = runnerRules::stage::kReturning;
         }
     }
 }
 
 void TaggerScene::testHomeRun(Vec2 at) {
     if (at.y > taggerRules::kHomeRunY) return;
-    for (int stage : progress)
+    for (int stage : state_.progress)
         if (stage == runnerRules::stage::kBackPastLine1) {
-            score.message = kHomeRun;  // a tag found in the same frame ends the run once, as a home run
+            state_.score.message = kHomeRun;  // a tag found in the same frame ends the run once, as a home run
             requestScore();
             return;
         }

@@ -1,12 +1,13 @@
-// tools/web-perf's measurement (see there): node tools/web-perf.mjs PAGE_DIR LOADS
+// tools/web-perf's measurement (see there): node tools/web-perf.mjs PAGE_DIR LOADS PHONE_LOADS
 import { spawn, execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
 const require = createRequire(import.meta.url);
 const { chromium } = require('playwright-core');
-const [pageDir, loadsText] = process.argv.slice(2);
+const [pageDir, loadsText, throttledText] = process.argv.slice(2);
 const loads = Math.max(1, Number(loadsText) || 5);
+const throttledRuns = Math.max(0, Number(throttledText ?? 2) || 0);
 const top = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
 const say = (text) => process.stderr.write(`web-perf: ${text}\n`);
 
@@ -44,17 +45,76 @@ async function waitForScene(page, names, timeout) {
   await page.waitForFunction((w) => window.lantag && w.includes(window.lantag.scene), names, { timeout });
 }
 
+// A phone's network and processor (Chromium's DevTools protocol): 150 ms round trip, 1.6 Mbit/s
+// down, 750 kbit/s up, four times slower.
+const kPhoneNetwork = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
+const kPhoneCpuSlowdown = 4;
+async function throttle(context, page) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', kPhoneNetwork);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: kPhoneCpuSlowdown });
+}
+
+// In the page from its start: the browser's long tasks, and when the main menu first showed.
+function watchPage() {
+  window.lantagLongTasks = [];
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) window.lantagLongTasks.push([e.startTime, e.duration]);
+  }).observe({ type: 'longtask', buffered: true });
+  const look = () => {
+    if (window.lantag && window.lantag.scene === 'MainMenu') window.lantagMenuMs = performance.now();
+    else requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
+async function startFigures(page) {
+  await page.waitForFunction(() => window.lantag && window.lantag.firstFrameMs, null, { timeout: 180e3 });
+  await page.waitForFunction(() => window.lantagMenuMs, null, { timeout: 240e3 });
+  return page.evaluate(() => {
+    const after = window.lantagLongTasks.filter(([start]) => start >= window.lantag.firstFrameMs);
+    return { firstFrameMs: window.lantag.firstFrameMs, menuMs: window.lantagMenuMs, longTasks: after.length,
+             maxTaskMs: Math.max(0, ...after.map(([, d]) => d)) };
+  });
+}
+
+// One first visit on the phone's network (nothing cached) to the main menu at real speed, then,
+// once the service worker holds the build, one more from its cache.
+async function throttledLoads() {
+  const context = await browser.newContext(phone);
+  await context.addInitScript(watchPage);
+  const page = await context.newPage();
+  await throttle(context, page);
+  await page.goto(`${server.origin}/index.html`);
+  const cold = await startFigures(page);
+  await page.waitForFunction(async () => {
+    const version = navigator.serviceWorker && navigator.serviceWorker.controller;
+    if (!version) return false;
+    const names = (await caches.keys()).filter((n) => n.startsWith('lantag-'));
+    return names.length === 1;
+  }, null, { timeout: 300e3, polling: 500 });
+  await page.waitForTimeout(2000);  // the worker's last files written
+  await page.reload();
+  const warm = await startFigures(page);
+  await context.close();
+  return { cold, warm };
+}
+
 const runs = [];
+const throttled = [];
 try {
+  for (let i = 0; i < throttledRuns; ++i) {
+    const run = await throttledLoads();
+    say(`phone load ${i + 1}: cold first frame ${run.cold.firstFrameMs.toFixed(0)} ms, main menu ${run.cold.menuMs.toFixed(0)} ms, ` +
+        `${run.cold.longTasks} long tasks after the first frame (longest ${run.cold.maxTaskMs.toFixed(0)} ms); ` +
+        `warm first frame ${run.warm.firstFrameMs.toFixed(0)} ms, main menu ${run.warm.menuMs.toFixed(0)} ms`);
+    throttled.push(run);
+  }
   for (let i = 0; i < loads; ++i) {
     // A fresh profile each time: nothing cached, as a first visit.
     const context = await browser.newContext(phone);
-    await context.addInitScript(() => {
-      window.lantagLongTasks = [];
-      new PerformanceObserver((list) => {
-        for (const e of list.getEntries()) window.lantagLongTasks.push([e.startTime, e.duration]);
-      }).observe({ type: 'longtask', buffered: true });
-    });
+    await context.addInitScript(watchPage);
     const page = await context.newPage();
     await page.goto(`${server.origin}/index.html?speed=4`);
     await page.waitForFunction(() => window.lantag && window.lantag.firstFrameMs, null, { timeout: 60e3 });
@@ -87,3 +147,12 @@ try {
 console.log(`page_first_frame_ms=${Math.round(median(runs.map((r) => r.firstFrameMs)))}`);
 console.log(`page_long_tasks_after_first_frame=${Math.round(median(runs.map((r) => r.longTasks)))} ` +
             `page_max_task_ms=${Math.round(median(runs.map((r) => r.maxTaskMs)))}`);
+if (throttled.length) {
+  const figure = (pick) => Math.round(median(throttled.map(pick)));
+  console.log(`page_phone_cold_first_frame_ms=${figure((r) => r.cold.firstFrameMs)} ` +
+              `page_phone_cold_menu_ms=${figure((r) => r.cold.menuMs)} ` +
+              `page_phone_cold_long_tasks=${figure((r) => r.cold.longTasks)} ` +
+              `page_phone_cold_max_task_ms=${figure((r) => r.cold.maxTaskMs)}`);
+  console.log(`page_phone_warm_first_frame_ms=${figure((r) => r.warm.firstFrameMs)} ` +
+              `page_phone_warm_menu_ms=${figure((r) => r.warm.menuMs)}`);
+}

@@ -3,14 +3,24 @@
 #include "assets/gen/Art.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace lantag::assetgen {
 namespace {
 
-// The game's logo on the menus' background, filling a square: the logo keeps to the middle
-// four fifths, the part of an icon a phone's mask never cuts away.
-Image drawIcon(const Image& background, const Image& logo, int size) {
+// The logo's scale in an icon: its longer side over the middle four fifths; for a mask, its
+// corners on a circle a little inside the one every mask keeps.
+double logoScale(const Image& logo, const PageIcon& icon) {
+    if (!icon.maskable) return 0.8 * icon.size / std::max(logo.width(), logo.height());
+    constexpr double kMargin = 0.97;
+    const double halfDiagonal = std::hypot(logo.width(), logo.height()) / 2;
+    return kMargin * kMaskSafeRadius * icon.size / halfDiagonal;
+}
+
+// The game's logo on the menus' background, filling a square.
+Image drawIcon(const Image& background, const Image& logo, const PageIcon& spec) {
+    const int size = spec.size;
     Image icon(size, size);
     cairo_t* cr = icon.cr();
     cairo_save(cr);
@@ -20,7 +30,7 @@ Image drawIcon(const Image& background, const Image& logo, int size) {
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
     cairo_paint(cr);
     cairo_restore(cr);
-    const double fit = 0.8 * size / std::max(logo.width(), logo.height());
+    const double fit = logoScale(logo, spec);
     cairo_translate(cr, (size - logo.width() * fit) / 2, (size - logo.height() * fit) / 2);
     cairo_scale(cr, fit, fit);
     cairo_set_source_surface(cr, logo.surface(), 0, 0);
@@ -43,13 +53,13 @@ bool writePageArt(const std::string& dir, std::string& error) {
         return false;
     }
     for (const PageIcon& icon : pageIcons()) {
-        if (!drawIcon(background, logo, icon.size).writePng(dir + "/" + icon.file)) {
+        if (!drawIcon(background, logo, icon).writePng(dir + "/" + icon.file)) {
             error = std::string("cannot write ") + icon.file;
             return false;
         }
     }
     for (const int size : desktopIconSizes()) {
-        if (!drawIcon(background, logo, size).writePng(dir + "/" + desktopIconFile(size))) {
+        if (!drawIcon(background, logo, PageIcon{"", size}).writePng(dir + "/" + desktopIconFile(size))) {
             error = "cannot write " + desktopIconFile(size);
             return false;
         }

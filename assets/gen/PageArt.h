@@ -10,15 +10,22 @@ namespace lantag::assetgen {
 struct PageIcon {
     const char* file;
     int size;  // square, in pixels
+    // Drawn for a phone's mask (a circle, a squircle...): the logo wholly inside the circle
+    // a mask always keeps, the background to the edges.
+    bool maskable = false;
 };
 
 // The icons: the favicon's sizes, the home-screen icon of phones that read the page's
-// apple-touch-icon, and the web app manifest's two.
+// apple-touch-icon, and the web app manifest's two, as they are and for a mask.
 inline const std::vector<PageIcon>& pageIcons() {
     static const std::vector<PageIcon> icons = {
-        {"icon-16.png", 16}, {"icon-32.png", 32}, {"icon-180.png", 180}, {"icon-192.png", 192}, {"icon-512.png", 512}};
+        {"icon-16.png", 16}, {"icon-32.png", 32}, {"icon-180.png", 180}, {"icon-192.png", 192}, {"icon-512.png", 512},
+        {"icon-maskable-192.png", 192, true}, {"icon-maskable-512.png", 512, true}};
     return icons;
 }
+// The part of a maskable icon every mask keeps: a circle of this radius, as a share of the
+// icon's side, around its middle.
+inline constexpr double kMaskSafeRadius = 0.4;
 inline constexpr const char* kPageBackground = "page-bg.png";
 
 // The desktop's application icon at the sizes of the icon theme's folders

@@ -82,7 +82,7 @@ void DesktopGame::surfaceRecreated() {
     if (app_) {
         app_->surfaceRecreated();
     } else if (platform::Renderer* renderer = engine_.renderer()) {
-        renderer->reloadAllTextures(&engine_.textures());
+        renderer->reloadAllTextures();
     }
 }
 

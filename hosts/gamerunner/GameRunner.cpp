@@ -474,6 +474,8 @@ std::string GameRunner::unsavedStoreReason() {
     return store.saveFlushed() ? std::string() : store.unsavedReason();
 }
 
+std::size_t GameRunner::unflushedStoreWrites() const { return services_->engine->store().pendingCount(); }
+
 // --- Pictures --------------------------------------------------------------------------------
 
 void GameRunner::drawFrame() {

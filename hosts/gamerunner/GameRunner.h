@@ -194,6 +194,9 @@ public:
     /// Tries once more to save what the game flushed; why it could not be saved, or "" when all
     /// of it is kept (the end of a session says so).
     std::string unsavedStoreReason();
+    /// Values the game wrote that the store does not keep yet: not flushed, or flushed and not
+    /// committed (a frame commits its flushes at its end).
+    std::size_t unflushedStoreWrites() const;
 
     // --- Pictures -------------------------------------------------------------------------------
     /// Draws the current frame offscreen and saves it as a 320 x 480 PNG; false with `why`.

@@ -279,7 +279,7 @@ void WebGame::contextRestored() {
     if (app_) {
         app_->surfaceRecreated();
     } else {
-        renderer_->reloadAllTextures(&engine_->textures());
+        renderer_->reloadAllTextures();
     }
 }
 

@@ -70,13 +70,22 @@ EM_JS(void, lantag_page_listen, (), {
         Module._lantag_web_back();
     });
     // The browser's back gesture: one history entry of the game's own is kept on top, and
-    // going back from it is the back key.
-    history.replaceState({ lantag: 'page' }, "");
-    history.pushState({ lantag: 'game' }, "");
+    // going back from it is the back key. A reload finds its entry already there and adds
+    // none; once the game has ended, the entry goes, so that one back leaves the page.
+    var ended = false;
+    if (!(history.state && history.state.lantag === 'game')) {
+        history.replaceState({ lantag: 'page' }, "");
+        history.pushState({ lantag: 'game' }, "");
+    }
     window.addEventListener('popstate', function() {
+        if (ended) return;
         history.pushState({ lantag: 'game' }, "");
         Module._lantag_web_back();
     });
+    Module.lantagHistoryEnded = function() {
+        ended = true;
+        if (history.state && history.state.lantag === 'game') history.back();
+    };
     // A hidden page (another tab, a locked phone) and a phone held sideways, while the page
     // asks to turn it upright, are the game in the background.
     var sideways = window.matchMedia('(orientation: landscape) and (hover: none) and (pointer: coarse)');
@@ -137,6 +146,7 @@ EM_JS(void, lantag_page_ended, (), {
     state.ended = true;
     var ended = document.getElementById('ended');
     if (ended) ended.hidden = false;
+    if (Module.lantagHistoryEnded) Module.lantagHistoryEnded();
 });
 
 EM_JS(void, lantag_page_already_open, (), {

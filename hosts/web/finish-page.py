@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Finishes the browser page after emscripten made it.
 
-  finish-page.py PAGE_DIR --source HOSTS_WEB_DIR [--art PAGE_ART_DIR]
+  finish-page.py PAGE_DIR --source HOSTS_WEB_DIR [--art PAGE_ART_DIR] [--shots SCREENSHOTS_DIR]
 
-Copies the page's icons and background (drawn by the asset generator) and its web app
-manifest beside the page, writes the service worker with this build's name (a hash of every
+Copies the page's icons and background (drawn by the asset generator), the manifest's
+screenshots (taken by the headless driver) and its web app manifest beside the page, writes the service worker with this build's name (a hash of every
 file it caches) and writes precompressed copies (.gz, and .br where the brotli tool is
 installed) of the files worth compressing. Run again on a changed page, it makes a new build.
 """
@@ -18,7 +18,9 @@ import shutil
 import subprocess
 import sys
 
-ART = ['icon-16.png', 'icon-32.png', 'icon-180.png', 'icon-192.png', 'icon-512.png', 'page-bg.png']
+ART = ['icon-16.png', 'icon-32.png', 'icon-180.png', 'icon-192.png', 'icon-512.png',
+       'icon-maskable-192.png', 'icon-maskable-512.png', 'page-bg.png']
+SHOTS = ['screenshot-menu.png', 'screenshot-match.png']
 PAGE = ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest']
 COMPRESSED = ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'sw.js']
 
@@ -54,14 +56,15 @@ def main():
     parser.add_argument('page')
     parser.add_argument('--source', required=True)
     parser.add_argument('--art')
+    parser.add_argument('--shots')
     args = parser.parse_args()
     page = args.page
-    if args.art:
-        for name in ART:
-            shutil.copyfile(os.path.join(args.art, name), os.path.join(page, name))
+    for folder, names in ((args.art, ART), (args.shots, SHOTS)):
+        for name in names if folder else []:
+            shutil.copyfile(os.path.join(folder, name), os.path.join(page, name))
     shutil.copyfile(os.path.join(args.source, 'manifest.webmanifest'), os.path.join(page, 'manifest.webmanifest'))
 
-    cached = [name for name in PAGE + ART if os.path.exists(os.path.join(page, name))]
+    cached = [name for name in PAGE + ART + SHOTS if os.path.exists(os.path.join(page, name))]
     digest = hashlib.sha256()
     for name in cached:
         digest.update(name.encode() + b'\0')

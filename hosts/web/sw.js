@@ -6,10 +6,22 @@ const kVersion = '@VERSION@';
 const kCache = 'lantag-' + kVersion;
 const kFiles = @FILES@;
 
+// Why the build could not be kept, in the player's words.
+function notKeptBecause(error) {
+  if (error && error.name === 'QuotaExceededError') return 'the browser would not keep its files (no room for them)';
+  return 'its files could not be kept (' + (error && error.message ? error.message : error) + ')';
+}
+
 self.addEventListener('install', (event) => {
   // Revalidated, not downloaded again: the server answers 304 for what the page just loaded.
-  event.waitUntil(caches.open(kCache).then((cache) =>
-    cache.addAll(kFiles.map((file) => new Request(file, { cache: 'no-cache' })))));
+  // All or nothing: a build that cannot be kept whole leaves no cache behind, and its pages
+  // are told (the worker then ends without taking over).
+  event.waitUntil(caches.open(kCache)
+    .then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: 'no-cache' }))))
+    .catch((error) => caches.delete(kCache)
+      .then(() => self.clients.matchAll({ type: 'window', includeUncontrolled: true }))
+      .then((pages) => pages.forEach((page) => page.postMessage({ lantag: 'not-kept', why: notKeptBecause(error) })))
+      .then(() => { throw error; })));
 });
 
 self.addEventListener('activate', (event) => {

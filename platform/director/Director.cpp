@@ -10,6 +10,7 @@
 #include "platform/core/Layer.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Timing.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace platform {
@@ -176,7 +177,6 @@ DrawList Director::drawList() const {
         list.roots.push_back({running_, std::nullopt});
     }
     list.stats = displayStats_;
-    list.texturesAhead = textures_;
     return list;
 }
 
@@ -375,6 +375,16 @@ void Director::postNotification(const std::string& name) {
 
 Renderer& Director::renderer() const { return attached(renderer_, "renderer"); }
 Audio& Director::audio() const { return attached(audio_, "audio"); }
+void Director::attach(Renderer* r) {
+    renderer_ = r;
+    if (r) r->setTextureCache(textures_);
+}
+
+void Director::attach(TextureCache* t) {
+    textures_ = t;
+    if (renderer_) renderer_->setTextureCache(t);
+}
+
 KeyValueStore& Director::store() const { return attached(store_, "store"); }
 HostServices& Director::host() const { return attached(host_, "host services"); }
 FrameCache& Director::frameCache() const { return attached(frames_cache_, "frame cache"); }

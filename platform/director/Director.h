@@ -95,7 +95,7 @@ public:
     const TransitionState* activeTransition() const;
     /// What the frame shows, for the renderer: the running scene, or during a transition the
     /// outgoing and the incoming scene cross-faded or faded through the colour; the
-    /// frame-rate overlay when it is on; the texture cache whose pictures may be copied ahead.
+    /// frame-rate overlay when it is on.
     DrawList drawList() const;
     /// Told of every scene entry and exit the director runs, just before the scene's own
     /// handler (the headless driver traces them). An empty listener removes it.
@@ -145,12 +145,13 @@ public:
 
     /// Backends chosen by the host at start-up (not owned). Each getter throws
     /// std::logic_error when its service was not attached.
-    void attach(Renderer* r) { renderer_ = r; }
+    /// The renderer is handed the texture cache attached here, and the cache attached later.
+    void attach(Renderer* r);
     void attach(Audio* a) { audio_ = a; }
     void attach(KeyValueStore* s) { store_ = s; }
     void attach(HostServices* h) { host_ = h; }
     void attach(FrameCache* f) { frames_cache_ = f; }
-    void attach(TextureCache* t) { textures_ = t; }
+    void attach(TextureCache* t);
     Renderer& renderer() const;
     Audio& audio() const;
     KeyValueStore& store() const;

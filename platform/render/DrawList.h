@@ -12,7 +12,6 @@
 namespace platform {
 
 class Node;
-class TextureCache;
 
 struct DrawList {
     struct Root {
@@ -26,12 +25,9 @@ struct DrawList {
     std::vector<Root> roots;  // first drawn first
     std::optional<Cover> cover;
     bool stats = false;  // the frame-rate overlay on top
-    /// After the frame the renderer copies a few of this cache's pictures ahead (those the
-    /// next scene loaded), so that the next scene's first frame need not copy them all.
-    const TextureCache* texturesAhead = nullptr;
 
-    /// One tree drawn whole, nothing else (no overlay, nothing copied ahead).
-    static DrawList of(Node& root) { return {{{&root, std::nullopt}}, std::nullopt, false, nullptr}; }
+    /// One tree drawn whole, nothing else.
+    static DrawList of(Node& root) { return {{{&root, std::nullopt}}, std::nullopt, false}; }
 };
 
 }  // namespace platform

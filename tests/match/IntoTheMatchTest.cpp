@@ -239,9 +239,9 @@ TEST_F(RoadIntoTheMatchTest, FromTeamSelectionToTheFirstHalfWaitingForItsTap) {
     wait(1);
     auto* match = layer<MatchScene>();
     ASSERT_NE(match, nullptr);
-    EXPECT_EQ(match->playerTeam, 1);
-    EXPECT_EQ(match->computerTeam, 2);
-    EXPECT_FALSE(match->started);
+    EXPECT_EQ(match->match().playerTeam, 1);
+    EXPECT_EQ(match->match().computerTeam, 2);
+    EXPECT_FALSE(match->match().started);
     EXPECT_NE(match->panels.goButton, nullptr);
     EXPECT_EQ(store().getString(keys::kPlayerRole), match->playerRuns() ? "Runner" : "Tagger");
     EXPECT_EQ(warnings(), std::vector<std::string>{});

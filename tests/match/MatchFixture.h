@@ -34,7 +34,7 @@ inline constexpr platform::Vec2 kOffTiles{160, 470};
 class MatchFixture : public GameFixture {
 public:
     static std::string clockOf(const MatchScene& m) {
-        return m.clock.minutesLabel->getString() + m.clock.secondsLabel->getString();
+        return m.clockPanel.minutesLabel->getString() + m.clockPanel.secondsLabel->getString();
     }
 
 protected:

@@ -76,8 +76,8 @@ void expectMembers(MatchScene& m, bool playerRuns, int playerTeam, int computerT
 TEST_F(MatchSetupTest, RunnerSceneBuildsBothTeamsInTheirPlaces) {
     RunnerScene* m = enter<RunnerScene>({.player = 2, .computer = 6});
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->playerTeam, 2);
-    EXPECT_EQ(m->computerTeam, 6);
+    EXPECT_EQ(m->match().playerTeam, 2);
+    EXPECT_EQ(m->match().computerTeam, 6);
     expectMembers(*m, true, 2, 6);
     step(3);
     EXPECT_EQ(warnings(), std::vector<std::string>{});  // every picture and frame exists
@@ -155,7 +155,7 @@ TEST_F(MatchSetupTest, EveryBodyFigureRingAndArrowCanBePaused) {
     EXPECT_EQ(m->pausables[11].get(), m->roster.ring[1]);
     EXPECT_EQ(m->pausables[12].get(), m->runnerSprites[1]);
     EXPECT_EQ(m->pausables[13].get(), m->roster.arrow[1]);
-    EXPECT_TRUE(m->powerUps.onCourt.empty());
+    EXPECT_TRUE(m->courtPowerUps.empty());
 }
 
 TEST_F(MatchSetupTest, SelectionArrowsStandAtTheirTeamsHeights) {
@@ -170,26 +170,26 @@ TEST_F(MatchSetupTest, SelectionArrowsStandAtTheirTeamsHeights) {
 TEST_F(MatchSetupTest, RunnerSceneInitialStateAndStoredValues) {
     setStored(keys::kTag, 2);
     RunnerScene* m = enter<RunnerScene>({.playerScore = 12, .computerScore = 3, .coins = 17});
-    EXPECT_FALSE(m->halfOver);
-    EXPECT_FALSE(m->started);
+    EXPECT_FALSE(m->match().halfOver);
+    EXPECT_FALSE(m->match().started);
     EXPECT_FALSE(m->awaitingTap);
-    EXPECT_FALSE(m->powerUps.active);
-    EXPECT_FLOAT_EQ(m->powerUps.speedDivisor, 3.5f);
-    for (int k = 1; k <= 5; ++k) EXPECT_EQ(m->progress[k], 1);
+    EXPECT_FALSE(m->match().powerUps.active);
+    EXPECT_FLOAT_EQ(m->match().powerUps.speedDivisor, 3.5f);
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(m->match().progress[k], 1);
     for (int j = 1; j <= 4; ++j) EXPECT_TRUE(m->patrolling[j]);
     EXPECT_TRUE(m->guardOnRight);
     EXPECT_EQ(m->tagCount, 2);
-    EXPECT_EQ(m->score.matchCoins, 17);
-    EXPECT_EQ(m->score.player, 12);
-    EXPECT_EQ(m->score.computer, 3);
-    EXPECT_EQ(m->score.half, 0);
-    EXPECT_EQ(m->clock.minutes, 1);
-    EXPECT_EQ(m->clock.seconds, 60);
+    EXPECT_EQ(m->match().score.matchCoins, 17);
+    EXPECT_EQ(m->match().score.player, 12);
+    EXPECT_EQ(m->match().score.computer, 3);
+    EXPECT_EQ(m->match().score.half, 0);
+    EXPECT_EQ(m->match().clock.minutes, 1);
+    EXPECT_EQ(m->match().clock.seconds, 60);
     EXPECT_EQ(m->currentRunner, 1);
     // Every hit strip starts empty at the origin; the tiles come with the run's start.
     for (int k = 1; k <= 5; ++k) {
-        EXPECT_EQ(m->hitRects.runnerRects[k], platform::Rect{});
-        EXPECT_EQ(m->hitRects.taggerRects[k], platform::Rect{});
+        EXPECT_EQ(m->match().hitRects.runnerRects[k], platform::Rect{});
+        EXPECT_EQ(m->match().hitRects.taggerRects[k], platform::Rect{});
     }
     EXPECT_TRUE(m->tiles.empty());
     EXPECT_EQ(m->tapMarker, nullptr);
@@ -219,18 +219,18 @@ TEST_F(MatchSetupTest, TheCourtPictureDependsOnTheOpponent) {
 
 TEST_F(MatchSetupTest, BeforeTheFirstTapTheClockIsHiddenAndThePromptShown) {
     TaggerScene* m = enter<TaggerScene>({.playerScore = 7, .computerScore = 42});
-    ASSERT_NE(m->clock.panel, nullptr);
-    EXPECT_EQ(frameOf(m->clock.panel), "stat.png");
-    EXPECT_EQ(m->clock.panel->position(), (Vec2{183, 462}));
-    EXPECT_EQ(m->clock.panel->zOrder(), 481);
-    EXPECT_EQ(m->clock.panel->opacity(), 0);
+    ASSERT_NE(m->clockPanel.panel, nullptr);
+    EXPECT_EQ(frameOf(m->clockPanel.panel), "stat.png");
+    EXPECT_EQ(m->clockPanel.panel->position(), (Vec2{183, 462}));
+    EXPECT_EQ(m->clockPanel.panel->zOrder(), 481);
+    EXPECT_EQ(m->clockPanel.panel->opacity(), 0);
     struct Case { platform::Label* label; const char* text; Vec2 at; platform::TextAlignment align; };
-    for (Case c : {Case{m->clock.minutesLabel, "02:", {50.5, 19.5}, platform::TextAlignment::Right},
-                   {m->clock.secondsLabel, "00", {150.5, 19.5}, platform::TextAlignment::Left},
-                   {m->score.playerLabel, "007", {180, 19.5}, platform::TextAlignment::Right},
-                   {m->score.computerLabel, "042", {300.5, 19.5}, platform::TextAlignment::Left}}) {
+    for (Case c : {Case{m->clockPanel.minutesLabel, "02:", {50.5, 19.5}, platform::TextAlignment::Right},
+                   {m->clockPanel.secondsLabel, "00", {150.5, 19.5}, platform::TextAlignment::Left},
+                   {m->clockPanel.playerScoreLabel, "007", {180, 19.5}, platform::TextAlignment::Right},
+                   {m->clockPanel.computerScoreLabel, "042", {300.5, 19.5}, platform::TextAlignment::Left}}) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(c.label->parent(), m->clock.panel);
+        EXPECT_EQ(c.label->parent(), m->clockPanel.panel);
         EXPECT_EQ(c.label->getString(), c.text);
         EXPECT_EQ(c.label->position(), c.at);
         EXPECT_EQ(c.label->alignment(), c.align);
@@ -261,9 +261,9 @@ TEST_F(MatchSetupTest, BeforeTheFirstTapTheClockIsHiddenAndThePromptShown) {
 
     // Idle: nothing counts down while the scene waits.
     wait(3);
-    EXPECT_FALSE(m->started);
-    EXPECT_EQ(m->clock.minutesLabel->getString(), "02:");
-    EXPECT_EQ(m->clock.panel->opacity(), 0);
+    EXPECT_FALSE(m->match().started);
+    EXPECT_EQ(m->clockPanel.minutesLabel->getString(), "02:");
+    EXPECT_EQ(m->clockPanel.panel->opacity(), 0);
 }
 
 TEST_F(MatchSetupTest, TheRunnerScenesPromptNamesTheRunners) {
@@ -275,8 +275,8 @@ TEST_F(MatchSetupTest, ScoresShowAsThreeDigits) {
     struct Case { int player, computer; const char* playerText; const char* computerText; };
     for (Case c : {Case{100, 9, "100", "009"}, {-3, 250, "00-3", "250"}}) {
         RunnerScene* m = enter<RunnerScene>({.playerScore = c.player, .computerScore = c.computer});
-        EXPECT_EQ(m->score.playerLabel->getString(), c.playerText);
-        EXPECT_EQ(m->score.computerLabel->getString(), c.computerText);
+        EXPECT_EQ(m->clockPanel.playerScoreLabel->getString(), c.playerText);
+        EXPECT_EQ(m->clockPanel.computerScoreLabel->getString(), c.computerText);
     }
 }
 
@@ -285,14 +285,14 @@ TEST_F(MatchSetupTest, AContinuationShowsTheTimeLeftAndStartsAtOnce) {
     for (Case c : {Case{5, "05"}, {60, "60"}, {10, "10"}}) {
         SCOPED_TRACE(c.text);
         RunnerScene* m = enter<RunnerScene>({.continuation = true, .minutes = 1, .seconds = c.seconds});
-        EXPECT_TRUE(m->started);
-        EXPECT_EQ(m->clock.minutesLabel->getString(), "01:");
-        EXPECT_EQ(m->clock.secondsLabel->getString(), c.text);
+        EXPECT_TRUE(m->match().started);
+        EXPECT_EQ(m->clockPanel.minutesLabel->getString(), "01:");
+        EXPECT_EQ(m->clockPanel.secondsLabel->getString(), c.text);
         // No prompt, and the clock panel is shown from the start.
         EXPECT_EQ(m->panels.instruction, nullptr);
         EXPECT_EQ(m->panels.goButton, nullptr);
-        EXPECT_EQ(m->clock.panel->opacity(), 255);
-        EXPECT_EQ(m->clock.minutesLabel->opacity(), 255);
+        EXPECT_EQ(m->clockPanel.panel->opacity(), 255);
+        EXPECT_EQ(m->clockPanel.minutesLabel->opacity(), 255);
     }
 }
 
@@ -363,7 +363,7 @@ TEST_F(MatchSetupTest, RosterButtonsAreInertBeforeTheRunStarts) {
 TEST_F(MatchSetupTest, ARosterButtonMakesItsMemberCurrentOnceTheRunIsUnderWay) {
     TaggerScene* m = enter<TaggerScene>();
     step(2);
-    m->started = true;
+    m->match().started = true;
     m->setRosterEnabled(true);
     clearEvents();
 
@@ -395,13 +395,13 @@ TEST_F(MatchSetupTest, ARosterButtonMakesItsMemberCurrentOnceTheRunIsUnderWay) {
 template <class Scene>
 void expectTiles(Scene& m, const std::vector<platform::Rect>& someRects, int markerTag) {
     m.setTiles();
-    ASSERT_EQ(m.tiles.size(), m.hitRects.tileRects.size());
+    ASSERT_EQ(m.tiles.size(), m.match().hitRects.tileRects.size());
     for (Sprite* tile : m.tiles) {
         EXPECT_EQ(tile->zOrder(), -1);
         EXPECT_EQ(frameOf(tile), "tile.png");
         EXPECT_EQ(tile->parent(), &m);
     }
-    for (std::size_t i = 0; i < someRects.size(); ++i) EXPECT_EQ(m.hitRects.tileRects[i], someRects[i]);
+    for (std::size_t i = 0; i < someRects.size(); ++i) EXPECT_EQ(m.match().hitRects.tileRects[i], someRects[i]);
     ASSERT_NE(m.tapMarker, nullptr);
     EXPECT_EQ(frameOf(m.tapMarker), "tap1.png");
     EXPECT_EQ(m.tapMarker->position(), m.tiles[0]->position());

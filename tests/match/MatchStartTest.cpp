@@ -34,7 +34,7 @@ TEST_F(MatchStartTest, AFreshHalfsClockTicksEverySecondAndSkipsTheLastSecondOfAM
     // The clock fades in still showing its first texts, and shows 01:59 from the first tick.
     step(59);
     EXPECT_EQ(clockOf(*m), "02:00");
-    EXPECT_EQ(m->clock.panel->opacity(), 255);
+    EXPECT_EQ(m->clockPanel.panel->opacity(), 255);
     step(1);
     EXPECT_EQ(clockOf(*m), "01:59");
 
@@ -49,14 +49,14 @@ TEST_F(MatchStartTest, AFreshHalfsClockTicksEverySecondAndSkipsTheLastSecondOfAM
     EXPECT_EQ(clockOf(*m), "00:02");
     step(60);
     EXPECT_EQ(clockOf(*m), "00:01");
-    EXPECT_FALSE(m->halfOver);
+    EXPECT_FALSE(m->match().halfOver);
 
     // So the time is up on the 119th tick.
     const int tagsBefore = store().getInt(keys::kTag);
     step(60);
     EXPECT_EQ(clockOf(*m), "00:00");
-    EXPECT_TRUE(m->halfOver);
-    EXPECT_EQ(m->score.message, "Time is Up!");
+    EXPECT_TRUE(m->match().halfOver);
+    EXPECT_EQ(m->match().score.message, "Time is Up!");
     EXPECT_EQ(store().getInt(keys::kTag), tagsBefore + 1);
     step(1);  // getScore
     EXPECT_EQ(count(sounds(), "timesup_sfx.mp3"), 1);
@@ -69,10 +69,10 @@ TEST_F(MatchStartTest, AContinuationShowsItsClockAtOnceAndStartsWithoutThePrompt
     EXPECT_EQ(clockOf(*m), "01:20");
     EXPECT_EQ(m->panels.instruction, nullptr);
     EXPECT_EQ(m->panels.goButton, nullptr);
-    EXPECT_TRUE(m->started);
+    EXPECT_TRUE(m->match().started);
     step(1);  // startFunc
     EXPECT_EQ(sounds(), std::vector<std::string>{});
-    EXPECT_EQ(m->clock.panel->opacity(), 255);
+    EXPECT_EQ(m->clockPanel.panel->opacity(), 255);
     step(59);
     EXPECT_EQ(clockOf(*m), "01:20");
     step(1);
@@ -100,7 +100,7 @@ TEST_F(MatchStartTest, StartingTheRunMarksMemberOneBuildsTheHiddenPopupAndSchedu
     EXPECT_GT(m->taggerSprites[5]->numberOfRunningActions(), 0u);
     step(1);
     EXPECT_EQ(m->tiles.size(), 19u);
-    EXPECT_EQ(m->reachTick, 1);  // the reach cycle's first call came at once
+    EXPECT_EQ(m->match().centerReach.tick, 1);  // the reach cycle's first call came at once
     // The instruction panel slides off to the right, the prompt shrinks away.
     step(30);
     EXPECT_EQ(m->panels.instruction->position(), (Vec2{664, 400}));
@@ -121,7 +121,7 @@ TEST_F(MatchStartTest, ADragOfSeventyIsATapAndALongerOneASwipe) {
         press(100, 240);
         release(100 + c.distance, 240);
         step(2);
-        EXPECT_EQ(m->started, c.starts);
+        EXPECT_EQ(m->match().started, c.starts);
         EXPECT_EQ(m->panels.popup != nullptr, c.starts);
         EXPECT_FALSE(m->paused);
         // Nothing else at all happens before the run starts.
@@ -160,7 +160,7 @@ TEST_F(MatchStartTest, TheFirstTapStartsTheRunAndSendsRunnerOneToTheTileItHits) 
         SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
         RunnerScene* m = enter<RunnerScene>();
         tap(c.at);
-        EXPECT_TRUE(m->started);
+        EXPECT_TRUE(m->match().started);
         step(150);
         EXPECT_EQ(m->runners[1]->position(), c.runnerEnds);
         EXPECT_EQ(m->tapMarker->opacity(), c.onTile ? 255 : 0);
@@ -183,7 +183,7 @@ Frozen snapshot(const MatchScene& m) {
     for (int k = 1; k <= 5; ++k) f.taggers.push_back(m.taggers[k]->position());
     f.ring = {m.roster.ring[1]->scaleX(), m.roster.arrow[1]->position().y};
     f.clock = test::MatchFixture::clockOf(m);
-    f.reachTick = m.reachTick;
+    f.reachTick = m.match().centerReach.tick;
     return f;
 }
 
@@ -248,7 +248,7 @@ TEST_F(MatchStartTest, APauseAskedForInTheFrameOfASpawnStepStillPauses) {
         } else {
             release(100, 100);
         }
-        ASSERT_EQ(m->powerUps.onCourt.size(), 1u);  // the spawn step ran
+        ASSERT_EQ(m->courtPowerUps.size(), 1u);  // the spawn step ran
         step(1);
         EXPECT_TRUE(m->paused);
         EXPECT_TRUE(m->panels.pauseShade->isVisible());
@@ -265,7 +265,7 @@ TEST_F(MatchStartTest, TheBackKeyBeforeTheFirstTapAndThePauseAfterTheEndDoNothin
     EXPECT_TRUE(sounds().empty());
 
     tap(test::kOffTiles);
-    m->halfOver = true;  // as a tag leaves it
+    m->match().halfOver = true;  // as a tag leaves it
     clearEvents();
     back();
     step(2);
@@ -305,33 +305,22 @@ TEST_F(MatchStartTest, LeavingTheSceneMidRunRemovesEverythingItMade) {
     step(1);
     EXPECT_TRUE(m->children().empty());
     EXPECT_TRUE(m->pausables.empty());
-    EXPECT_TRUE(m->powerUps.onCourt.empty());
+    EXPECT_TRUE(m->courtPowerUps.empty());
     EXPECT_FALSE(m->isScheduled(&MatchScene::timer));
     EXPECT_EQ(m->numberOfRunningActions(), 0u);
 }
 
+// The clock's range is the data's rule (MatchClock); the scene reads it from the store, shows
+// it and ends the run when it runs out.
 TEST_F(MatchStartTest, AStoredClockOutsideAHalfIsKeptWithinItAndRunsOut) {
     constexpr int kMax = std::numeric_limits<int>::max();
-    constexpr int kMin = std::numeric_limits<int>::min();
-    const struct {
-        int minutes, seconds;
-        const char* shown;
-        int ticksToTimeUp;
-    } cases[] = {
-        {1, 20, "01:20", 79},   {kMin, kMin, "00:01", 1}, {0, 0, "00:01", 1},      {0, -5, "00:01", 1},
-        {-3, 30, "00:30", 30},  {1, 61, "01:60", 119},    {5, 10, "01:10", 69},    {kMax, kMax, "01:60", 119},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.minutes) + ":" + std::to_string(c.seconds));
-        relaunch();
-        RunnerScene* m = enter<RunnerScene>({.continuation = true, .minutes = c.minutes, .seconds = c.seconds});
-        EXPECT_EQ(clockOf(*m), c.shown);
-        step(1 + 60 * (c.ticksToTimeUp - 1));
-        EXPECT_FALSE(m->halfOver);
-        step(60);
-        EXPECT_EQ(m->score.message, "Time is Up!");
-        EXPECT_EQ(clockOf(*m), "00:00");
-    }
+    RunnerScene* m = enter<RunnerScene>({.continuation = true, .minutes = kMax, .seconds = -5});
+    EXPECT_EQ(clockOf(*m), "01:01");
+    step(1 + 60 * 59);
+    EXPECT_FALSE(m->match().halfOver);
+    step(60);
+    EXPECT_EQ(m->match().score.message, "Time is Up!");
+    EXPECT_EQ(clockOf(*m), "00:00");
 }
 
 }  // namespace

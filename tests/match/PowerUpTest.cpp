@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/nodes/Label.h"
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
+#include "platform/random/Random.h"
 #include "platform/resources/FrameCache.h"
 #include "runner/RunnerScene.h"
 #include "shell/StoredState.h"
@@ -35,12 +37,19 @@ protected:
         m->stopAllActions();
         return m;
     }
+    /// A seed whose first draws `test` accepts.
+    static uint64_t seedWhere(const std::function<bool(platform::Random&)>& test) {
+        for (uint64_t seed = 1;; ++seed) {
+            platform::Random draws(seed);
+            if (test(draws)) return seed;
+        }
+    }
     /// Lays a power-up of `kind` under runner 1's strip (as the last frame left it).
     PowerUp* layUnderRunnerOne(RunnerScene& m, int kind) {
         PowerUp* p = makePowerUp(kind);
         p->setPosition(m.runners[1]->position() + Vec2{0, 15});
         m.addChild(p, 100, powerups::kTag);
-        m.powerUps.onCourt.emplace_back(p);
+        m.courtPowerUps.emplace_back(p);
         return p;
     }
     static int tileOf(const MatchScene& m, Vec2 at) {
@@ -58,7 +67,7 @@ protected:
         Tally t;
         for (int i = 0; i < draws; ++i) {
             m.addPowerUp(&m);
-            auto* p = static_cast<PowerUp*>(m.powerUps.onCourt.back().get());
+            auto* p = static_cast<PowerUp*>(m.courtPowerUps.back().get());
             ++t.kinds[p->powerName()];
             ++t.tiles[tileOf(m, p->position())];
             m.removeSprite(p);
@@ -95,6 +104,28 @@ TEST_F(PowerUpTest, TheTaggerHalfPlacesOnlySpeedAndCoinsOnAnyTile) {
     EXPECT_EQ(t.tiles.size(), 19u);
 }
 
+// A spawn step draws the kind, then the tile: tile (s + 3) mod 19 of the tile draw s % 19.
+TEST_F(PowerUpTest, TheTaggerHalfPutsThePowerUpOnTheTileItsDrawNames) {
+    TaggerScene* m = quietRun<TaggerScene>();
+    struct Case {
+        uint32_t s;  // the tile draw % 19
+        int tile;
+    };
+    for (const Case& c : {Case{0, 3}, Case{1, 4}, Case{15, 18}, Case{16, 0}, Case{18, 2}}) {
+        SCOPED_TRACE(testing::Message() << "draw % 19 = " << c.s);
+        director().random().seed(seedWhere([&](platform::Random& r) {
+            r.next();  // the kind
+            return r.next() % 19 == c.s;
+        }));
+        m->addPowerUp(m);
+        ASSERT_EQ(m->courtPowerUps.size(), 1u);
+        PowerUp* p = static_cast<PowerUp*>(m->courtPowerUps.back().get());
+        EXPECT_EQ(tileOf(*m, p->position()), c.tile);
+        m->removeSprite(p);
+        m->stopAllActions();
+    }
+}
+
 TEST_F(PowerUpTest, APowerUpLiesFiveSecondsAndTheNextComesSevenToElevenSecondsAfterEachAppearance) {
     RunnerScene* m = enterAndStart<RunnerScene>();
     const double start = time();
@@ -103,9 +134,9 @@ TEST_F(PowerUpTest, APowerUpLiesFiveSecondsAndTheNextComesSevenToElevenSecondsAf
     std::size_t onCourt = 0;
     while (time() - start < 60) {
         step(1);
-        if (m->powerUps.onCourt.size() > onCourt) appeared.push_back(time() - start);
-        if (m->powerUps.onCourt.size() < onCourt) vanished.push_back(time() - start);
-        onCourt = m->powerUps.onCourt.size();
+        if (m->courtPowerUps.size() > onCourt) appeared.push_back(time() - start);
+        if (m->courtPowerUps.size() < onCourt) vanished.push_back(time() - start);
+        onCourt = m->courtPowerUps.size();
         EXPECT_LE(onCourt, 1u);
     }
     ASSERT_GE(appeared.size(), 5u);
@@ -123,16 +154,16 @@ TEST_F(PowerUpTest, APowerUpLiesFiveSecondsAndTheNextComesSevenToElevenSecondsAf
 
 TEST_F(PowerUpTest, WhileASpeedOrClockPowerUpIsInEffectNoneIsPlacedAndNoStepArmed) {
     RunnerScene* m = quietRun<RunnerScene>();
-    m->powerUps.active = true;
+    m->match().powerUps.active = true;
     clearEvents();
     m->addPowerUp(m);
-    EXPECT_TRUE(m->powerUps.onCourt.empty());
+    EXPECT_TRUE(m->courtPowerUps.empty());
     EXPECT_EQ(m->numberOfRunningActions(), 0u);
     EXPECT_TRUE(sounds().empty());
-    m->powerUps.active = false;
-    m->halfOver = true;
+    m->match().powerUps.active = false;
+    m->match().halfOver = true;
     m->addPowerUp(m);
-    EXPECT_TRUE(m->powerUps.onCourt.empty());
+    EXPECT_TRUE(m->courtPowerUps.empty());
 }
 
 TEST_F(PowerUpTest, PointsPowerUpsCountIntoThePlayersScoreOneEveryFiftiethOfASecond) {
@@ -142,7 +173,7 @@ TEST_F(PowerUpTest, PointsPowerUpsCountIntoThePlayersScoreOneEveryFiftiethOfASec
     platform::RefPtr<PowerUp> p(layUnderRunnerOne(*m, 4));  // kept to look at after its removal
     const Vec2 at = p->position();
     step(1);  // the update collects it
-    EXPECT_TRUE(m->powerUps.onCourt.empty());
+    EXPECT_TRUE(m->courtPowerUps.empty());
     EXPECT_EQ(p->parent(), nullptr);
     EXPECT_EQ(sounds(), std::vector<std::string>{"powerup2_sfx.mp3"});
     Node* label = findByText("+20pts");
@@ -153,11 +184,11 @@ TEST_F(PowerUpTest, PointsPowerUpsCountIntoThePlayersScoreOneEveryFiftiethOfASec
     EXPECT_EQ(star->position(), (Vec2{at.x, at.y + 40}));
     // Twenty points take 0.4 s.
     step(22);
-    EXPECT_LT(m->score.player, 24);
+    EXPECT_LT(m->match().score.player, 24);
     step(3);
-    EXPECT_EQ(m->score.player, 24);
-    EXPECT_EQ(m->score.playerLabel->getString(), "024");
-    EXPECT_EQ(m->powerUps.points, 0);
+    EXPECT_EQ(m->match().score.player, 24);
+    EXPECT_EQ(m->clockPanel.playerScoreLabel->getString(), "024");
+    EXPECT_EQ(m->match().powerUps.points, 0);
     wait(1.1);  // the label and the star go
     EXPECT_EQ(findByText("+20pts"), nullptr);
     EXPECT_EQ(findByFrame("star1.png"), nullptr);
@@ -168,7 +199,7 @@ TEST_F(PowerUpTest, TheClockPowerUpStopsTheClockUntilItsBannerGoes) {
     wait(2.5);
     layUnderRunnerOne(*m, 2);
     step(1);
-    EXPECT_TRUE(m->powerUps.active);
+    EXPECT_TRUE(m->match().powerUps.active);
     EXPECT_FALSE(m->isScheduled(&MatchScene::timer));
     const std::string stopped = clockOf(*m);
     Node* banner = findByFrame("powerstat.png");
@@ -178,7 +209,7 @@ TEST_F(PowerUpTest, TheClockPowerUpStopsTheClockUntilItsBannerGoes) {
     wait(5.5);
     EXPECT_EQ(clockOf(*m), stopped);
     wait(0.2);  // the banner has gone: the clock runs again
-    EXPECT_FALSE(m->powerUps.active);
+    EXPECT_FALSE(m->match().powerUps.active);
     EXPECT_TRUE(m->isScheduled(&MatchScene::timer));
     EXPECT_EQ(findByFrame("powerstat.png"), nullptr);
     wait(1.05);
@@ -190,12 +221,47 @@ TEST_F(PowerUpTest, TheSpeedPowerUpLastsWhileItsBannerShowsAndReArmsTheSpawn) {
     step(1);
     layUnderRunnerOne(*m, 1);
     step(1);
-    EXPECT_FLOAT_EQ(m->powerUps.speedDivisor, 1.5f);
+    EXPECT_FLOAT_EQ(m->match().powerUps.speedDivisor, 1.5f);
     // The pending spawn step went; the next one is 7 to 11 s away.
     EXPECT_EQ(m->numberOfRunningActions(), 1u);
     wait(5.7);
-    EXPECT_FLOAT_EQ(m->powerUps.speedDivisor, 3.5f);
-    EXPECT_FALSE(m->powerUps.active);
+    EXPECT_FLOAT_EQ(m->match().powerUps.speedDivisor, 3.5f);
+    EXPECT_FALSE(m->match().powerUps.active);
+}
+
+// The pause freezes the icons of the power-ups on the court and the banner of the one in
+// effect; the resume sets them going again where they stood, the banner's time included.
+TEST_F(PowerUpTest, IconsAndBannersResumeAfterAPause) {
+    RunnerScene* m = enterAndStart<RunnerScene>();
+    step(1);
+    m->addPowerUp(m);
+    ASSERT_EQ(m->courtPowerUps.size(), 1u);
+    const Node* icon = m->courtPowerUps.back()->childByTag(powerups::kIconTag);
+    layUnderRunnerOne(*m, 1);
+    step(1);  // the speed power-up is collected: its banner slides in
+    const Node* banner = findByFrame("powerstat.png");
+    ASSERT_NE(banner, nullptr);
+    wait(0.2);
+    back();
+    step(1);  // the pause takes effect
+    ASSERT_TRUE(m->paused);
+    const std::string iconFrame = frameOf(icon);
+    const Vec2 bannerAt = banner->position();
+    wait(3);
+    EXPECT_EQ(frameOf(icon), iconFrame);
+    EXPECT_EQ(banner->position(), bannerAt);
+
+    tapNode(m->panels.pauseMenu->items()[0]);
+    ASSERT_FALSE(m->paused);
+    wait(0.3);  // two frames of the icon's animation
+    EXPECT_NE(frameOf(icon), iconFrame);
+    EXPECT_NE(banner->position(), bannerAt);  // sliding on to its place
+    // The banner had 5.6 s to run, about 0.25 s of them before the pause.
+    wait(4.8);
+    EXPECT_FLOAT_EQ(m->match().powerUps.speedDivisor, 1.5f);
+    wait(0.6);
+    EXPECT_FLOAT_EQ(m->match().powerUps.speedDivisor, 3.5f);
+    EXPECT_FALSE(m->match().powerUps.active);
 }
 
 TEST_F(PowerUpTest, CoinsOfTheMatchGoThroughAContinuationAndIntoTheNextHalf) {
@@ -204,28 +270,28 @@ TEST_F(PowerUpTest, CoinsOfTheMatchGoThroughAContinuationAndIntoTheNextHalf) {
     layUnderRunnerOne(*m, 5);
     layUnderRunnerOne(*m, 7);  // two in one frame: both collected
     step(1);
-    EXPECT_EQ(m->score.matchCoins, 15);
+    EXPECT_EQ(m->match().score.matchCoins, 15);
     EXPECT_NE(findByText("+10coins"), nullptr);
     EXPECT_NE(findByText("+2coins"), nullptr);
     EXPECT_EQ(count(sounds(), "powerup2_sfx.mp3"), 2);
 
-    m->score.message = "Tagged!";
+    m->match().score.message = "Tagged!";
     m->requestScore();
     ASSERT_TRUE(stepUntil([&] { return m->awaitingTap; }, 5));
     tap(test::kOffTiles);
     ASSERT_TRUE(waitForScene("RunnerScene", 1));
     step(40);
     RunnerScene* next = layer<RunnerScene>();
-    EXPECT_EQ(next->score.matchCoins, 15);
+    EXPECT_EQ(next->match().score.matchCoins, 15);
 
     layUnderRunnerOne(*next, 6);
     step(1);
-    next->score.message = "Time is Up!";
+    next->match().score.message = "Time is Up!";
     next->requestScore();
     ASSERT_TRUE(stepUntil([&] { return next->awaitingTap; }, 5));
     tap(test::kOffTiles);
     ASSERT_TRUE(waitForScene("TaggerScene", 1));
-    EXPECT_EQ(layer<TaggerScene>()->score.matchCoins, 20);
+    EXPECT_EQ(layer<TaggerScene>()->match().score.matchCoins, 20);
 }
 
 TEST_F(PowerUpTest, AMissingPictureShowsTheAssertBoxAndTheRunGoesOnWithoutThatPowerUp) {
@@ -236,11 +302,11 @@ TEST_F(PowerUpTest, AMissingPictureShowsTheAssertBoxAndTheRunGoesOnWithoutThatPo
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Assert error");
     EXPECT_EQ(boxes[0].text, "Classes/PowerUp function:createWithSpriteFrameName line:23");
-    EXPECT_TRUE(m->powerUps.onCourt.empty());
+    EXPECT_TRUE(m->courtPowerUps.empty());
     EXPECT_EQ(m->numberOfRunningActions(), 1u);  // the next step is armed
     decline();
     step(60);
-    EXPECT_FALSE(m->halfOver);
+    EXPECT_FALSE(m->match().halfOver);
 }
 
 // The scene's lists keep their nodes alive: a power-up or banner taken off the court while
@@ -252,13 +318,13 @@ TEST_F(PowerUpTest, ListedNodesTakenOffTheCourtStayHarmless) {
     step(1);  // collected: its banner is listed with the paused nodes
     platform::Node* banner = m->pausables.back().get();
     ASSERT_EQ(banner, findByFrame("powerstat.png"));
-    m->powerUps.active = false;
+    m->match().powerUps.active = false;
     m->addPowerUp(m);
-    platform::Node* powerUp = m->powerUps.onCourt.back().get();
+    platform::Node* powerUp = m->courtPowerUps.back().get();
     powerUp->removeFromParent(true);
     banner->removeFromParent(true);
     step(5);  // the release pool drains; the update reads the power-up's place every frame
-    EXPECT_EQ(m->powerUps.onCourt.size(), 1u);
+    EXPECT_EQ(m->courtPowerUps.size(), 1u);
     back();
     wait(0.6);
     tapNode(m->panels.pauseMenu->items()[0]);
@@ -274,10 +340,10 @@ TEST_F(PowerUpTest, PointsAndCoinsAtTheTopOfTheirRangeStayThere) {
     layUnderRunnerOne(*m, 4);  // +20 points
     layUnderRunnerOne(*m, 5);  // +10 coins
     step(1);
-    EXPECT_EQ(m->score.matchCoins, kMax);
+    EXPECT_EQ(m->match().score.matchCoins, kMax);
     step(30);
-    EXPECT_EQ(m->score.player, kMax);
-    EXPECT_EQ(m->powerUps.points, 0);
+    EXPECT_EQ(m->match().score.player, kMax);
+    EXPECT_EQ(m->match().powerUps.points, 0);
 }
 
 }  // namespace

@@ -25,29 +25,12 @@ namespace {
 using platform::Node;
 using platform::Vec2;
 
-TEST(Points, ByHowFarTheRunnerGotOutOrBack) {
-    struct Case {
-        int y;
-        int outbound;
-        int returning;
-    };
-    const Case cases[] = {
-        {-3, 0, 0},  {8, 0, 0},    {15, 0, 0},   {16, 0, 14},  {55, 0, 14},  {56, 2, 14},  {133, 2, 14},
-        {134, 2, 12}, {173, 2, 12}, {174, 4, 12}, {255, 4, 12}, {256, 4, 10}, {295, 4, 10}, {296, 6, 10},
-        {375, 6, 10}, {376, 6, 8},  {415, 6, 8},  {416, 0, 0},  {470, 0, 0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(MatchScene::convertPoint1ToScore(c.y), c.outbound) << "y " << c.y;
-        EXPECT_EQ(MatchScene::convertPoint2ToScore(c.y), c.returning) << "y " << c.y;
-    }
-}
-
 class ScoringTest : public test::MatchFixture {
 protected:
     /// Ends the run of `m` with `message` as the frame update or the clock would, and steps
     /// until the count is over and the panel waits for the tap.
     void endAndCount(MatchScene& m, const char* message) {
-        m.score.message = message;
+        m.match().score.message = message;
         m.requestScore();
         ASSERT_TRUE(stepUntil([&] { return m.awaitingTap; }, 10));
     }
@@ -63,56 +46,56 @@ TEST_F(ScoringTest, ATagScoresTheBestRunnersPointsAndAHomeRunTwentyWhereverTheRu
         RunnerScene* m = enterAndStart<RunnerScene>({.playerScore = 30});
         m->runners[2]->setPosition(40, 200.9);
         m->runners[4]->setPosition(224, 120);
-        m->progress[4] = 2;
-        m->score.message = c.message;
+        m->match().progress[4] = 2;
+        m->match().score.message = c.message;
         m->requestScore();
         step(1);
-        EXPECT_EQ(m->score.halfLabel->getString(), "Score: " + std::to_string(c.points));
-        EXPECT_EQ(m->score.totalLabel->getString(), "Total: 30");
+        EXPECT_EQ(m->panels.halfLabel->getString(), "Score: " + std::to_string(c.points));
+        EXPECT_EQ(m->panels.totalLabel->getString(), "Total: 30");
         if (c.points == 14) {
-            EXPECT_EQ(m->score.runnerPoints[2], 4);
-            EXPECT_EQ(m->score.runnerPoints[4], 14);
+            EXPECT_EQ(m->match().score.runnerPoints[2], 4);
+            EXPECT_EQ(m->match().score.runnerPoints[4], 14);
         }
         ASSERT_TRUE(stepUntil([&] { return m->awaitingTap; }, 5));
-        EXPECT_EQ(m->score.player, 30 + c.points);
-        EXPECT_EQ(m->score.playerLabel->getString(), "0" + std::to_string(30 + c.points));
+        EXPECT_EQ(m->match().score.player, 30 + c.points);
+        EXPECT_EQ(m->clockPanel.playerScoreLabel->getString(), "0" + std::to_string(30 + c.points));
     }
 }
 
 TEST_F(ScoringTest, TheCountAddsOnePointEveryTwentiethOfASecondAfterThePanelArrives) {
     TaggerScene* m = enterAndStart<TaggerScene>({.computerScore = 5});
-    m->score.message = "Home Run!";
+    m->match().score.message = "Home Run!";
     m->requestScore();
     step(1);
-    EXPECT_TRUE(m->halfOver);
+    EXPECT_TRUE(m->match().halfOver);
     EXPECT_FALSE(m->panels.pauseMenu->isVisible());
     EXPECT_EQ(m->panels.title->getString(), "Home Run!");
     // The panel slides in for 0.5 s and rests 0.5 s; then the count starts.
     std::vector<int> changes;
-    int last = m->score.computer;
+    int last = m->match().score.computer;
     for (int f = 1; f <= 150 && !m->awaitingTap; ++f) {
         step(1);
-        if (m->score.computer != last) changes.push_back(f);
-        last = m->score.computer;
+        if (m->match().score.computer != last) changes.push_back(f);
+        last = m->match().score.computer;
     }
     ASSERT_EQ(changes.size(), 20u);
     EXPECT_NEAR(changes.front(), 60 + 3, 2);
     for (std::size_t i = 1; i < changes.size(); ++i) EXPECT_EQ(changes[i] - changes[i - 1], 3) << i;
-    EXPECT_EQ(m->score.computer, 25);
-    EXPECT_EQ(m->score.computerLabel->getString(), "025");  // the runners' side is the computer's here
-    EXPECT_EQ(m->score.playerLabel->getString(), "000");
-    EXPECT_EQ(m->score.totalLabel->getString(), "Total: 25");
-    EXPECT_EQ(m->score.halfLabel->getString(), "Score: 20");  // it keeps what the panel arrived with
+    EXPECT_EQ(m->match().score.computer, 25);
+    EXPECT_EQ(m->clockPanel.computerScoreLabel->getString(), "025");  // the runners' side is the computer's here
+    EXPECT_EQ(m->clockPanel.playerScoreLabel->getString(), "000");
+    EXPECT_EQ(m->panels.totalLabel->getString(), "Total: 25");
+    EXPECT_EQ(m->panels.halfLabel->getString(), "Score: 20");  // it keeps what the panel arrived with
     EXPECT_NE(findByText("Tap to Continue..."), nullptr);
 }
 
 TEST_F(ScoringTest, TimeUpWithEveryoneHomeScoresNothingAndAsksForTheTapAtOnce) {
     RunnerScene* m = enterAndStart<RunnerScene>();
-    m->halfOver = true;  // as the clock leaves it
-    m->score.message = "Time is Up!";
+    m->match().halfOver = true;  // as the clock leaves it
+    m->match().score.message = "Time is Up!";
     m->requestScore();
     step(1);
-    EXPECT_EQ(m->score.halfLabel->getString(), "Score: 0");
+    EXPECT_EQ(m->panels.halfLabel->getString(), "Score: 0");
     wait(1.0);  // the panel's slide and rest
     ASSERT_TRUE(stepUntil([&] { return m->awaitingTap; }, 4.0 / 60));
     Node* next = findByText("Tap to Continue...");
@@ -127,29 +110,22 @@ TEST_F(ScoringTest, TimeUpWithEveryoneHomeScoresNothingAndAsksForTheTapAtOnce) {
 // The bonus points still being counted when the run ends join the run's points.
 TEST_F(ScoringTest, PendingBonusPointsJoinTheRunsPointsInTheCount) {
     RunnerScene* m = enterAndStart<RunnerScene>();
-    m->powerUps.points = 7;
+    m->match().powerUps.points = 7;
     endAndCount(*m, "Home Run!");
-    EXPECT_EQ(m->score.player, 27);
-    EXPECT_EQ(m->score.halfLabel->getString(), "Score: 20");
+    EXPECT_EQ(m->match().score.player, 27);
+    EXPECT_EQ(m->panels.halfLabel->getString(), "Score: 20");
 }
 
-TEST_F(ScoringTest, TheReachCycleWidensThreeCallsInTwentyAndRepeats) {
-    RunnerScene* m = enter<RunnerScene>();
-    m->reachTick = 0;
-    m->centerReach = 0;
-    std::vector<int> reach;
-    for (int call = 1; call <= 40; ++call) {
-        m->updateRect(0);
-        reach.push_back(m->centerReach);
-    }
-    std::vector<int> expected(40, 0);
-    for (int first : {14, 34}) {
-        expected[first - 1] = 8;
-        expected[first] = 16;
-        expected[first + 1] = 24;
-    }
-    EXPECT_EQ(reach, expected);
-    EXPECT_EQ(m->reachTick, 20);
+// The scene steps the reach cycle every 0.09 s from the start of the run.
+TEST_F(ScoringTest, TheSceneStepsTheReachCycleEveryNineHundredthsOfASecond) {
+    RunnerScene* m = enterAndStart<RunnerScene>();
+    step(1);
+    EXPECT_EQ(m->match().centerReach.tick, 1);  // the first step came at once
+    wait(0.09 * 14);
+    EXPECT_NEAR(m->match().centerReach.tick, 15, 1);
+    ReachCycle expected;
+    while (expected.tick != m->match().centerReach.tick) expected.step();
+    EXPECT_EQ(m->match().centerReach.reach, expected.reach);
 }
 
 // Every run that ends reaches `getScore` once, at the next action step: a spawn step due
@@ -175,35 +151,35 @@ TEST_F(ScoringTest, AnEndedRunReachesGetScoreOnceWhateverStopsTheScenesActions) 
         m->stopAllActions();
         clearEvents();
         if (c.spawnFirst) m->runAction(platform::CallFuncN::create([m](Node* s) { m->addPowerUp(s); }));
-        m->score.message = "Home Run!";
+        m->match().score.message = "Home Run!";
         m->requestScore();
         if (c.secondRequest) {
-            m->score.message = "Tagged!";
+            m->match().score.message = "Tagged!";
             m->requestScore();
-            m->score.message = "Home Run!";
+            m->match().score.message = "Home Run!";
             m->requestScore();
         }
         if (c.pickUpAfter) {
             PowerUp* speed = PowerUp1::powerup();
             speed->setPosition(m->runners[1]->position());
             m->addChild(speed);
-            m->powerUps.onCourt.emplace_back(speed);
+            m->courtPowerUps.emplace_back(speed);
             PerMember<platform::Rect> strips{};
             strips[1] = {0, 0, 320, 480};
             m->collectPowerUps(strips);
-            EXPECT_TRUE(m->powerUps.active);
+            EXPECT_TRUE(m->match().powerUps.active);
         }
         step(1);  // getScore, at the next action step
-        EXPECT_TRUE(m->halfOver);
+        EXPECT_TRUE(m->match().halfOver);
         // The spawn step due with it places nothing behind the end-of-run panel.
-        EXPECT_TRUE(m->powerUps.onCourt.empty());
+        EXPECT_TRUE(m->courtPowerUps.empty());
         EXPECT_EQ(count(sounds(), "powerup1_sfx.mp3"), 0);
         step(2);
         EXPECT_EQ(count(sounds(), "homerun_sfx.mp3"), 1);
         EXPECT_EQ(count(sounds(), "tag_sfx.mp3"), 0);
         EXPECT_EQ(m->panels.title->getString(), "Home Run!");
         ASSERT_TRUE(stepUntil([&] { return m->awaitingTap; }, 5));
-        EXPECT_EQ(m->score.player, 20);
+        EXPECT_EQ(m->match().score.player, 20);
     }
 }
 
@@ -212,7 +188,7 @@ TEST_F(ScoringTest, AnEndedRunReachesGetScoreOnceWhateverStopsTheScenesActions) 
 TEST_F(ScoringTest, AContinuationAfterATagKeepsTheClockScoresAndCoinsAndSkipsTheOpening) {
     RunnerScene* m = enterAndStart<RunnerScene>({.minutes = 0, .seconds = 45, .playerScore = 3, .computerScore = 9,
                                                  .coins = 4});
-    m->score.matchCoins = 14;
+    m->match().score.matchCoins = 14;
     m->runners[1]->setPosition(32, 100);  // 2 points
     endAndCount(*m, "Tagged!");
     tap(test::kOffTiles);
@@ -228,11 +204,11 @@ TEST_F(ScoringTest, AContinuationAfterATagKeepsTheClockScoresAndCoinsAndSkipsThe
     ASSERT_NE(next, nullptr);
     ASSERT_NE(next, m);
     EXPECT_EQ(clockOf(*next), "00:45");
-    EXPECT_EQ(next->score.playerLabel->getString(), "005");
-    EXPECT_EQ(next->score.computerLabel->getString(), "009");
-    EXPECT_EQ(next->score.matchCoins, 14);
+    EXPECT_EQ(next->clockPanel.playerScoreLabel->getString(), "005");
+    EXPECT_EQ(next->clockPanel.computerScoreLabel->getString(), "009");
+    EXPECT_EQ(next->match().score.matchCoins, 14);
     EXPECT_EQ(next->panels.instruction, nullptr);
-    EXPECT_TRUE(next->started);
+    EXPECT_TRUE(next->match().started);
 }
 
 TEST_F(ScoringTest, TheTimeUpLeadsToTheOtherHalfOrTheEndOfTheMatch) {
@@ -262,11 +238,11 @@ TEST_F(ScoringTest, TheTimeUpLeadsToTheOtherHalfOrTheEndOfTheMatch) {
                                      : static_cast<MatchScene*>(enterAndStart<TaggerScene>(start));
         // The clock's end scores where the runners got in one second (nothing on the home row).
         ASSERT_TRUE(stepUntil([&] { return m->awaitingTap; }, 5));
-        EXPECT_EQ(m->score.message, "Time is Up!");
+        EXPECT_EQ(m->match().score.message, "Time is Up!");
         if (c.runnerHalf) {
-            EXPECT_EQ(m->score.player, c.playerScore);
+            EXPECT_EQ(m->match().score.player, c.playerScore);
         }
-        const int playerScore = m->score.player, computerScore = m->score.computer;
+        const int playerScore = m->match().score.player, computerScore = m->match().score.computer;
         tap(test::kOffTiles);
         EXPECT_EQ(store().getInt(keys::kMin), 1);
         EXPECT_EQ(store().getInt(keys::kSec), 60);
@@ -283,10 +259,10 @@ TEST_F(ScoringTest, AScoreAndATagCountAtTheTopOfTheirRangeStayThere) {
     constexpr int kMax = std::numeric_limits<int>::max();
     setStored(keys::kTag, kMax);
     RunnerScene* m = enter<RunnerScene>({.continuation = true, .minutes = 0, .seconds = 1, .playerScore = kMax - 3});
-    m->powerUps.points = 7;  // joins the run's points
+    m->match().powerUps.points = 7;  // joins the run's points
     ASSERT_TRUE(stepUntil([&] { return m->awaitingTap; }, 5));
-    EXPECT_EQ(m->score.message, "Time is Up!");
-    EXPECT_EQ(m->score.player, kMax);
+    EXPECT_EQ(m->match().score.message, "Time is Up!");
+    EXPECT_EQ(m->match().score.player, kMax);
     EXPECT_EQ(store().getInt(keys::kTag), kMax);
 }
 

@@ -8,6 +8,7 @@
 
 #include "match/Court.h"
 #include "platform/nodes/Sprite.h"
+#include "platform/random/Random.h"
 #include "runner/RunnerScene.h"
 #include "tests/match/MatchFixture.h"
 
@@ -24,7 +25,7 @@ protected:
         RunnerScene* m = enterAndStart<RunnerScene>();
         if (runner != 1) m->currentRunner = runner;
         m->runners[runner]->setPosition(at);
-        m->progress[runner] = stage;
+        m->match().progress[runner] = stage;
         return m;
     }
     /// Steps until `done` or `seconds` pass; the frames stepped.
@@ -133,7 +134,7 @@ TEST_F(ComputerTaggersTest, EachZoneHasItsGuardAndItsStationOnTheWayOutAndBack) 
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.y << " stage " << c.stage);
         m->runners[1]->setPosition(100, c.y);
-        m->progress[1] = c.stage;
+        m->match().progress[1] = c.stage;
         m->taggerStep();
         for (int j = 1; j <= 4; ++j) EXPECT_EQ(m->patrolling[j], j != c.guard) << "line tagger " << j;
         EXPECT_EQ(m->centerZone, c.station);
@@ -161,10 +162,33 @@ TEST_F(ComputerTaggersTest, PatrolSweepsStartTowardsTheCentreAndCoverTheirLegs) 
     }
 }
 
+// The centre tagger's bob goes 60 up first for a draw & 3 of 1 or 3, 60 down for 0 or 2, and
+// comes back to where it started after its two legs.
+TEST_F(ComputerTaggersTest, TheCentreTaggerBobsTheWayItsDrawSays) {
+    RunnerScene* m = enterAndStart<RunnerScene>();
+    m->unscheduleUpdate();
+    Node* center = m->taggers[5];
+    for (uint32_t low : {0u, 1u, 2u, 3u}) {
+        SCOPED_TRACE(testing::Message() << "draw & 3 = " << low);
+        uint64_t seed = 1;
+        while ((platform::Random(seed).next() & 3u) != low) ++seed;
+        director().random().seed(seed);
+        center->stopAllActions();
+        center->setPosition(court::kCenterStations[2]);
+        m->move3();
+        step(1 + 24);  // from the next action step on, one 0.4 s leg
+        const double up = low == 1 || low == 3 ? 1 : -1;
+        EXPECT_NEAR(center->position().y, 214 + up * 60, 1e-6);
+        EXPECT_EQ(center->position().x, 160);
+        step(24);
+        EXPECT_NEAR(center->position().y, 214, 1e-6);
+    }
+}
+
 TEST_F(ComputerTaggersTest, OnceTheRunHasEndedAPatternStopsItsTaggerWhereItStands) {
     RunnerScene* m = enterAndStart<RunnerScene>();
     m->unscheduleUpdate();
-    m->halfOver = true;
+    m->match().halfOver = true;
     for (int j : {1, 3}) {
         m->move1(m->taggers[j]);
         m->move2(m->taggers[j]);

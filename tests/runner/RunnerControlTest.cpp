@@ -62,7 +62,7 @@ TEST_F(RunnerControlTest, TheBandRuleKeepsARunnerFromGoingBackBehindTheLineItCro
         Sprite* body = m->runners[1];
         body->stopAllActions();
         body->setPosition(c.from);
-        m->progress[1] = c.progress;
+        m->match().progress[1] = c.progress;
         EXPECT_EQ(runner::walkAllowed(c.progress == 1, c.from.y, tileAt(*m, c.tile).y), c.allowed);
         m->startMove(m->tiles[static_cast<std::size_t>(c.tile)]);
         EXPECT_EQ(body->numberOfRunningActions() > 0, c.allowed);
@@ -82,7 +82,7 @@ TEST_F(RunnerControlTest, ARunnerWalks137UnitsASecondAnd320UnderTheSpeedPowerUp)
     for (const Case& c : {Case{3.5f, 480 / 3.5}, Case{1.5f, 320}}) {
         SCOPED_TRACE(c.divisor);
         RunnerScene* m = quietRun();
-        m->powerUps.speedDivisor = c.divisor;
+        m->match().powerUps.speedDivisor = c.divisor;
         m->runners[1]->setPosition(tileAt(*m, 1));  // (120, 68)
         m->startMove(m->tiles[25]);                 // (120, 414)
         step(1);  // the walk's first step moves nothing
@@ -91,7 +91,7 @@ TEST_F(RunnerControlTest, ARunnerWalks137UnitsASecondAnd320UnderTheSpeedPowerUp)
         EXPECT_NEAR(m->runners[1]->position().y, 68 + c.unitsPerSecond, 1e-6);
         // The figure runs in its outbound pose while it walks, and stands when it arrives.
         EXPECT_GT(m->runnerSprites[1]->numberOfRunningActions(), 0u);
-        m->powerUps.speedDivisor = 3.5f;  // a walk keeps the speed it started with
+        m->match().powerUps.speedDivisor = 3.5f;  // a walk keeps the speed it started with
         step(30);
         EXPECT_NEAR(m->runners[1]->position().y, std::min(414.0, 68 + 1.5 * c.unitsPerSecond), 1e-6);
     }
@@ -131,7 +131,7 @@ TEST_F(RunnerControlTest, TapsMoveOnlyTheCurrentRunnerAndNothingOnceTheRunHasEnd
     EXPECT_EQ(m->runners[3]->position(), tileAt(*m, 2));
     EXPECT_EQ(m->runners[1]->position(), (Vec2{32, 8}));
 
-    m->halfOver = true;
+    m->match().halfOver = true;
     tap(tileAt(*m, 6));
     step(120);
     EXPECT_EQ(m->runners[3]->position(), tileAt(*m, 2));

@@ -35,7 +35,7 @@ protected:
     void oneFrameWith(RunnerScene& m, Vec2 at, int stage) {
         m.taggers[2]->setPosition(160, 153);
         m.runners[m.currentRunner]->setPosition(at);
-        m.progress[m.currentRunner] = stage;
+        m.match().progress[m.currentRunner] = stage;
         m.update(0);
     }
 };
@@ -62,9 +62,9 @@ TEST_F(RunnerFrameTest, ARunnerIsTaggedWithinTenOfTheLineOnItsSideAndThirtySixAc
         const int tags = store().getInt(keys::kTag);
         clearEvents();
         oneFrameWith(*m, c.at, c.stage);
-        EXPECT_EQ(m->halfOver, c.tagged);
+        EXPECT_EQ(m->match().halfOver, c.tagged);
         if (!c.tagged) continue;
-        EXPECT_EQ(m->score.message, "Tagged!");
+        EXPECT_EQ(m->match().score.message, "Tagged!");
         EXPECT_EQ(store().getInt(keys::kTag), tags + 1);
         step(1);  // getScore, at the next action step
         EXPECT_EQ(sounds(), std::vector<std::string>{"tag_sfx.mp3"});
@@ -74,21 +74,21 @@ TEST_F(RunnerFrameTest, ARunnerIsTaggedWithinTenOfTheLineOnItsSideAndThirtySixAc
 
 TEST_F(RunnerFrameTest, TheStripsFollowTheCurrentRunnerAndTheCentreTaggerReachesTowardsIt) {
     RunnerScene* m = heldRun();
-    m->centerReach = 16;
+    m->match().centerReach.reach = 16;
     oneFrameWith(*m, {100, 60}, 1);
-    EXPECT_EQ(m->hitRects.runnerRects[1], (Rect{82, 60, 36, 5}));
-    EXPECT_EQ(m->hitRects.taggerRects[2], (Rect{142, 148, 36, 5}));
-    EXPECT_EQ(m->hitRects.taggerRects[5], (Rect{160 - 31, 211.5, 31, 5}));
+    EXPECT_EQ(m->match().hitRects.runnerRects[1], (Rect{82, 60, 36, 5}));
+    EXPECT_EQ(m->match().hitRects.taggerRects[2], (Rect{142, 148, 36, 5}));
+    EXPECT_EQ(m->match().hitRects.taggerRects[5], (Rect{160 - 31, 211.5, 31, 5}));
     EXPECT_EQ(m->runnerSide, 1);
     EXPECT_TRUE(m->taggerSprites[5]->isFlipX());
-    EXPECT_EQ(m->hitRects.runnerRects[2], Rect{});  // never current: empty at the origin
+    EXPECT_EQ(m->match().hitRects.runnerRects[2], Rect{});  // never current: empty at the origin
 
     m->runners[1]->setPosition(161, 60);
-    m->progress[1] = 2;
+    m->match().progress[1] = 2;
     m->update(0);
-    EXPECT_EQ(m->hitRects.runnerRects[1], (Rect{143, 55, 36, 5}));
-    EXPECT_EQ(m->hitRects.taggerRects[2].y, 153);
-    EXPECT_EQ(m->hitRects.taggerRects[5], (Rect{160, 211.5, 31, 5}));
+    EXPECT_EQ(m->match().hitRects.runnerRects[1], (Rect{143, 55, 36, 5}));
+    EXPECT_EQ(m->match().hitRects.taggerRects[2].y, 153);
+    EXPECT_EQ(m->match().hitRects.taggerRects[5], (Rect{160, 211.5, 31, 5}));
     EXPECT_EQ(m->runnerSide, 2);
     EXPECT_FALSE(m->taggerSprites[5]->isFlipX());
 }
@@ -101,18 +101,18 @@ TEST_F(RunnerFrameTest, AStaleStripStaysWhereItsRunnerStoppedBeingCurrentAndCanB
     m->currentRunner = 2;
     m->runners[2]->setPosition(240, 145);
     m->update(0);
-    EXPECT_FALSE(m->halfOver);
+    EXPECT_FALSE(m->match().halfOver);
 
     m->currentRunner = 1;
     m->runners[2]->setPosition(160, 270);  // right under line tagger 3, but not current
     m->taggers[3]->setPosition(160, 275);
     m->update(0);
-    EXPECT_FALSE(m->halfOver);
+    EXPECT_FALSE(m->match().halfOver);
 
     m->taggers[2]->setPosition(250, 153);  // over the old strip
     m->update(0);
-    EXPECT_TRUE(m->halfOver);
-    EXPECT_EQ(m->score.message, "Tagged!");
+    EXPECT_TRUE(m->match().halfOver);
+    EXPECT_EQ(m->match().score.message, "Tagged!");
 }
 
 TEST_F(RunnerFrameTest, TheTripOutAndBackEndsInAHomeRunThatClearsTheTagCount) {
@@ -121,56 +121,56 @@ TEST_F(RunnerFrameTest, TheTripOutAndBackEndsInAHomeRunThatClearsTheTagCount) {
     Vec2 far{32, 406};
     m->runners[1]->setPosition({32, 405});
     m->update(0);
-    EXPECT_EQ(m->progress[1], 1);  // not beyond 405 yet
+    EXPECT_EQ(m->match().progress[1], 1);  // not beyond 405 yet
     m->runners[1]->setPosition(far);
     m->update(0);
-    EXPECT_EQ(m->progress[1], 2);
+    EXPECT_EQ(m->match().progress[1], 2);
     m->runners[1]->setPosition(32, 35);
     m->update(0);
-    EXPECT_EQ(m->progress[1], 2);  // line 1 itself is not past it
+    EXPECT_EQ(m->match().progress[1], 2);  // line 1 itself is not past it
     m->runners[1]->setPosition(32, 34);
     m->update(0);
-    EXPECT_EQ(m->progress[1], 3);
+    EXPECT_EQ(m->match().progress[1], 3);
     m->runners[1]->setPosition(32, 8.01);
     m->update(0);
-    EXPECT_EQ(m->score.message, "");
+    EXPECT_EQ(m->match().score.message, "");
     m->runners[1]->setPosition(32, 8);
     clearEvents();
     m->update(0);
-    EXPECT_EQ(m->score.message, "Home Run!");
-    EXPECT_FALSE(m->halfOver);  // left to getScore
+    EXPECT_EQ(m->match().score.message, "Home Run!");
+    EXPECT_FALSE(m->match().halfOver);  // left to getScore
     EXPECT_EQ(store().getInt(keys::kTag), 0);
     step(1);
-    EXPECT_TRUE(m->halfOver);
+    EXPECT_TRUE(m->match().halfOver);
     EXPECT_EQ(sounds(), std::vector<std::string>{"homerun_sfx.mp3"});
-    EXPECT_EQ(m->score.halfLabel->getString(), "Score: 20");
-    EXPECT_EQ(m->score.totalLabel->getString(), "Total: 7");
+    EXPECT_EQ(m->panels.halfLabel->getString(), "Score: 20");
+    EXPECT_EQ(m->panels.totalLabel->getString(), "Total: 7");
 }
 
 TEST_F(RunnerFrameTest, AnotherRunnerOnTheHomeRowCompletesTheHomeRunOfOneBackPastLineOne) {
     RunnerScene* m = heldRun();
-    m->progress[4] = 3;
+    m->match().progress[4] = 3;
     m->runners[4]->setPosition(224, 20);
     m->update(0);  // runner 1, current, stands on its home tile
-    EXPECT_EQ(m->score.message, "Home Run!");
+    EXPECT_EQ(m->match().score.message, "Home Run!");
 }
 
 TEST_F(RunnerFrameTest, OnTheFrameOfATagTheDepthsTaggersAndStagesStillRunAndTheEndComesOnce) {
     RunnerScene* m = heldRun();
     m->runners[3]->setPosition(100, 200.7);
     m->tapMarker->setPosition(120, 68);
-    m->progress[2] = 3;  // runner 1 on the home row will complete a home run this frame
-    m->hitRects.runnerRects[4] = Rect{150, 31, 36, 5};  // and runner 4's strip reaches line tagger 1
+    m->match().progress[2] = 3;  // runner 1 on the home row will complete a home run this frame
+    m->match().hitRects.runnerRects[4] = Rect{150, 31, 36, 5};  // and runner 4's strip reaches line tagger 1
     clearEvents();
     m->update(0);
-    EXPECT_TRUE(m->halfOver);
-    EXPECT_EQ(m->score.message, "Home Run!");  // the later ending names the run
+    EXPECT_TRUE(m->match().halfOver);
+    EXPECT_EQ(m->match().score.message, "Home Run!");  // the later ending names the run
     EXPECT_EQ(m->runners[3]->zOrder(), 279);
     EXPECT_EQ(m->tapMarker->zOrder(), 413);
     EXPECT_FALSE(m->patrolling[1]);  // the tagger step made line tagger 1 the guard
     step(3);
     EXPECT_EQ(sounds(), std::vector<std::string>{"homerun_sfx.mp3"});
-    EXPECT_EQ(m->score.halfLabel->getString(), "Score: 20");
+    EXPECT_EQ(m->panels.halfLabel->getString(), "Score: 20");
 }
 
 }  // namespace

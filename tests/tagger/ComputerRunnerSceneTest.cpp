@@ -56,7 +56,7 @@ TEST_F(ComputerRunnerSceneTest, AClearRunCrossesTheLineAndTheRunnerDecidesAgain)
     EXPECT_NEAR(secondsUntilAt(1, {50, 94}), 0.595, 2 * kFrame);
     // Tagger 2 stands on the centre line: on through zone 2.
     EXPECT_NEAR(secondsUntilAt(1, {50, 214}), 120 / court::kWalkUnitsPerSecond, 2 * kFrame);
-    EXPECT_EQ(m->progress[1], 1);
+    EXPECT_EQ(m->match().progress[1], 1);
     EXPECT_EQ(frameName(m->runnerSprites[1]).substr(0, 8), "team5-1b");  // running out
 }
 
@@ -99,7 +99,7 @@ TEST_F(ComputerRunnerSceneTest, PastLineFourTheRunnerTurnsForHome) {
     m->runners[1]->setPosition(50, 335);
     m->move1();
     ASSERT_GT(secondsUntilAt(1, {50, 408}), 0);
-    EXPECT_EQ(m->progress[1], 2);  // decided in the step that follows its arrival
+    EXPECT_EQ(m->match().progress[1], 2);  // decided in the step that follows its arrival
     step(2);
     EXPECT_EQ(frameName(m->runnerSprites[1]).substr(0, 8), "team5-1a");
     EXPECT_GT(secondsUntilAt(1, {50, 335}), 0);  // tagger 4 is on the centre line: clear
@@ -115,7 +115,7 @@ TEST_F(ComputerRunnerSceneTest, BeforeTheFirstDrawRunnerFiveIsInPlay) {
 
 TEST_F(ComputerRunnerSceneTest, AfterTheRunEndsNoRunnerIsDrawnOrChangesItsLook) {
     step(30);
-    m->halfOver = true;
+    m->match().halfOver = true;
     m->randomMove(m);
     step(1);
     EXPECT_EQ(runnersInMotion(), 0);

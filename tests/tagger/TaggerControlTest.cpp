@@ -47,9 +47,9 @@ TEST_F(TaggerControlTest, WalkTimeFollowsTheSpeedDivisorReadAtTheStart) {
         SCOPED_TRACE("divisor " + std::to_string(divisor));
         m->taggers[1]->stopAllActions();
         m->taggers[1]->setPosition(40, 35);
-        m->powerUps.speedDivisor = divisor;
+        m->match().powerUps.speedDivisor = divisor;
         m->startMove(m->tiles[3]);
-        m->powerUps.speedDivisor = court::kNormalSpeedDivisor;  // a change mid-walk does not count
+        m->match().powerUps.speedDivisor = court::kNormalSpeedDivisor;  // a change mid-walk does not count
         const double start = time();
         ASSERT_TRUE(waitUntilAt(m->taggers[1], {280, 35}, 3));
         EXPECT_NEAR(time() - start, divisor == court::kFastSpeedDivisor ? 0.75 : 1.75, 2 * kFrame);
@@ -89,7 +89,7 @@ TEST_F(TaggerControlTest, TheCentreTaggerStandsWhereItArrives) {
 }
 
 TEST_F(TaggerControlTest, AfterTheRunEndsNobodyWalksOrSways) {
-    m->halfOver = true;
+    m->match().halfOver = true;
     m->startMove(m->tiles[2]);
     step(2);
     EXPECT_EQ(m->taggers[1]->numberOfRunningActions(), 0u);
@@ -121,7 +121,7 @@ TEST_F(TaggerControlTest, FacingAnimationsLookBothWaysThroughFramesEightToFourte
         EXPECT_EQ(shown, expected);
         EXPECT_EQ(flips.size(), 2u);
     }
-    m->halfOver = true;
+    m->match().halfOver = true;
     m->changeSprite1(m->taggerSprites[2]);  // no change once the run is over
     EXPECT_GT(m->taggerSprites[2]->numberOfRunningActions(), 0u);
 }

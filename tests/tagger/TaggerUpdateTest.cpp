@@ -36,7 +36,7 @@ protected:
     static void inPlay(TaggerScene* m, int k, Vec2 at, int progress = 1) {
         m->activeRunner = k == 5 ? 0 : k;
         m->runners[k]->setPosition(at);
-        m->progress[k] = progress;
+        m->match().progress[k] = progress;
     }
     int endSounds() const {
         return count(sounds(), "tag_sfx.mp3") + count(sounds(), "homerun_sfx.mp3") +
@@ -49,7 +49,7 @@ protected:
 TEST_F(TaggerUpdateTest, AFirstTapOnTaggerOnesTileStartsTheRunAndSendsItThere) {
     TaggerScene* m = enterTaggerHalf();
     tap(280, 35);  // tile 3
-    EXPECT_TRUE(m->started);
+    EXPECT_TRUE(m->match().started);
     EXPECT_EQ(m->tapMarker->position(), (Vec2{280, 35}));
     EXPECT_TRUE(waitUntilAt(m->taggers[1], {280, 35}, 1));
 }
@@ -96,8 +96,8 @@ TEST_F(TaggerUpdateTest, TheRunnerInPlayIsTaggedFromTheSideItComesFrom) {
         inPlay(m, 1, c.runner, c.progress);
         clearEvents();
         step(2);
-        EXPECT_EQ(m->halfOver, c.tagged);
-        EXPECT_EQ(m->score.message, c.tagged ? "Tagged!" : "");
+        EXPECT_EQ(m->match().halfOver, c.tagged);
+        EXPECT_EQ(m->match().score.message, c.tagged ? "Tagged!" : "");
         EXPECT_EQ(count(sounds(), "tag_sfx.mp3"), c.tagged ? 1 : 0);
     }
 }
@@ -113,7 +113,7 @@ TEST_F(TaggerUpdateTest, AReturningRunnerAtTheApproachPointAboveLineFourTouchesT
         m->taggers[4]->setPosition(c.taggerX, 395);
         inPlay(m, 5, {270, 405}, 2);  // its strip from y = 400, tagger 4's up to 400
         step(1);
-        EXPECT_EQ(m->halfOver, c.tagged);
+        EXPECT_EQ(m->match().halfOver, c.tagged);
     }
 }
 
@@ -122,21 +122,21 @@ TEST_F(TaggerUpdateTest, AStaleStripIsReachedByTheCentreTaggerAt16And24Only) {
     // Runner 2 ran last to (110, 214) and stopped: its strip stays there.
     inPlay(m, 2, {110, 214});
     step(1);
-    ASSERT_EQ(m->hitRects.runnerRects[2], (Rect{90, 214, 40, 5}));
-    ASSERT_FALSE(m->halfOver);
+    ASSERT_EQ(m->match().hitRects.runnerRects[2], (Rect{90, 214, 40, 5}));
+    ASSERT_FALSE(m->match().halfOver);
     // Now runner 1 is in play on the left half: the centre tagger reaches left.
     inPlay(m, 1, {32, 8});
     bool passedEight = false;
-    for (int f = 0; f < 200 && !m->halfOver; ++f) {
-        const int reach = m->centerReach;  // what the next frame's tag test uses
+    for (int f = 0; f < 200 && !m->match().halfOver; ++f) {
+        const int reach = m->match().centerReach.reach;  // what the next frame's tag test uses
         step(1);
         if (reach == 8) passedEight = true;
-        if (m->halfOver) EXPECT_GE(reach, 16);
+        if (m->match().halfOver) EXPECT_GE(reach, 16);
         else EXPECT_LT(reach, 16);
     }
     EXPECT_TRUE(passedEight);
-    EXPECT_TRUE(m->halfOver);
-    EXPECT_EQ(m->score.message, "Tagged!");
+    EXPECT_TRUE(m->match().halfOver);
+    EXPECT_EQ(m->match().score.message, "Tagged!");
     EXPECT_TRUE(m->taggerSprites[5]->isFlipX());  // facing the left half
 }
 
@@ -144,12 +144,12 @@ TEST_F(TaggerUpdateTest, BeforeTheFirstDrawRunnerFiveIsInPlay) {
     TaggerScene* m = enterAndStart<TaggerScene>(taggerHalf());
     step(10);  // under 0.5 s: nobody drawn yet
     EXPECT_EQ(m->activeRunner, 0);
-    EXPECT_EQ(m->hitRects.runnerRects[5], taggerRules::runnerStrip({288, 8}, true));
-    for (int k = 1; k <= 4; ++k) EXPECT_EQ(m->hitRects.runnerRects[k], Rect{}) << "runner " << k;
+    EXPECT_EQ(m->match().hitRects.runnerRects[5], taggerRules::runnerStrip({288, 8}, true));
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(m->match().hitRects.runnerRects[k], Rect{}) << "runner " << k;
     EXPECT_FALSE(m->taggerSprites[5]->isFlipX());  // runner 5 is on the right
     wait(0.5);
     const int drawn = m->activeRunnerNumber();
-    EXPECT_EQ(m->hitRects.runnerRects[drawn], taggerRules::runnerStrip(m->runners[drawn]->position(), true));
+    EXPECT_EQ(m->match().hitRects.runnerRects[drawn], taggerRules::runnerStrip(m->runners[drawn]->position(), true));
 }
 
 // --- Facing, progress and the home run --------------------------------------------------------
@@ -170,16 +170,16 @@ TEST_F(TaggerUpdateTest, LineTaggersTurnAsTheRunnerPassesAndLineFourTurnsItForHo
     inPlay(m, 1, {50, 405});  // not yet 10 beyond line 4
     step(1);
     EXPECT_EQ(m->taggerFacing[4], 1);
-    EXPECT_EQ(m->progress[1], 1);
+    EXPECT_EQ(m->match().progress[1], 1);
     inPlay(m, 1, {50, 405.5});
     step(1);
     EXPECT_EQ(m->taggerFacing[4], 2);
-    EXPECT_EQ(m->progress[1], 2);
+    EXPECT_EQ(m->match().progress[1], 2);
 
     // With tagger 4 already turned, the runner turns for home in its own step instead.
     inPlay(m, 2, {110, 406});
     step(1);
-    EXPECT_EQ(m->progress[2], 1);
+    EXPECT_EQ(m->match().progress[2], 1);
 }
 
 TEST_F(TaggerUpdateTest, AReturningRunnerIsBackPastLineOneBelow35AndHomeAt10) {
@@ -188,41 +188,41 @@ TEST_F(TaggerUpdateTest, AReturningRunnerIsBackPastLineOneBelow35AndHomeAt10) {
     m->move1();  // tagger 1 on the centre line: clear home
     double previous = 94;
     bool sawBack = false;
-    while (!m->halfOver && time() < 5) {
+    while (!m->match().halfOver && time() < 5) {
         step(1);
         const double y = m->runners[1]->position().y;
-        if (!sawBack && m->progress[1] == 3) {
+        if (!sawBack && m->match().progress[1] == 3) {
             sawBack = true;
             EXPECT_LT(y, 35);
             EXPECT_GE(previous, 35);
         }
-        if (m->score.message == "Home Run!") {
+        if (m->match().score.message == "Home Run!") {
             EXPECT_LE(y, 10);
             EXPECT_GT(previous, 10);
             break;
         }
-        EXPECT_EQ(m->progress[1], y < 35 ? 3 : 2);
+        EXPECT_EQ(m->match().progress[1], y < 35 ? 3 : 2);
         previous = y;
     }
     EXPECT_TRUE(sawBack);
-    EXPECT_EQ(m->score.message, "Home Run!");
+    EXPECT_EQ(m->match().score.message, "Home Run!");
     step(1);
-    EXPECT_TRUE(m->halfOver);  // set by the end of the run
+    EXPECT_TRUE(m->match().halfOver);  // set by the end of the run
     EXPECT_EQ(count(sounds(), "homerun_sfx.mp3"), 1);
 }
 
 TEST_F(TaggerUpdateTest, ATagAndAHomeRunInOneFrameEndTheRunOnceAsAHomeRun) {
     TaggerScene* m = startStill();
     inPlay(m, 3, {110, 8}, 3);  // home with the trip done
-    m->hitRects.runnerRects[2] = taggerRules::lineTaggerStrip(m->taggers[2]->position(), true);  // and a tag
+    m->match().hitRects.runnerRects[2] = taggerRules::lineTaggerStrip(m->taggers[2]->position(), true);  // and a tag
     clearEvents();
     step(1);
-    EXPECT_EQ(m->score.message, "Home Run!");
+    EXPECT_EQ(m->match().score.message, "Home Run!");
     wait(3);
     EXPECT_EQ(endSounds(), 1);
     EXPECT_EQ(count(sounds(), "homerun_sfx.mp3"), 1);
     EXPECT_EQ(m->panels.title->getString(), "Home Run!");
-    EXPECT_EQ(m->score.computer, 20);  // the runners' side
+    EXPECT_EQ(m->match().score.computer, 20);  // the runners' side
 }
 
 // --- Pick-ups ----------------------------------------------------------------------------------
@@ -233,22 +233,22 @@ TEST_F(TaggerUpdateTest, ATaggersStripPicksUpAPowerUpAndARunnerNever) {
         PowerUp* p = makePowerUp(kind);
         p->setPosition(at);
         m->addChild(p, court::depthAt(at.y));
-        m->powerUps.onCourt.emplace_back(p);
+        m->courtPowerUps.emplace_back(p);
         return p;
     };
     place(5, {160, 275});  // under tagger 3
     place(6, {32, 8});     // under runner 1, far from every tagger
-    const int coins = m->score.matchCoins;
+    const int coins = m->match().score.matchCoins;
     step(3);
-    EXPECT_EQ(m->score.matchCoins, coins + 10);
-    EXPECT_EQ(m->powerUps.onCourt.size(), 1u);
+    EXPECT_EQ(m->match().score.matchCoins, coins + 10);
+    EXPECT_EQ(m->courtPowerUps.size(), 1u);
     EXPECT_NE(findByText("+10coins"), nullptr);
     EXPECT_EQ(count(sounds(), "powerup2_sfx.mp3"), 1);
 
     place(1, {160, 153});  // speed, under tagger 2
     step(2);
-    EXPECT_TRUE(m->powerUps.active);
-    EXPECT_EQ(m->powerUps.speedDivisor, court::kFastSpeedDivisor);
+    EXPECT_TRUE(m->match().powerUps.active);
+    EXPECT_EQ(m->match().powerUps.speedDivisor, court::kFastSpeedDivisor);
     m->startMove(m->tiles[0]);  // tagger 1: 120 units at 320 a second
     const double start = time();
     ASSERT_TRUE(waitUntilAt(m->taggers[1], {40, 35}, 1));

@@ -106,9 +106,16 @@ EM_JS(void, lantag_audio_install, (), {
     ['pointerup', 'touchend', 'click', 'keydown'].forEach(function(kind) {
         window.addEventListener(kind, audio.start, { capture: true });
     });
-    // Back from the background: a phone may have suspended the context meanwhile.
+    // A hidden page suspends its context, so the phone may turn its sound output off; back
+    // from the background it resumes (a phone may have suspended it meanwhile as well).
     document.addEventListener('visibilitychange', function() {
-        if (!document.hidden && audio.context && audio.context.state === 'suspended') audio.resume();
+        if (!audio.context || audio.context.state === 'closed') return;
+        if (document.hidden) {
+            var suspended = audio.context.suspend();
+            if (suspended && suspended.catch) suspended.catch(function() {});
+        } else {
+            audio.resume();  // after the suspension, even one still under way
+        }
     });
 });
 

@@ -146,8 +146,8 @@ TEST(Autoplay, BuysATeamOnlyWithCoinsThatCoverItsPrice) {
     EXPECT_FALSE(poor.team2Unlocked);
 }
 
-/// The bot on the result screen of match 3, reached with the given scores and balance; it
-/// plays until it has left for the next screen after the result.
+/// The bot on an after-match screen (`scene`) of match 3, reached with the given scores,
+/// balance, match coins and high score; it plays until it has left for the next screen.
 struct AfterResult {
     std::vector<std::string> boxes;
     std::vector<std::string> faults;
@@ -155,17 +155,25 @@ struct AfterResult {
     int balance = 0;
 };
 
-AfterResult playResult(int playerScore, int computerScore, int balance) {
+struct AfterMatch {
+    int playerScore = 0, computerScore = 0, balance = 0;
+    int matchCoins = 0;
+    int highScore = 0;
+};
+
+AfterResult playAfterMatch(const std::string& scene, const AfterMatch& m) {
     GameRunner runner;
     TournamentWatch watch(runner);
-    runner.launchScene("ResultScene", [&] {
+    runner.launchScene(scene, [&] {
         platform::KeyValueStore& store = runner.store();
-        store.setInt("LantagPlayerScore", playerScore);
-        store.setInt("LantagComputerScore", computerScore);
+        store.setInt("LantagPlayerScore", m.playerScore);
+        store.setInt("LantagComputerScore", m.computerScore);
         store.setInt("LantagGamePlayed", 3);
         store.setInt("LantagPlayerSelect", 1);
         store.setInt("LantagComputerSelect", 4);
-        store.setInt(kBalanceKey, balance);
+        store.setInt(kBalanceKey, m.balance);
+        store.setInt("LantagGameTovikcoins", m.matchCoins);
+        store.setInt("LantagHighScore", m.highScore);
         store.flush();
     });
     RunnerSeat seat(runner);
@@ -175,12 +183,28 @@ AfterResult playResult(int playerScore, int computerScore, int balance) {
         bot.act();
         watch.afterFrame();
         const std::string name = runner.sceneName();
-        if (name != "ResultScene") out.next = name;
+        if (name != scene) out.next = name;
     }
     for (const Event& e : runner.log().named("message_box")) out.boxes.push_back(e.text("title"));
     out.faults = watch.faults();
     out.balance = runner.store().getInt(kBalanceKey);
     return out;
+}
+
+AfterResult playResult(int playerScore, int computerScore, int balance) {
+    return playAfterMatch("ResultScene", {playerScore, computerScore, balance});
+}
+
+TEST(Autoplay, TheMatchCoinsAreKeptTheFrameTheyAreCredited) {
+    // With no new high score to record, nothing else on these screens flushes the credit
+    // for seconds: the watch finds it left unflushed at once.
+    for (const char* scene : {"ResultScene", "FinalResultScene"}) {
+        SCOPED_TRACE(scene);
+        const AfterResult r = playAfterMatch(scene, {30, 20, 100, 45, 1000});
+        EXPECT_TRUE(r.faults.empty()) << joined(r.faults);
+        EXPECT_EQ(r.balance, 145);
+        EXPECT_FALSE(r.next.empty());
+    }
 }
 
 TEST(Autoplay, GoesOnFromTheResultAsItCan) {

@@ -61,6 +61,10 @@ void TournamentWatch::afterFrame() {
             const headless::json::Value* key = e.fields.find("key");
             const headless::json::Value* value = e.fields.find("value");
             if (key && value) onSet(key->asString(), *value);
+            if (key) unflushed_.insert(key->asString());
+        } else if (e.name == "flush") {
+            unflushed_.clear();
+            unflushedReported_ = false;
         } else if (e.name == "scene") {
             openScenes_ += e.text("phase") == "enter" ? 1 : -1;
             if (e.text("phase") == "enter" && e.text("name") == "MainMenu") {
@@ -69,6 +73,7 @@ void TournamentWatch::afterFrame() {
             }
         }
     }
+    checkNothingUnflushed();
     if (openScenes_ < 1 || openScenes_ > 2) fault(std::to_string(openScenes_) + " scenes running at once");
     framesWithTwo_ = openScenes_ == 2 ? framesWithTwo_ + 1 : 0;
     if (framesWithTwo_ == kLongestTransitionFrames) fault("a transition did not end within a second");
@@ -77,6 +82,16 @@ void TournamentWatch::afterFrame() {
         runner_.frame() - menuEntryFrame_ == static_cast<uint64_t>(headless::GameRunner::framesFor(kMenuSettledSeconds))) {
         baselineNodes_ = platform::Node::liveCount();
     }
+}
+
+void TournamentWatch::checkNothingUnflushed() {
+    if (runner_.unflushedStoreWrites() == 0 || unflushedReported_) return;
+    // Reported once for what is written until the next flush, not in every frame it waits.
+    unflushedReported_ = true;
+    std::string keys;
+    for (const std::string& key : unflushed_) keys += (keys.empty() ? "" : ", ") + key;
+    fault(std::to_string(runner_.unflushedStoreWrites()) + " value(s) left unflushed at the frame's end (" +
+          (keys.empty() ? "written before the watch began" : keys) + ")");
 }
 
 void TournamentWatch::checkBackOnMainMenu() {

@@ -5,12 +5,15 @@
 //  - the coin balance is never negative, and it changes only by the game's credits (a
 //    match's coins) and charges (a team's price, a continue's price);
 //  - a team once unlocked stays unlocked;
+//  - every value written to the store is flushed by the end of its frame (a player who closes
+//    the game, or whose phone dies, loses nothing the screen has shown);
 //  - one scene runs at a time (two only during a transition, which ends within a second);
 //  - the nodes alive a while after each return to the main menu are as many as the first
 //    time (nothing of the scenes in between is left behind).
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,7 @@ public:
 private:
     void fault(const std::string& what);
     void onSet(const std::string& key, const headless::json::Value& value);
+    void checkNothingUnflushed();
 
     headless::GameRunner& runner_;
     std::size_t seen_ = 0;
@@ -45,6 +49,8 @@ private:
     int matchCoins_ = 0;
     int continuePrice_ = 0;
     std::map<std::string, bool> unlocked_;
+    std::set<std::string> unflushed_;  // keys written since the last flush
+    bool unflushedReported_ = false;   // those were reported already
     int openScenes_ = 0;
     int framesWithTwo_ = 0;
     int menuVisits_ = 0;

@@ -275,8 +275,9 @@ test('the page loads with WebGL, draws the splash, and the splash leads to the m
   assert.equal(fit.cssH, 585);
   assert.deepEqual([fit.w, fit.h], [1170, 1755]);
   assert.ok(fit.scrollW <= 390 && fit.scrollH <= 844, `the page scrolls: ${JSON.stringify(fit)}`);
+  // The browser may zoom the page (its own settings); the game's gestures are kept by the style.
   const viewport = await page.getAttribute('meta[name=viewport]', 'content');
-  assert.match(viewport, /user-scalable=no/);
+  assert.doesNotMatch(viewport, /user-scalable|maximum-scale/);
 
   // The splash fades through black (about 2 s and 7 s in): its picture is taken at 4 s, the game held
   // there (as a hidden page holds it) until the picture is taken, whatever the machine's load.
@@ -399,8 +400,10 @@ test('the back key opens the pause pop-up of a run under way', async () => {
 });
 
 test('the coin balance and the unlocked team survive a reload', async () => {
+  const entries = await page.evaluate(() => history.length);
   await page.reload();
   await waitForScene('MainMenu', kToMenu);
+  assert.equal(await page.evaluate(() => history.length), entries, 'the reload added a history entry');
   const values = await storedValues();
   assert.equal(values.LantagTovikCoins, 15000);
   assert.equal(values.LantagTeam2Unlock, true);
@@ -616,12 +619,17 @@ test('the page is an installable app that plays offline, and a new build replace
   assert.equal(data.display, 'standalone');
   assert.equal(data.orientation, 'portrait');
   assert.match(data.theme_color, /^#[0-9a-f]{6}$/);
-  const sizes = data.icons.map((icon) => icon.sizes);
-  assert.deepEqual(sizes, ['192x192', '512x512']);
-  for (const icon of data.icons) {
-    const r = await rawGet(`${s.origin}/${icon.src}`);
-    assert.equal(r.status, 200, icon.src);
-    assert.equal(pngSize(r.body).join('x'), icon.sizes, icon.src);
+  assert.ok(data.id, 'the manifest has no id');
+  // Icons as they are and icons for a phone's mask, never one marked both.
+  const iconsFor = (purpose) => data.icons.filter((icon) => icon.purpose === purpose).map((icon) => icon.sizes);
+  assert.deepEqual(iconsFor('any'), ['192x192', '512x512']);
+  assert.deepEqual(iconsFor('maskable'), ['192x192', '512x512']);
+  assert.equal(data.icons.length, 4);
+  assert.ok(data.screenshots.length >= 1, 'the manifest shows no screenshots');
+  for (const picture of [...data.icons, ...data.screenshots]) {
+    const r = await rawGet(`${s.origin}/${picture.src}`);
+    assert.equal(r.status, 200, picture.src);
+    assert.equal(pngSize(r.body).join('x'), picture.sizes, picture.src);
   }
   // The favicon and the home-screen icon are the game's, at their sizes.
   const links = await p.evaluate(() => [...document.querySelectorAll('link[rel=icon], link[rel=apple-touch-icon]')]
@@ -716,21 +724,36 @@ test('sound starts on the first tap, click or key, and a suspended context resum
         }, hidden);
       }
       await p.waitForFunction(() => Module.lantagAudio.context.state === 'running', null, { timeout: 5e3 });
+      // While the page is hidden its context is suspended (the phone may rest its sound
+      // output), and it runs again on coming back.
+      for (const [hidden, state] of [[true, 'suspended'], [false, 'running']]) {
+        await p.evaluate((h) => {
+          Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+          document.dispatchEvent(new Event('visibilitychange'));
+        }, hidden);
+        await p.waitForFunction((s) => Module.lantagAudio.context.state === s, state, { timeout: 5e3 })
+          .catch(() => {});
+        assert.equal(await p.evaluate(() => Module.lantagAudio.context.state), state, `hidden ${hidden}`);
+      }
     }
     await ctx.close();
   }
 });
 
 test('a failed download shows what failed and a retry that starts the game', async () => {
+  // The stalled-download watch gives up after 20 s: a failure the browser reports is shown
+  // long before that.
   const cases = [
     { name: 'the wasm answered 404', faults: ['index.wasm=404', 'index.wasm=404'], file: 'index.wasm' },
     { name: 'the pack\'s connection reset half-way', faults: ['index.data=reset:1000000'], file: 'index.data' },
+    { name: 'the script answered 404', faults: ['index.js=404'], file: 'index.js' },
+    { name: 'the script\'s connection reset half-way', faults: ['index.js=reset:20000'], file: 'index.js' },
   ];
   for (const c of cases) {
     const s = await serveMore(pageDir, { faults: c.faults });
     const { ctx, p } = await freshPage();
     await p.goto(`${s.origin}/index.html`);
-    await p.locator('#failed').waitFor({ state: 'visible', timeout: 30e3 });
+    await p.locator('#failed').waitFor({ state: 'visible', timeout: 10e3 });
     const text = await p.locator('#failed').textContent();
     assert.match(text, /could not be downloaded/, c.name);
     assert.ok(text.includes(c.file), `${c.name}: the message does not name ${c.file}: ${text}`);
@@ -812,6 +835,97 @@ test('the page fills a phone with the game\'s background and, held sideways, ask
   await p.setViewportSize(kPhone.viewport);
   await p.locator('#turn').waitFor({ state: 'hidden', timeout: 5e3 });
   await p.waitForFunction((t) => window.lantag.gameTime() > t, held, { timeout: 10e3 });
+  assert.deepEqual(errors, []);
+  await ctx.close();
+});
+
+// A page of the game on a server of its own (with `faults`), its first frame shown.
+async function pageWithFaults(faults, setUp = async () => {}) {
+  const s = await serveMore(pageDir, { faults });
+  const fresh = await freshPage();
+  await setUp(fresh, s);
+  await fresh.p.goto(`${s.origin}/index.html?speed=${kSpeed}`);
+  await waitForFirstFrame(fresh.p);
+  return { ...fresh, s };
+}
+
+test('when the game cannot be kept for offline play the player is told, no empty cache is left, and the game plays on', async () => {
+  const cases = [
+    { name: 'a quota too small for the game', faults: [],
+      setUp: async ({ ctx, p }, s) => {
+        const cdp = await ctx.newCDPSession(p);
+        await cdp.send('Storage.overrideQuotaForOrigin', { origin: s.origin, quotaSize: 2 * 1024 * 1024 });
+      },
+      why: /no room/ },
+    { name: 'the service worker answered 404', faults: ['sw.js=404'], why: /could not be set up/ },
+    { name: 'a file of the build missing as the worker installs', faults: ['icon-180.png=404'], why: /could not be kept/ },
+  ];
+  for (const c of cases) {
+    const { ctx, p, s } = await pageWithFaults(c.faults, c.setUp);
+    await p.locator('#notice').waitFor({ state: 'visible', timeout: 30e3 }).catch(() => {});
+    assert.equal(await p.isVisible('#notice'), true, `${c.name}: nothing said`);
+    const text = await p.locator('#notice-text').textContent();
+    assert.match(text, /Offline play is not available/, c.name);
+    assert.match(text, c.why, `${c.name}: ${text}`);
+    await p.screenshot({ path: path.join(shotsDir, `web_offline_unavailable_${c.faults.length ? 'fault' : 'quota'}.png`) });
+    const names = await p.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('lantag-')));
+    assert.deepEqual(names, [], `${c.name}: a cache was left behind`);
+    const at = await p.evaluate(() => window.lantag.gameTime());
+    await p.waitForFunction((t) => window.lantag.gameTime() > t + 1, at, { timeout: 20e3 });
+    await ctx.close();
+    await s.stop();
+  }
+});
+
+test('back and history as on a phone: a reload adds no entry, back plays on during the splash, and after the exit one back leaves', async () => {
+  const { ctx, p, errors } = await freshPage();
+  await p.goto(`${origin}/version.txt`);
+  await p.goto(`${origin}/index.html?speed=${kSpeed}`);
+  await waitForFirstFrame(p);
+  const entries = await p.evaluate(() => history.length);
+  for (let i = 0; i < 2; ++i) {
+    await p.reload();
+    await waitForFirstFrame(p);
+  }
+  assert.equal(await p.evaluate(() => history.length), entries, 'reloads added history entries');
+  // During the splash the browser's back is the game's back key: the page stays.
+  await p.goBack();
+  assert.match(p.url(), /index\.html/);
+  await p.waitForFunction(() => window.lantag.scene === 'MainMenu', null, { timeout: kToMenu });
+  await p.waitForFunction(() => window.lantag.gameTime() > 0, null);
+  const at = await p.evaluate(() => window.lantag.gameTime());
+  await p.waitForFunction((t) => window.lantag.gameTime() > t + 2.5, at, { timeout: 30e3 });
+  // At the menu: back asks whether to exit; OK ends the game, and the next back leaves.
+  await p.goBack();
+  const box = p.locator('#lantag-box[open]');
+  await box.waitFor({ timeout: 5e3 });
+  assert.equal(await box.locator('.lantag-box-title').textContent(), 'Exit');
+  await box.locator('.lantag-box-confirm').click();
+  await p.waitForFunction(() => window.lantag.ended === true, null, { timeout: 5e3 });
+  assert.deepEqual(errors, []);  // (the plain page left to has no favicon: its 404 is no fault)
+  await p.goBack({ timeout: 10e3 });
+  await p.waitForURL(/version\.txt/, { timeout: 5e3 });
+  await ctx.close();
+});
+
+test('a pinch or a double tap zooms nothing and nothing moves as the page starts', async () => {
+  const { ctx, p, errors } = await freshPage();
+  await p.addInitScript(() => {
+    window.lantagShift = 0;
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) if (!e.hadRecentInput) window.lantagShift += e.value;
+    }).observe({ type: 'layout-shift', buffered: true });
+  });
+  await p.goto(`${origin}/index.html?speed=${kSpeed}`);
+  await waitForFirstFrame(p);
+  await p.waitForTimeout(500);
+  const shift = await p.evaluate(() => window.lantagShift);
+  assert.ok(shift < 0.01, `the page's layout shifted by ${shift}`);
+  const cdp = await ctx.newCDPSession(p);
+  await cdp.send('Input.synthesizePinchGesture', { x: 195, y: 420, scaleFactor: 2.5, gestureSourceType: 'touch' });
+  await cdp.send('Input.synthesizeTapGesture', { x: 195, y: 420, tapCount: 2, gestureSourceType: 'touch' });
+  await p.waitForTimeout(500);
+  assert.equal(await p.evaluate(() => window.visualViewport.scale), 1, 'the page zoomed');
   assert.deepEqual(errors, []);
   await ctx.close();
 });

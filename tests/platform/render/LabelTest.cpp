@@ -54,7 +54,7 @@ TEST_F(LabelTest, RendersOnlyWhenTextOrStyleChange) {
     l->setDimensions({200, 40});
     EXPECT_EQ(l->renderCount(), 5);
     // After the drawing surface was lost, the label renders again at its next draw, once.
-    renderer->reloadAllTextures(textures.get());
+    renderer->reloadAllTextures();
     EXPECT_EQ(l->renderCount(), 5);
     draw();
     draw();
