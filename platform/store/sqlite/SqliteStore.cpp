@@ -35,8 +35,11 @@ constexpr int kBusyTimeoutMs = 2000;
 constexpr int kLongestKey = 1024;
 constexpr int kLongestText = 1024 * 1024;
 // A journal larger than this is started afresh at the next quiet moment (and at opening), so
-// it stays small through any number of matches.
+// it stays small through any number of matches; one that reaches the second size between quiet
+// moments (a scene that flushes every frame for a while) is started afresh at once, the game's
+// next commit waiting the moment that takes.
 constexpr uint64_t kJournalRestartBytes = 256 * 1024;
+constexpr uint64_t kJournalMostBytes = 768 * 1024;
 // The byte of the store file a running game locks: SQLite's own are at 1 GiB and just above.
 // The lock is the open file's (not the process's), so SQLite letting go of all of its own locks
 // on the file does not let go of it.
@@ -290,7 +293,7 @@ private:
                 if (copyAtTheEnd_) checkpoint();
             } else {
                 checkpointAll();
-                if (restart) restartJournal();
+                if (restart || journalBytes() > kJournalMostBytes) restartJournal();
             }
             lock.lock();
             completed_ = target;
@@ -316,6 +319,12 @@ private:
 
     bool hold(int which) {
         return execute(holders_[which], "BEGIN; SELECT count(*) FROM sqlite_schema");
+    }
+
+    uint64_t journalBytes() const {
+        uint64_t size = 0;
+        fileIdentity(path_ + "-wal", &size);
+        return size;
     }
 
     // Copies the whole journal into the file, syncs it and cuts the journal to nothing (all

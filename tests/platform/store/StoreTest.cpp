@@ -798,21 +798,23 @@ TEST_F(StoreFile, TheJournalStaysSmallThroughAnyNumberOfFramesWithQuietMoments) 
 // A large journal left by a game that was ended (a kill) is copied in at the next start and
 // started afresh, without the game's thread waiting for it.
 TEST_F(StoreFile, ALargeJournalLeftByAKillIsCopiedInAndStartedAfreshAtTheNextStart) {
+    open().reset();  // the store's own file
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        SqliteStore store(path_.string());
-        platform::Director director;
-        director.attach(&store);
+        // A writer that never lets the journal be copied in (a reader holds it), ended mid-game.
+        sqlite3* writer = nullptr;
+        sqlite3* reader = nullptr;
+        sqlite3_open(path_.c_str(), &writer);
+        sqlite3_open(path_.c_str(), &reader);
+        sqlite3_exec(writer, "PRAGMA wal_autocheckpoint = 0; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+        sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM store_values", nullptr, nullptr, nullptr);
         for (int32_t frame = 1; frame <= 600; ++frame) {
-            director.post([&store, frame] {
-                store.setInt("LantagTovikCoins", frame);
-                store.setString("notes", std::string(3000, static_cast<char>('a' + frame % 26)));
-                store.flush();
-            });
-            director.stepFrame();
+            const std::string sql = "INSERT OR REPLACE INTO store_values VALUES ('LantagTovikCoins', 'int', " +
+                                    std::to_string(frame) + "); INSERT OR REPLACE INTO store_values VALUES "
+                                    "('notes', 'string', printf('%.*c', 3000, 'x'))";
+            sqlite3_exec(writer, sql.c_str(), nullptr, nullptr, nullptr);
         }
-        store.waitUntilSynced();
         kill(getpid(), SIGKILL);
     }
     int status = 0;
