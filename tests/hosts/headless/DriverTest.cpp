@@ -295,7 +295,7 @@ TEST(Driver, ShotSavesAPictureOfTheScreenAndStatsAreWritten) {
     ASSERT_EQ(run.status, kExitDone) << run.trace << run.err;
     EXPECT_EQ(run.events("shot").size(), 1u);
     EXPECT_TRUE(run.has(R"("event":"shot","file":"credits.png")"));
-    const std::string png = readFile(dir.file(assets::kCreditsButton));
+    const std::string png = readFile(dir.file("credits.png"));
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     auto be32 = [&](std::size_t at) {
