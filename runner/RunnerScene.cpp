@@ -4,10 +4,13 @@
 #include "match/PowerUp.h"
 #include "platform/actions/Action.h"
 #include "platform/director/Director.h"
+#include "platform/nodes/Label.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/store/KeyValueStore.h"
 #include "runner/RunnerRules.h"
+#include "shell/Assets.h"
 #include "shell/StoredState.h"
+#include "shell/Stroke.h"
 
 namespace lantag {
 
@@ -25,6 +28,20 @@ void RunnerScene::resetHalfState(KeyValueStore& store) {
     patrolling.fill(true);
     guardOnRight = true;
     tagCount = store.getInt(keys::kTag);
+    relaxedReach = stored::read(store, keys::kRelaxedReach);
+}
+
+void RunnerScene::addToStartPanel(Sprite* panel) {
+    if (!relaxedReach) return;
+    // A band under the panel's text, on the panel, so that it comes and goes with it.
+    constexpr double kNoteSize = 13;
+    constexpr Size kNoteBox{280, 16};
+    constexpr Color3B kNoteColor{255, 230, 80};
+    Label* note = Label::create(kRelaxedNote, assets::kTextFont, kNoteSize, kNoteBox, TextAlignment::Center);
+    note->setColor(kNoteColor);
+    note->setPosition(panel->contentSize().width / 2, -kNoteBox.height / 2);
+    panel->addChild(note, 1);
+    addOutline(note, kNoteSize, kNoteBox, TextAlignment::Center, stroke::kBlack);
 }
 
 Scene* RunnerScene::nextRunScene() const { return RunnerScene::scene(); }
@@ -97,7 +114,8 @@ void RunnerScene::refreshStrips() {
     const Vec2 at = runners[k]->position();
     state_.hitRects.runnerRects[k] = runner::runnerStrip(at, outbound());
     for (int j = 1; j <= court::kLineY.count; ++j)
-        state_.hitRects.taggerRects[j] = runner::lineTaggerStrip(taggers[j]->position(), outbound());
+        state_.hitRects.taggerRects[j] = runner::lineTaggerStrip(
+            taggers[j]->position(), outbound(), relaxedReach ? runner::kRelaxedStripHalfWidth : runner::kStripHalfWidth);
 
     const bool left = court::isLeftHalf(at.x);
     runnerSide = left ? 1 : 2;

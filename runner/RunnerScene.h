@@ -53,6 +53,10 @@ public:
     int runnerSide = 0;        // 1 when the current runner is in the left half, else 2
     int centerZone = 0;        // the zone where the centre tagger is stationed
     int sweepSide = 0;         // 1 when the last patrol started on the left half, else 2
+    bool relaxedReach = false;  // the relaxed setting: the line taggers reach less far
+
+    /// What the start panel says while the relaxed setting is on.
+    static constexpr const char* kRelaxedNote = "RELAXED: taggers reach less far";
 
 protected:
     void setCurrentMember(int member) override { currentRunner = member; }
@@ -61,6 +65,7 @@ protected:
     int tapMarkerTag() const override { return court::kTapMarkerTag; }
     void resetHalfState(platform::KeyValueStore& store) override;
 
+    void addToStartPanel(Sprite* panel) override;
     void openingMoves() override;
     void startHalfState() override { centerZone = 2; }
     bool arrowBobsAtStart() const override { return true; }

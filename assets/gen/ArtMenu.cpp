@@ -248,6 +248,11 @@ Image drawMenuFrame(const std::string& name) {
         return menuButton(74, 56, kButton, "Credits", name == "credits_sel.png", 14);
     if (name == "back.png" || name == "back_sel.png")
         return menuButton(92, 40, hex(0xe8590c), "< Back", name == "back_sel.png", 17);
+    // The relaxed setting's switch on the How to Play page, as it shows the setting now.
+    if (name == "relaxed_off.png" || name == "relaxed_off_sel.png")
+        return menuButton(170, 24, hex(0x495057), "Relaxed reach: OFF", name == "relaxed_off_sel.png", 12);
+    if (name == "relaxed_on.png" || name == "relaxed_on_sel.png")
+        return menuButton(170, 24, hex(0x2fb344), "Relaxed reach: ON", name == "relaxed_on_sel.png", 12);
     if (name == "object.png") return decoration();
     if (name == "about_bg.png") return aboutPanel();
     if (name == "about_title.png") return title("How to Play", 180);

@@ -44,7 +44,8 @@ std::vector<Atlas> buildAtlases() {
                    "info_sel.png",      "credits.png",       "credits_sel.png", "object.png",
                    "about_bg.png",      "about_title.png",   "credits_title.png", "back.png",
                    "back_sel.png",      "selection_bg.png",  "selection_title.png",
-                   "team_bg.png",       "tovikcoin.png"};
+                   "team_bg.png",       "tovikcoin.png",     "relaxed_off.png", "relaxed_off_sel.png",
+                   "relaxed_on.png",    "relaxed_on_sel.png"};
     for (const teams::Team& team : teams::kTeams) menu.frames.push_back(teams::cardFrame(team.number));
     list.push_back(menu);
 
