@@ -88,7 +88,6 @@ public:
     std::vector<int> indices;
     int batches = 0;
 
-    void present() override {}
     bool readPixels(std::vector<Color4B>&, int&, int&) override { return false; }
     bool savePng(const std::string&) override { return false; }
     Size outputSize() const override { return Director::kDesignSize; }
@@ -96,6 +95,7 @@ public:
     std::string backendName() const override { return "capture"; }
 
 protected:
+    void showFrame() override {}
     void clearOutput(Color4B) override {
         vertices.clear();
         indices.clear();

@@ -115,7 +115,11 @@ void LoadingScene::loadTeamAtlas(int team, std::size_t which) {
     if (which < atlases.size()) Director::get().frameCache().addSpriteFramesWithFile(atlases[which]);
 }
 
-void LoadingScene::load0() { unloadSwappedAtlases(); }
+void LoadingScene::load0() {
+    unloadSwappedAtlases();
+    // Between matches nothing the player sees waits on the store: it may tidy its files.
+    Director::get().store().atQuietMoment();
+}
 
 void LoadingScene::load1() {
     if (!fromGame) loadTeamAtlas(playerTeam, 0);

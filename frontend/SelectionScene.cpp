@@ -43,7 +43,6 @@ constexpr platform::Size kCardBox{300, 25};
 constexpr int kBalanceFontSize = 24;
 constexpr platform::Size kBalanceBox{300, 25};
 constexpr const char* kFont = assets::kTextFont;
-constexpr double kNoticeSeconds = 1.5;
 }  // namespace
 
 SelectionScene::SelectionScene() : SceneFactory(decor::kPages, stroke::kBlack) {}
@@ -206,22 +205,6 @@ void SelectionScene::showBalance() {
     addStroke(balanceLabel_, kBalanceFontSize, kBalanceBox, platform::TextAlignment::Left);
 }
 
-void SelectionScene::showNotEnoughCoins() {
-    if (!noticeLabel_) {
-        noticeLabel_ = platform::Label::create(kNotEnoughCoins, kFont, kCardFontSize, {300, 25},
-                                               platform::TextAlignment::Center);
-        noticeLabel_->setColor(kCardTextColor);
-        noticeLabel_->setPosition(160, 24);
-        addChild(noticeLabel_, 3);
-        addStroke(noticeLabel_, kCardFontSize, {300, 25}, platform::TextAlignment::Center);
-    }
-    noticeLabel_->stopAllActions();
-    noticeLabel_->setVisible(true);
-    noticeLabel_->setOpacity(255);
-    noticeLabel_->runAction(
-        Sequence::create({DelayTime::create(kNoticeSeconds), platform::Hide::create()}));
-}
-
 void SelectionScene::outro() {
     DecoratedLayer::outro();
     pageList_->stopAllActions();
@@ -247,7 +230,6 @@ void SelectionScene::releaseKeptNodes() {
     releaseList(coinIcons_);
     pageList_ = nullptr;
     balanceLabel_ = nullptr;
-    noticeLabel_ = nullptr;
 }
 
 }  // namespace lantag

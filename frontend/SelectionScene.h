@@ -62,8 +62,6 @@ protected:
     void unlockTeam(double dt);
     /// Shows the balance on its label.
     void showBalance();
-    /// Tells the player the tapped team costs more than the balance.
-    void showNotEnoughCoins();
     /// Whether the list stands still enough at a stop for a tap to count, and the touch was a
     /// tap rather than the end of a drag.
     bool listAtStop() const;
@@ -73,7 +71,6 @@ protected:
     int pendingTeam_ = 0;
     VerticalScrollLayer* pageList_ = nullptr;
     platform::Label* balanceLabel_ = nullptr;
-    platform::Label* noticeLabel_ = nullptr;
     NodeList pages_;
     NodeList menus_;
     NodeList cardLabels_;

@@ -14,6 +14,13 @@ int tileAt(const std::vector<Rect>& tapRects, Vec2 point) {
     return -1;
 }
 
+TagPair findTag(const HitRects& strips) {
+    for (int runner = 1; runner <= kMembers; ++runner)
+        for (int tagger = 1; tagger <= kMembers; ++tagger)
+            if (strips.runnerRects[runner].intersects(strips.taggerRects[tagger])) return {runner, tagger};
+    return {};
+}
+
 ArrowHeight arrowHeight(int team, int member) {
     if (team < 1 || team > kArrowHeights.count) return kDefaultArrowHeight;
     return kArrowHeights[team][member];

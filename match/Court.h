@@ -174,6 +174,14 @@ struct HitRects {
     std::vector<Rect> tileRects;
 };
 
+/// The first runner strip touching a tagger strip (edges count), runner by runner and each
+/// against the taggers in order: {runner, tagger}, or {0, 0} when none does.
+struct TagPair {
+    int runner = 0;
+    int tagger = 0;
+};
+TagPair findTag(const HitRects& strips);
+
 // --- Selection arrow -------------------------------------------------------------------------
 
 /// How high a member's selection arrow stands above its body's origin, as a share of the

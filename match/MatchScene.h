@@ -37,6 +37,7 @@
 
 #include "match/Court.h"
 #include "match/MatchState.h"
+#include "match/PopupLook.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Layer.h"
 #include "platform/core/Ref.h"
@@ -265,6 +266,10 @@ protected:
     /// The runners' match score and its label on the clock panel.
     int& runnersScore() { return state_.runnersScore(); }
     Label* runnersScoreLabel() { return playerRuns() ? clockPanel.playerScoreLabel : clockPanel.computerScoreLabel; }
+    /// The end-of-run lines of the runners' side.
+    const popup::ScoreLines& runnersScoreLines() const {
+        return playerRuns() ? popup::kPlayerScoreLines : popup::kComputerScoreLines;
+    }
     /// The player's role in the first half when this half is the first one.
     const char* firstHalfRole() const { return playerRuns() ? roles::kRunner : roles::kTagger; }
     /// Stops the scene's own pending actions; an end of the run or a pause already asked for

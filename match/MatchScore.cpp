@@ -87,15 +87,16 @@ void MatchScene::getScore() {
 
     panels.title->setString(state_.score.message);
     addStroke(panels.title, popup::kTitleSize, popup::kTitleBox, TextAlignment::Center);
-    auto scoreLine = [this](const std::string& text, Vec2 at) {
+    const popup::ScoreLines& lines = runnersScoreLines();
+    auto scoreLine = [this, &lines](const std::string& text, Vec2 at) {
         Label* label = Label::create(text, popup::kFont, popup::kScoreSize, popup::kScoreBox, TextAlignment::Center);
         label->setPosition(at);
-        label->setColor(popup::kScoreColor);
+        label->setColor(lines.color);
         panels.popup->addChild(label, 1);
         return label;
     };
-    panels.halfLabel = scoreLine(format("Score: %d", state_.score.half), popup::kHalfScoreAt);
-    panels.totalLabel = scoreLine(format("Total: %d", runnersScore()), popup::kTotalScoreAt);
+    panels.halfLabel = scoreLine(format(lines.half, state_.score.half), popup::kHalfScoreAt);
+    panels.totalLabel = scoreLine(format(lines.total, runnersScore()), popup::kTotalScoreAt);
 
     slideInPopup(CallFuncN::create([this](Node* sender) { runScore(sender); }));
 }
@@ -114,7 +115,7 @@ void MatchScene::runScore(Node* /*sender*/) {
 
 void MatchScene::updateScore(double /*dt*/) {
     if (state_.countOnePoint()) {
-        panels.totalLabel->setString(format("Total: %d", runnersScore()));
+        panels.totalLabel->setString(format(runnersScoreLines().total, runnersScore()));
         runnersScoreLabel()->setString(scoreboard::scoreText(runnersScore()));
     }
     if (state_.countDone()) finishCount();

@@ -29,12 +29,20 @@ inline constexpr double kTitleSize = 31;
 inline constexpr Size kTitleBox{300, 40};
 inline constexpr Vec2 kTitleAt{130, 240};
 inline constexpr Color3B kTitleColor{61, 1, 238};
-/// The end-of-run lines "Score: %d" and "Total: %d".
+/// The end-of-run lines: the run's points and the runners' total. They are the runners'
+/// side's, named and coloured as the clock bar names its two scores: the player's in the
+/// cyan of "YOU", the computer's as "CPU" in its red.
 inline constexpr double kScoreSize = 25;
 inline constexpr Size kScoreBox{300, 40};
 inline constexpr Vec2 kHalfScoreAt{130, 170};
 inline constexpr Vec2 kTotalScoreAt{130, 130};
-inline constexpr Color3B kScoreColor{0, 254, 254};
+struct ScoreLines {
+    const char* half;
+    const char* total;
+    Color3B color;
+};
+inline constexpr ScoreLines kPlayerScoreLines{"Score: %d", "Total: %d", {0, 254, 254}};
+inline constexpr ScoreLines kComputerScoreLines{"CPU Score: %d", "CPU Total: %d", {255, 135, 135}};
 /// "Tap to Continue..." once the count is over.
 inline constexpr double kContinueSize = 20;
 inline constexpr Size kContinueBox{300, 40};

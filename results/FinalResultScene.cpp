@@ -59,6 +59,10 @@ constexpr Vec2 kScoreFrom{-320, 45};
 constexpr Vec2 kScoreTo{80, 45};
 constexpr Vec2 kCoinsFrom{640, 45};
 constexpr Vec2 kCoinsTo{240, 45};
+// The footer's plate runs inside its border from x = 10 to 310; the score and the coins each
+// have their half of it, around their places, with a gap between. A longer text (a three- or
+// four-digit count) shrinks to its half rather than run over the border and off the screen.
+constexpr double kLabelRoom = 140;
 constexpr double kLabelsAtTime = 1.5;
 
 constexpr int kTapFontSize = 20;
@@ -168,6 +172,7 @@ void FinalResultScene::buildLabels(int team) {
     scoreLabel_ = addResultLabel(format(kScoreFormat, playerScore_), kLabelFontSize, kLabelBox, kScoreFrom, kLabelZ);
     coinsLabel_ = addResultLabel(format(kCoinsFormat, matchCoins_), kLabelFontSize, kLabelBox, kCoinsFrom, kLabelZ);
     for (auto [label, to] : {std::pair{scoreLabel_, kScoreTo}, std::pair{coinsLabel_, kCoinsTo}}) {
+        label->shrinkToWidth(kLabelRoom);
         label->runAction(Sequence::create({DelayTime::create(kLabelsAtTime), CallFunc::create([this] { sfx1(); }),
                                            EaseBackOut::create(MoveTo::create(kSlideSeconds, to))}));
     }

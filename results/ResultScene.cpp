@@ -73,9 +73,6 @@ constexpr Vec2 kMenuFrom{160, -200};
 constexpr Vec2 kMenuTo{160, 130};
 constexpr double kMenuDelay = 1;
 
-constexpr int kNoticeFontSize = 20;
-constexpr Size kNoticeBox{300, 25};
-constexpr Vec2 kNoticeAt{160, 24};
 
 constexpr double kRematchCrossFade = 0.3;
 constexpr double kContinueFadeSeconds = 0.5;
@@ -258,15 +255,6 @@ void ResultScene::exit() {
     hostbridge::playVideoAd();
 }
 
-void ResultScene::showNotEnoughCoins() {
-    if (!noticeLabel_) {
-        noticeLabel_ = addResultLabel(kNotEnoughCoins, kNoticeFontSize, kNoticeBox, kNoticeAt, 3);
-    }
-    noticeLabel_->stopAllActions();
-    noticeLabel_->setVisible(true);
-    noticeLabel_->runAction(Sequence::create({DelayTime::create(kNoticeSeconds), Hide::create()}));
-}
-
 void ResultScene::outro() {
     if (destination() == kToMenu) {
         fadeInCover();
@@ -306,7 +294,6 @@ void ResultScene::releaseKeptNodes() {
     ring_ = nullptr;
     scoreLabel_ = nullptr;
     coinsLabel_ = nullptr;
-    noticeLabel_ = nullptr;
     menu_ = nullptr;
     actionItem_ = nullptr;
     quitItem_ = nullptr;

@@ -51,7 +51,6 @@ public:
     /// What the player reads when the balance is below the continue price (the same words
     /// as for a team that costs more than the balance).
     static constexpr const char* kNotEnoughCoins = teams::kNotEnoughCoins;
-    static constexpr double kNoticeSeconds = 1.5;
     /// The banners of a won and a lost match, and the buttons each outcome offers.
     static constexpr const char* kWonBanner = "won_bg.png";
     static constexpr const char* kLostBanner = "lose_bg.png";
@@ -72,8 +71,6 @@ public:
     platform::MenuItemSprite* quitItem() const { return quitItem_; }
     platform::Label* scoreLabel() const { return scoreLabel_; }
     platform::Label* coinsLabel() const { return coinsLabel_; }
-    /// The "not enough coins" notice (null until first shown).
-    platform::Label* noticeLabel() const { return noticeLabel_; }
 
 protected:
     void buildScene() override;
@@ -101,7 +98,6 @@ protected:
     bool leave(int destination);
     /// The host's confirmation paid for the continue.
     void replayMatch();
-    void showNotEnoughCoins();
 
     /// Only the way to the menu fades a cover in first.
     void outro() override;
@@ -119,7 +115,6 @@ private:
     platform::Sprite* ring_ = nullptr;
     platform::Label* scoreLabel_ = nullptr;
     platform::Label* coinsLabel_ = nullptr;
-    platform::Label* noticeLabel_ = nullptr;
     platform::Menu* menu_ = nullptr;
     platform::MenuItemSprite* actionItem_ = nullptr;
     platform::MenuItemSprite* quitItem_ = nullptr;

@@ -43,47 +43,37 @@ void RunnerScene::openingMoves() {
 // --- The decision step ------------------------------------------------------------------------
 
 void RunnerScene::taggerStep() {
-    const int zone = court::zoneOf(runners[currentRunner]->position().y);
-    const bool out = outbound();
-    // Line tagger j guards an outbound runner in zone j - 1 and a returning one in zone j.
-    if (out) {
-        if (zone == 0) guard(1);
-        else patrol(1);
-    }
-    for (int z = 1; z <= 3; ++z) {
-        const int line = out ? z + 1 : z;
-        if (zone == z) {
-            guard(line);
-            if (centerZone != z) station(z);
-        } else {
+    const int zone = court::zoneOf(runners[half_.currentRunner]->position().y);
+    const runner::Roles roles = runner::rolesFor(zone, outbound());
+    for (int line = 1; line <= court::kLineY.count; ++line) {
+        if (line != roles.guardLine) {
             patrol(line);
+            continue;
         }
-    }
-    if (!out) {
-        if (zone == 4) guard(4);
-        else patrol(4);
+        guard(line);
+        if (roles.station != 0 && half_.centerZone != roles.station) station(roles.station);
     }
 }
 
 void RunnerScene::guard(int line) {
-    const Vec2 runnerAt = runners[currentRunner]->position();
-    if (patrolling[line]) {
+    const Vec2 runnerAt = runners[half_.currentRunner]->position();
+    if (half_.patrolling[line]) {
         taggers[line]->stopAllActions();
         walkToGuardSpot(line, !court::isLeftHalf(runnerAt.x));
-        patrolling[line] = false;
+        half_.patrolling[line] = false;
         // The last line's guard turns to face an outbound runner coming up to it.
         if (line == 4 && outbound())
             callOn(taggerSprites[4], [this](Node* figure) { changeSprite1(figure); });
     }
     // The guard crosses to the other spot as soon as the runner crosses the centre line.
-    if (runnerSide == 1 && guardOnRight) {
+    if (half_.runnerSide == 1 && half_.guardOnRight) {
         taggers[line]->stopAllActions();
         walkToGuardSpot(line, false);
-        guardOnRight = false;
-    } else if (runnerSide == 2 && !guardOnRight) {
+        half_.guardOnRight = false;
+    } else if (half_.runnerSide == 2 && !half_.guardOnRight) {
         taggers[line]->stopAllActions();
         walkToGuardSpot(line, true);
-        guardOnRight = true;
+        half_.guardOnRight = true;
     }
 }
 
@@ -93,11 +83,11 @@ void RunnerScene::walkToGuardSpot(int line, bool right) {
 }
 
 void RunnerScene::patrol(int line) {
-    if (patrolling[line]) return;
+    if (half_.patrolling[line]) return;
     taggers[line]->stopAllActions();
     const double x = court::isLeftHalf(taggers[line]->position().x) ? runner::kPatrolLeftX : runner::kPatrolRightX;
     walkTagger(line, {x, court::kLineY[line]}, &RunnerScene::move2);
-    patrolling[line] = true;
+    half_.patrolling[line] = true;
 }
 
 void RunnerScene::station(int zone) {
@@ -106,7 +96,7 @@ void RunnerScene::station(int zone) {
     const Vec2 to = court::kCenterStations[zone];
     body->runAction(Sequence::create(
         {MoveTo::create(getSpeed(body->position(), to), to), CallFuncN::create([this](Node*) { move3(); })}));
-    centerZone = zone;
+    half_.centerZone = zone;
 }
 
 void RunnerScene::walkTagger(int tagger, Vec2 to, void (RunnerScene::*then)(Node*)) {
@@ -134,7 +124,7 @@ void RunnerScene::move1(Node* body) {
 void RunnerScene::move2(Node* body) {
     const int line = runner::lineOf(body->position().y);
     const runner::LineTagger& plan = runner::kLineTaggers[line];
-    sweepSide = court::isLeftHalf(body->position().x) ? 1 : 2;
+    half_.sweepSide = court::isLeftHalf(body->position().x) ? 1 : 2;
     if (state_.halfOver) {
         body->stopAllActions();
         return;
@@ -143,7 +133,7 @@ void RunnerScene::move2(Node* body) {
     callOn(taggerSprites[line], [this](Node* figure) { changeSprite2(figure); });
 
     // Sweeps start towards the centre: rightwards from the left half.
-    const double sign = sweepSide == 1 ? 1 : -1;
+    const double sign = half_.sweepSide == 1 ? 1 : -1;
     auto leg = [sign](double seconds, double distance) { return MoveBy::create(seconds, {sign * distance, 0}); };
     auto back = [](MoveBy* m) { return static_cast<FiniteTimeAction*>(m->reverse()); };
     auto pause = [](double seconds) { return DelayTime::create(seconds); };
@@ -170,7 +160,7 @@ void RunnerScene::move3() {
 
 void RunnerScene::changeSprite1(Node* figure) {
     if (state_.halfOver) return;
-    const char* pose = state_.progress[currentRunner] > 1 ? court::pose::kFaceAbove : court::pose::kFaceBelow;
+    const char* pose = state_.progress[half_.currentRunner] > 1 ? court::pose::kFaceAbove : court::pose::kFaceBelow;
     Animate* facing = teamAnimation(state_.computerTeam, court::memberOfFigure(figure->tag()), pose, runner::kFacingFirst,
                                     runner::kFacingLast, runner::kTaggerFrameSeconds);
     figure->stopAllActions();
@@ -182,12 +172,12 @@ void RunnerScene::changeSprite1(Node* figure) {
 
 void RunnerScene::changeSprite2(Node* figure) {
     if (state_.halfOver) return;
-    const bool aboveRunner = figure->parent()->position().y > runners[currentRunner]->position().y;
+    const bool aboveRunner = figure->parent()->position().y > runners[half_.currentRunner]->position().y;
     const char* pose = aboveRunner ? court::pose::kFaceBelow : court::pose::kFaceAbove;
     Animate* walk = teamAnimation(state_.computerTeam, court::memberOfFigure(figure->tag()), pose, 1,
                                   runner::kTaggerWalkFrames, runner::kTaggerFrameSeconds);
     // The figure faces the way of the sweep's first leg, and turns at the end of each leg.
-    const bool startsFlipped = sweepSide == 2;
+    const bool startsFlipped = half_.sweepSide == 2;
     figure->setFlipX(startsFlipped);
     figure->stopAllActions();
     if (!walk) return;

@@ -1,6 +1,5 @@
 #include "runner/RunnerScene.h"
 
-#include "match/PopupLook.h"
 #include "match/PowerUp.h"
 #include "platform/actions/Action.h"
 #include "platform/director/Director.h"
@@ -25,14 +24,12 @@ uint32_t randomNumber() { return Director::get().random().next(); }
 RunnerScene::RunnerScene() : SceneFactory<RunnerScene, MatchScene>(true) {}
 
 void RunnerScene::resetHalfState(KeyValueStore& store) {
-    patrolling.fill(true);
-    guardOnRight = true;
-    tagCount = store.getInt(keys::kTag);
-    relaxedReach = stored::read(store, keys::kRelaxedReach);
+    half_.reset(store.getInt(keys::kTag));
+    half_.relaxedReach = stored::read(store, keys::kRelaxedReach);
 }
 
 void RunnerScene::addToStartPanel(Sprite* panel) {
-    if (!relaxedReach) return;
+    if (!half_.relaxedReach) return;
     // A band under the panel's text, on the panel, so that it comes and goes with it.
     constexpr double kNoteSize = 13;
     constexpr Size kNoteBox{280, 16};
@@ -49,9 +46,13 @@ Scene* RunnerScene::nextRunScene() const { return RunnerScene::scene(); }
 Scene* RunnerScene::otherHalfScene() const { return scenes::make(scenes::kTaggerScene); }
 
 void RunnerScene::onTimeUp() {
-    tagCount = stored::plus(tagCount, 1);
+    half_.countTag();
+    storeTagCount(half_.tagCount);
+}
+
+void RunnerScene::storeTagCount(int count) {
     KeyValueStore& store = Director::get().store();
-    store.setInt(keys::kTag, tagCount);
+    store.setInt(keys::kTag, count);
     store.flush();
 }
 
@@ -63,7 +64,7 @@ int RunnerScene::drawPowerUpTile() { return runner::powerUpTile(randomNumber());
 
 void RunnerScene::startMove(Node* tile) {
     if (state_.halfOver) return;
-    const int k = currentRunner;
+    const int k = half_.currentRunner;
     Sprite* body = runners[k];
     Sprite* figure = runnerSprites[k];
     const Vec2 from = body->position();
@@ -108,36 +109,16 @@ void RunnerScene::update(double /*dt*/) {
 }
 
 void RunnerScene::refreshStrips() {
-    // Only the current runner's strip follows it; the others stay where their runners were
-    // when they stopped being current.
-    const int k = currentRunner;
-    const Vec2 at = runners[k]->position();
-    state_.hitRects.runnerRects[k] = runner::runnerStrip(at, outbound());
-    for (int j = 1; j <= court::kLineY.count; ++j)
-        state_.hitRects.taggerRects[j] = runner::lineTaggerStrip(
-            taggers[j]->position(), outbound(), relaxedReach ? runner::kRelaxedStripHalfWidth : runner::kStripHalfWidth);
-
-    const bool left = court::isLeftHalf(at.x);
-    runnerSide = left ? 1 : 2;
-    taggerSprites[court::kCenterTagger]->setFlipX(left);
-    state_.hitRects.taggerRects[court::kCenterTagger] =
-        runner::centerTaggerStrip(taggers[court::kCenterTagger]->position(), state_.centerReach.reach, left);
+    runner::Places at{runners[half_.currentRunner]->position()};
+    for (int j = 1; j <= court::kMembers; ++j) at.taggers[j] = taggers[j]->position();
+    const bool left = runner::refreshStrips(state_, half_, at);
+    taggerSprites[court::kCenterTagger]->setFlipX(left);  // the centre tagger faces the runner
 }
 
 void RunnerScene::testTags() {
-    for (const Rect& runnerStrip : state_.hitRects.runnerRects) {
-        for (const Rect& taggerStrip : state_.hitRects.taggerRects) {
-            if (!runnerStrip.intersects(taggerStrip)) continue;
-            state_.halfOver = true;
-            state_.score.message = popup::kTaggedTitle;
-            tagCount = stored::plus(tagCount, 1);
-            KeyValueStore& store = Director::get().store();
-            store.setInt(keys::kTag, tagCount);
-            store.flush();
-            requestScore();
-            return;
-        }
-    }
+    if (!runner::testTag(state_, half_)) return;
+    storeTagCount(half_.tagCount);
+    requestScore();
 }
 
 void RunnerScene::keepDepths() {
@@ -150,21 +131,10 @@ void RunnerScene::keepDepths() {
 }
 
 void RunnerScene::trackStages() {
-    const int k = currentRunner;
-    const Vec2 at = runners[k]->position();
-    if (at.y < taggers[1]->position().y && state_.progress[k] > 1) state_.progress[k] = 3;
-    if (at.y > taggers[4]->position().y + runner::kFarSideBeyond && state_.progress[k] <= 1) state_.progress[k] = 2;
-    // Once any runner is back past line 1, the current runner on the home row completes it.
-    if (at.y > court::kHomeRowY) return;
-    for (int stage : state_.progress) {
-        if (stage != 3) continue;
-        state_.score.message = popup::kHomeRunTitle;
-        KeyValueStore& store = Director::get().store();
-        store.setInt(keys::kTag, 0);
-        store.flush();
-        requestScore();
-        return;
-    }
+    const Vec2 at = runners[half_.currentRunner]->position();
+    if (!runner::trackStage(state_, half_, at, taggers[1]->position().y, taggers[4]->position().y)) return;
+    storeTagCount(0);  // a home run ends the tags in a row
+    requestScore();
 }
 
 }  // namespace lantag

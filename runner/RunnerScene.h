@@ -8,6 +8,7 @@
 // each runner's trip out and back to the home run.
 
 #include "match/MatchScene.h"
+#include "runner/RunnerState.h"
 #include "shell/GameLayer.h"
 #include "shell/SceneRegistry.h"
 
@@ -18,7 +19,10 @@ public:
     static constexpr const char* kClassName = scenes::kRunnerScene;
     RunnerScene();
 
-    int currentMember() const override { return currentRunner; }
+    int currentMember() const override { return half_.currentRunner; }
+    /// The runner half's own state (the match's is `match()`).
+    runner::HalfState& half() { return half_; }
+    const runner::HalfState& half() const { return half_; }
 
     // --- Runner control ---------------------------------------------------------------------
     /// Walks the current runner to `tile` when the band rule allows it (a walk under way is
@@ -45,21 +49,11 @@ public:
     /// A line tagger's walking animation while it patrols.
     void changeSprite2(Node* taggerFigure);
 
-    int currentRunner = 1;   // the runner that taps move
-    int tagCount = 0;        // tags in a row, kept under "LantagTag"
-    // The computer taggers' state.
-    PerLine<bool> patrolling{};
-    bool guardOnRight = true;  // the guard spot last chosen is on the right half
-    int runnerSide = 0;        // 1 when the current runner is in the left half, else 2
-    int centerZone = 0;        // the zone where the centre tagger is stationed
-    int sweepSide = 0;         // 1 when the last patrol started on the left half, else 2
-    bool relaxedReach = false;  // the relaxed setting: the line taggers reach less far
-
     /// What the start panel says while the relaxed setting is on.
     static constexpr const char* kRelaxedNote = "RELAXED: taggers reach less far";
 
 protected:
-    void setCurrentMember(int member) override { currentRunner = member; }
+    void setCurrentMember(int member) override { half_.currentRunner = member; }
     const char* instructionPanelFrame() const override { return "runner_panel.png"; }
     std::span<const court::TileSpot> tileSpots() const override { return court::kRunnerTiles; }
     int tapMarkerTag() const override { return court::kTapMarkerTag; }
@@ -67,7 +61,7 @@ protected:
 
     void addToStartPanel(Sprite* panel) override;
     void openingMoves() override;
-    void startHalfState() override { centerZone = 2; }
+    void startHalfState() override { half_.centerZone = 2; }
     bool arrowBobsAtStart() const override { return true; }
     void onTimeUp() override;
     bool stopsOwnActions() const override { return true; }
@@ -77,17 +71,21 @@ protected:
     platform::Scene* otherHalfScene() const override;
 
 private:
-    bool outbound() const { return state_.progress[currentRunner] == stage::kOutbound; }
+    bool outbound() const { return half_.outbound(state_); }
     void refreshStrips();
     void testTags();
     void keepDepths();
     void trackStages();
+    /// Stores the tags in a row.
+    void storeTagCount(int count);
 
     void guard(int line);
     void patrol(int line);
     void station(int zone);
     void walkTagger(int tagger, Vec2 to, void (RunnerScene::*then)(Node*));
     void walkToGuardSpot(int line, bool right);
+
+    runner::HalfState half_;
 };
 
 }  // namespace lantag

@@ -40,6 +40,7 @@ bool Application::startUp(const std::function<void()>& beforeFirstScene) {
     applyDisplaySettings();
     preloadSounds();
     stored::warnAboutMistypedValues(Director::get().store());
+    stored::mendOutOfRangeValues(Director::get().store());
     writeLaunchValues();
     Director::get().frameCache().addSpriteFramesWithFile(kMenuAtlas);
     if (beforeFirstScene) beforeFirstScene();
@@ -72,6 +73,8 @@ void Application::enterBackground() {
     Director& director = Director::get();
     director.pause();
     director.audio().pauseBackgroundMusic();
+    // A game in the background may be ended without a word: its store tidies its files now.
+    director.store().atQuietMoment();
 }
 
 void Application::enterForeground() {

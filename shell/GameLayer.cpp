@@ -3,7 +3,9 @@
 #include "platform/actions/Action.h"
 #include "platform/audio/Audio.h"
 #include "platform/director/Director.h"
+#include "platform/nodes/Label.h"
 #include "shell/Stroke.h"
+#include "shell/Teams.h"
 
 namespace lantag {
 
@@ -21,6 +23,30 @@ void GameLayer::sfx3() { playEffect(cues_.sfx3); }
 void GameLayer::addStroke(platform::Label* label, double fontSize, platform::Size box,
                           platform::TextAlignment alignment) {
     addOutline(label, fontSize, box, alignment, strokeColor_);
+}
+
+namespace {
+constexpr double kNoticeFontSize = 20;
+constexpr platform::Size kNoticeBox{300, 25};
+constexpr platform::Vec2 kNoticeAt{160, 24};
+constexpr platform::Color3B kNoticeColor{0, 254, 254};
+constexpr int kNoticeZ = 3;
+}  // namespace
+
+void GameLayer::showNotEnoughCoins() {
+    if (!noticeLabel_) {
+        noticeLabel_ = platform::Label::create(teams::kNotEnoughCoins, kStrokeFont, kNoticeFontSize, kNoticeBox,
+                                               platform::TextAlignment::Center);
+        noticeLabel_->setColor(kNoticeColor);
+        noticeLabel_->setPosition(kNoticeAt);
+        addChild(noticeLabel_, kNoticeZ);
+        addOutline(noticeLabel_, kNoticeFontSize, kNoticeBox, platform::TextAlignment::Center, stroke::kBlack);
+    }
+    noticeLabel_->stopAllActions();
+    noticeLabel_->setVisible(true);
+    noticeLabel_->setOpacity(255);
+    noticeLabel_->runAction(platform::Sequence::create(
+        {platform::DelayTime::create(kNoticeSeconds), platform::Hide::create()}));
 }
 
 void GameLayer::onEnter() {
@@ -41,6 +67,7 @@ void GameLayer::tearDown() {
     unscheduleAllCallbacks();
     stopAllActions();
     removeAllChildren(true);
+    noticeLabel_ = nullptr;
     releaseKeptNodes();
     removeAllChildren(true);
     unloadSceneAtlases();

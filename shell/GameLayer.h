@@ -101,6 +101,10 @@ public:
                    platform::TextAlignment alignment);
     platform::Color3B strokeColor() const { return strokeColor_; }
 
+    /// The "not enough coins" notice (null until first shown).
+    platform::Label* noticeLabel() const { return noticeLabel_; }
+    static constexpr double kNoticeSeconds = 1.5;
+
     // The engine's entry and exit, fixed by the pattern; scenes use the hooks below.
     void onEnter() final;
     void onExit() final;
@@ -136,6 +140,11 @@ protected:
     /// Runs `fn` after `seconds` as a delayed call action on the layer.
     void runAfter(double seconds, std::function<void()> fn);
 
+    /// Tells the player the balance is short of a price: "Not enough tovikcoins" at the foot
+    /// of the screen for kNoticeSeconds (from the start again when shown already), in cyan
+    /// outlined in black, which reads on every screen's dark foot whatever its outline colour.
+    void showNotEnoughCoins();
+
     /// Removes every node of `list` from its parent with clean-up and empties the list.
     static void releaseList(NodeList& list);
 
@@ -153,6 +162,7 @@ private:
     int destination_ = 0;
     bool isLeaving_ = false;
     bool hasGone_ = false;
+    platform::Label* noticeLabel_ = nullptr;  // a child of the layer, released with it
 };
 
 /// Gives `Derived` (a GameLayer subclass through `Base`) its static factories and its name

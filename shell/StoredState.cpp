@@ -1,7 +1,11 @@
 #include "shell/StoredState.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/core/Log.h"
 #include "platform/store/StoreValues.h"
+#include "shell/Teams.h"
 
 namespace lantag {
 
@@ -70,6 +74,36 @@ void warnAboutMistypedValues(const platform::KeyValueStore& store) {
                                 "store: \"" + entry.key + "\" holds " + withArticle(held) + " where the game keeps " +
                                     withArticle(*wanted) + "; it reads as " + defaultText(*wanted) +
                                     " until the game writes it");
+    }
+}
+
+const std::vector<IntRange>& intRanges() {
+    constexpr int32_t kNoEnd = std::numeric_limits<int32_t>::max();
+    static const std::vector<IntRange> ranges = {
+        {keys::kTovikCoins, 0, kNoEnd},     {keys::kHighScore, 0, kNoEnd},
+        {keys::kGameTovikcoins, 0, kNoEnd}, {keys::kTovikAmount, 0, kNoEnd},
+        {keys::kPlayerScore, 0, kNoEnd},    {keys::kComputerScore, 0, kNoEnd},
+        {keys::kTag, 0, kNoEnd},            {keys::kWin, 0, kNoEnd},
+        {keys::kLose, 0, kNoEnd},           {keys::kPlayerSelect, 1, teams::kCount},
+        {keys::kComputerSelect, 1, teams::kCount}, {keys::kGamePlayed, 1, teams::kTournamentMatches},
+    };
+    return ranges;
+}
+
+void mendOutOfRangeValues(platform::KeyValueStore& store) {
+    for (const platform::StoreEntry& entry : store.entries()) {
+        if (entry.value.type != platform::StoredValue::Type::Int) continue;
+        for (const IntRange& range : intRanges()) {
+            if (entry.key != range.key.name) continue;
+            const int32_t held = entry.value.number;
+            const int32_t mended = std::clamp(held, range.least, range.most);
+            if (mended == held) break;
+            platform::log::warning("store: \"" + entry.key + "\" holds " + std::to_string(held) + ", outside " +
+                                   std::to_string(range.least) + " to " + std::to_string(range.most) +
+                                   "; it reads as " + std::to_string(mended));
+            store.setInt(entry.key, mended);
+            break;
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/store/KeyValueStore.h"
 
@@ -194,6 +195,19 @@ constexpr int32_t plus(int32_t a, int32_t b) {
 /// Warns once for each key of the game's table that holds a value of another type (it reads
 /// as the default): a store written by hand or by an older build.
 void warnAboutMistypedValues(const platform::KeyValueStore& store);
+/// The sound range of an integer key: a stored value outside it (negative coins, a team that
+/// does not exist) is no state the game can be in.
+struct IntRange {
+    IntKey key;
+    int32_t least;
+    int32_t most;
+};
+/// Every integer key with a range the game's rules keep it in.
+const std::vector<IntRange>& intRanges();
+/// Each key of `intRanges` that holds a value outside its range is written as the nearest
+/// value inside it, with a warning (the caller flushes): a store written by hand, damaged or
+/// by an older build.
+void mendOutOfRangeValues(platform::KeyValueStore& store);
 }  // namespace stored
 
 }  // namespace lantag

@@ -11,6 +11,7 @@
 #include <array>
 
 #include "match/Court.h"
+#include "match/MatchState.h"
 #include "match/Numbered.h"
 #include "platform/core/Geometry.h"
 
@@ -66,12 +67,7 @@ constexpr const ZoneMove& moveFor(int zone, bool outbound) {
     return outbound ? kOutboundMoves[static_cast<std::size_t>(zone)] : kReturningMoves[static_cast<std::size_t>(zone)];
 }
 
-/// A runner's stages: out, back from the far side, back past line 1.
-namespace stage {
-inline constexpr int kOutbound = 1;
-inline constexpr int kReturning = 2;
-inline constexpr int kBackPastLine1 = 3;
-}  // namespace stage
+/// A runner's stages are the match's (`stage::kOutbound`, match/MatchState.h).
 constexpr bool isOutbound(int progress) { return progress <= stage::kOutbound; }
 
 /// A runner beyond line 4 has reached the far side and turns for home.

@@ -11,11 +11,4 @@ int lineAt(double y) {
     return nearest;
 }
 
-TagPair findTag(const PerMember<Rect>& runnerRects, const PerMember<Rect>& taggerRects) {
-    for (int runner = 1; runner <= court::kMembers; ++runner)
-        for (int tagger = 1; tagger <= court::kMembers; ++tagger)
-            if (runnerRects[runner].intersects(taggerRects[tagger])) return {runner, tagger};
-    return {};
-}
-
 }  // namespace lantag::taggerRules

@@ -105,13 +105,6 @@ constexpr Rect centerTaggerStrip(Vec2 tagger, int reach, bool runnerOnLeft) {
     const double width = reach + kCenterStripBase;
     return {runnerOnLeft ? tagger.x - width : tagger.x, tagger.y - kStripHeight / 2, width, kStripHeight};
 }
-/// The first runner strip touching a tagger strip, runner by runner: {runner, tagger}, or
-/// {0, 0} when none does.
-struct TagPair {
-    int runner = 0;
-    int tagger = 0;
-};
-TagPair findTag(const PerMember<Rect>& runnerRects, const PerMember<Rect>& taggerRects);
 
 /// A runner coming home ends the run once it stands this low.
 inline constexpr double kHomeRunY = 10;

@@ -28,9 +28,7 @@ Action* backAndForth(Animate* animation) {
 TaggerScene::TaggerScene() : SceneFactory<TaggerScene, MatchScene>(false) {}
 
 void TaggerScene::resetHalfState(platform::KeyValueStore& /*store*/) {
-    taggerFacing.fill(taggerRules::facing::kDown);
-    // The third runner's lane is drawn when the run starts.
-    for (int k : {1, 2, 4, 5}) runnerLane[k] = 1;
+    half_.reset();
 }
 
 int TaggerScene::tileIndexOf(const Node* tile) const {
@@ -54,7 +52,7 @@ PerLine<double> TaggerScene::lineTaggersX() const {
 
 void TaggerScene::startMove(Node* tile) {
     if (state_.halfOver) return;
-    const int k = currentTagger;
+    const int k = half_.currentTagger;
     if (!taggerRules::ownsTile(k, tileIndexOf(tile))) return;  // someone else's tile: nobody moves
 
     Sprite* body = taggers[k];
@@ -120,11 +118,11 @@ void TaggerScene::openingMoves() {
 
 // --- The computer's runners ------------------------------------------------------------------
 
-void TaggerScene::drawThirdRunnerLane() { runnerLane[3] = taggerRules::thirdRunnerLane(Director::get().random().next()); }
+void TaggerScene::drawThirdRunnerLane() { half_.runnerLane[3] = taggerRules::thirdRunnerLane(Director::get().random().next()); }
 
 void TaggerScene::randomMove(Node* /*sender*/) {
     if (state_.halfOver) return;
-    activeRunner = runnerRules::activeRunnerOfDraw(Director::get().random().next());
+    half_.activeRunner = runnerRules::activeRunnerOfDraw(Director::get().random().next());
     stepRunner(activeRunnerNumber(), StepForm::Drawn);
 }
 
@@ -133,9 +131,9 @@ void TaggerScene::stepRunner(int k, StepForm form) {
     Sprite* body = runners[k];
     body->stopAllActions();
     const runnerRules::StepPlan plan =
-        runnerRules::planStep(k, body->position(), state_.progress[k], runnerLane[k], form, lineTaggersX());
+        runnerRules::planStep(k, body->position(), state_.progress[k], half_.runnerLane[k], form, lineTaggersX());
     state_.progress[k] = plan.progress;
-    runnerLane[k] = plan.lane;
+    half_.runnerLane[k] = plan.lane;
     if (plan.restartAnimation) callOn(runnerSprites[k], [this](Node* figure) { changeSprite3(figure); });
 
     auto* run = MoveTo::create(plan.targetSeconds, plan.target);

@@ -10,6 +10,7 @@
 #include "shell/GameLayer.h"
 #include "shell/SceneRegistry.h"
 #include "tagger/ComputerRunners.h"
+#include "tagger/TaggerState.h"
 
 namespace lantag {
 
@@ -18,7 +19,10 @@ public:
     static constexpr const char* kClassName = scenes::kTaggerScene;
     TaggerScene();
 
-    int currentMember() const override { return currentTagger; }
+    int currentMember() const override { return half_.currentTagger; }
+    /// The tagger half's own state (the match's is `match()`).
+    taggerRules::HalfState& half() { return half_; }
+    const taggerRules::HalfState& half() const { return half_; }
 
     // --- The player's taggers -------------------------------------------------------------
     /// Walks the current tagger to `tile` when the tile is one of its own; a line tagger then
@@ -56,17 +60,11 @@ public:
     /// One step of runner k: a clear run to the next zone, or a turn-back at a guarded line.
     /// `randomMove` takes the drawn form, `move1` ... `move5` the continued one.
     void stepRunner(int k, runnerRules::StepForm form);
-    /// The runner in play: `activeRunner`, where 0 (also before the first draw) is runner 5.
-    int activeRunnerNumber() const { return runnerRules::runnerOfActive(activeRunner); }
-
-    int currentTagger = 1;   // the tagger that taps move
-    // The computer runners' state.
-    int activeRunner = 0;
-    PerMember<int> runnerLane{};
-    PerLine<int> taggerFacing{};  // 1 facing down ("c"), 2 facing up ("d")
+    /// The runner in play (see `taggerRules::HalfState::activeRunnerNumber`).
+    int activeRunnerNumber() const { return half_.activeRunnerNumber(); }
 
 protected:
-    void setCurrentMember(int member) override { currentTagger = member; }
+    void setCurrentMember(int member) override { half_.currentTagger = member; }
     const char* instructionPanelFrame() const override { return "tagger_panel.png"; }
     std::span<const court::TileSpot> tileSpots() const override { return court::kTaggerTiles; }
     bool firstGlowShownAtEntry() const override { return true; }
@@ -79,16 +77,15 @@ protected:
     void startComputerPlay() override;
 
 private:
-    void refreshStrips(int k, Vec2 at, bool outbound);
-    void testTags();
+    void refreshStrips(Vec2 at);
     void keepDepths();
-    void faceAndAdvance(int k, Vec2 at);
-    void switchFacing(int line, int facing);
-    void testHomeRun(Vec2 at);
+    void turnLineTaggers(Vec2 at);
     void faceTagger(Node* taggerFigure, const char* pose);
     int tileIndexOf(const Node* tile) const;
     int runnerOfBody(const Node* body) const;
     PerLine<double> lineTaggersX() const;
+
+    taggerRules::HalfState half_;
 };
 
 }  // namespace lantag

@@ -145,8 +145,12 @@ Image textPanel(int w, int h, const std::string& heading, const std::vector<std:
     return img;
 }
 
+// The info and credits pages: each panel's heading says what the title over it says.
+constexpr const char* kInfoHeading = "How to Play";
+constexpr const char* kCreditsHeading = "Credits";
+
 Image aboutPanel() {
-    return textPanel(290, 360, "How to play",
+    return textPanel(290, 360, kInfoHeading,
                      {"Two teams of five meet on a court", "crossed by four lines. Your score is",
                       "the left one on the clock bar.", "",
                       "RUNNING: tap a spot and your runner", "walks there. Cross every line to the",
@@ -158,10 +162,10 @@ Image aboutPanel() {
 }
 
 Image creditsPanel() {
-    return textPanel(290, 360, "Credits",
+    return textPanel(290, 360, kCreditsHeading,
                      {"A Tovik game", "", "Game design and code", "The Lantag team", "",
                       "Pictures and sounds", "made by the game's own generator", "",
-                      "Fonts", "Play (SIL Open Font License)", "3270 (BSD licence)", "",
+                      "Fonts", "Play (SIL Open Font License)", "3270 (BSD License)", "",
                       "Thanks for playing!"});
 }
 
@@ -255,8 +259,8 @@ Image drawMenuFrame(const std::string& name) {
         return menuButton(170, 24, hex(0x2fb344), "Relaxed reach: ON", name == "relaxed_on_sel.png", 12);
     if (name == "object.png") return decoration();
     if (name == "about_bg.png") return aboutPanel();
-    if (name == "about_title.png") return title("How to Play", 180);
-    if (name == "credits_title.png") return title("Credits", 180);
+    if (name == "about_title.png") return title(kInfoHeading, 180);
+    if (name == "credits_title.png") return title(kCreditsHeading, 180);
     if (name == "selection_title.png") return title("Select Team", 180);
     if (name == "selection_bg.png") return selectionPanel();
     if (name == "team_bg.png") return cardFrame();

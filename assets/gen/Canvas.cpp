@@ -223,7 +223,14 @@ double textWidth(cairo_t* cr, const std::string& text, const TextStyle& style) {
     return e.x_advance;
 }
 
+namespace {
+thread_local std::vector<std::string>* tTextLog = nullptr;
+}
+
+void setThreadTextLog(std::vector<std::string>* log) { tTextLog = log; }
+
 void drawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style) {
+    if (tTextLog) tTextLog->push_back(text);
     cairo_save(cr);
     selectFont(cr, style);
     cairo_text_extents_t e;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lantag::assetgen {
 
@@ -111,6 +112,9 @@ struct TextStyle {
 // Draws one line of text; (x, y) is the anchor point (left/centre/right by align) at the
 // vertical middle of the capital letters.
 void drawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style);
+// While a log is set, every text drawn on this thread is added to it too, so that what a
+// picture says can be read back (nullptr stops it).
+void setThreadTextLog(std::vector<std::string>* log);
 // The advance width of a line of text in the style.
 double textWidth(cairo_t* cr, const std::string& text, const TextStyle& style);
 

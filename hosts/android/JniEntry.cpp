@@ -68,10 +68,12 @@ void postToGame(void (*entryPoint)(), const char* name) {
     platform::log::warning(std::string("host: ") + name + " arrived with no game running; dropped");
 }
 
-void touch(TouchPhase phase, jint id, jfloat x, jfloat y) {
+void touch(JNIEnv* env, TouchPhase phase, jint id, jfloat x, jfloat y) {
     Entry entry;
     if (!entry) return;
-    lantag::android::runOnGame([phase, id, x, y](AndroidGame& game) { game.touch(phase, id, {x, y}); });
+    guarded(env, "nativeTouch", [&] {
+        lantag::android::runOnGame([phase, id, x, y](AndroidGame& game) { game.touch(phase, id, {x, y}); });
+    });
 }
 
 #ifdef __ANDROID__
@@ -96,7 +98,6 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     lantag::android::setJavaVM(vm);
-    lantag::android::processend::watch();
 #ifdef __ANDROID__
     logToTheSystemLog();
 #endif
@@ -105,23 +106,23 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 
 // --- The host class's confirmations ---------------------------------------------------------
 
-JNIEXPORT void JNICALL Java_com_tovik_lantag_Lantag_nativeExit(JNIEnv* /*env*/, jclass /*host*/) {
+JNIEXPORT void JNICALL Java_com_tovik_lantag_Lantag_nativeExit(JNIEnv* env, jclass /*host*/) {
     Entry entry;
     if (!entry) return;
     lantag::android::silenceAtOnce(true);  // the player left: not a note more
-    postToGame(&lantag::hostbridge::nativeExit, "nativeExit");
+    guarded(env, "nativeExit", [] { postToGame(&lantag::hostbridge::nativeExit, "nativeExit"); });
 }
 
-JNIEXPORT void JNICALL Java_com_tovik_lantag_Lantag_nativeContinuePlay(JNIEnv* /*env*/, jclass /*host*/) {
+JNIEXPORT void JNICALL Java_com_tovik_lantag_Lantag_nativeContinuePlay(JNIEnv* env, jclass /*host*/) {
     Entry entry;
     if (!entry) return;
-    postToGame(&lantag::hostbridge::nativeContinuePlay, "nativeContinuePlay");
+    guarded(env, "nativeContinuePlay", [] { postToGame(&lantag::hostbridge::nativeContinuePlay, "nativeContinuePlay"); });
 }
 
-JNIEXPORT void JNICALL Java_com_tovik_lantag_Lantag_nativeUnlockTeam(JNIEnv* /*env*/, jclass /*host*/) {
+JNIEXPORT void JNICALL Java_com_tovik_lantag_Lantag_nativeUnlockTeam(JNIEnv* env, jclass /*host*/) {
     Entry entry;
     if (!entry) return;
-    postToGame(&lantag::hostbridge::nativeUnlockTeam, "nativeUnlockTeam");
+    guarded(env, "nativeUnlockTeam", [] { postToGame(&lantag::hostbridge::nativeUnlockTeam, "nativeUnlockTeam"); });
 }
 
 // --- The GL view's entries --------------------------------------------------------------------
@@ -130,7 +131,7 @@ JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeSetFolders(JNI
                                                                             jstring data) {
     Entry entry;
     if (!entry) return;
-    lantag::android::setFolders({text(env, assets), text(env, data), nullptr});
+    guarded(env, "nativeSetFolders", [&] { lantag::android::setFolders({text(env, assets), text(env, data), nullptr}); });
 }
 
 JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeSetAssets(JNIEnv* env, jclass, jobject reader,
@@ -147,7 +148,7 @@ JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeSetAssets(JNIE
         }
         return;
     }
-    lantag::android::setFolders({"", text(env, data), std::move(package)});
+    guarded(env, "nativeSetAssets", [&] { lantag::android::setFolders({"", text(env, data), std::move(package)}); });
 }
 
 JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeSurfaceCreated(JNIEnv* env, jclass, jint width,
@@ -170,52 +171,61 @@ JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeDrawFrame(JNIE
     guarded(env, "nativeDrawFrame", [] { lantag::android::drawFrame(); });
 }
 
-JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeTouchBegan(JNIEnv*, jclass, jint id, jfloat x,
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeTouchBegan(JNIEnv* env, jclass, jint id, jfloat x,
                                                                             jfloat y) {
-    touch(TouchPhase::Began, id, x, y);
+    touch(env, TouchPhase::Began, id, x, y);
 }
 
-JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeTouchMoved(JNIEnv*, jclass, jint id, jfloat x,
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeTouchMoved(JNIEnv* env, jclass, jint id, jfloat x,
                                                                             jfloat y) {
-    touch(TouchPhase::Moved, id, x, y);
+    touch(env, TouchPhase::Moved, id, x, y);
 }
 
-JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeTouchEnded(JNIEnv*, jclass, jint id, jfloat x,
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeTouchEnded(JNIEnv* env, jclass, jint id, jfloat x,
                                                                             jfloat y) {
-    touch(TouchPhase::Ended, id, x, y);
+    touch(env, TouchPhase::Ended, id, x, y);
 }
 
-JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeTouchCancelled(JNIEnv*, jclass, jint id, jfloat x,
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeTouchCancelled(JNIEnv* env, jclass, jint id, jfloat x,
                                                                                 jfloat y) {
-    touch(TouchPhase::Cancelled, id, x, y);
+    touch(env, TouchPhase::Cancelled, id, x, y);
 }
 
-JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeBackPressed(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeBackPressed(JNIEnv* env, jclass) {
     Entry entry;
     if (!entry) return;
-    lantag::android::runOnGame([](AndroidGame& game) { game.backKey(); });
+    guarded(env, "nativeBackPressed", [] { lantag::android::runOnGame([](AndroidGame& game) { game.backKey(); }); });
 }
 
-JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativePause(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativePause(JNIEnv* env, jclass) {
     Entry entry;
     if (!entry) return;
     lantag::android::silenceAtOnce(false);  // at once; the rest of the pause waits for the game's thread
-    lantag::android::runOnGame([](AndroidGame& game) { game.pause(); });
+    guarded(env, "nativePause", [] { lantag::android::runOnGame([](AndroidGame& game) { game.pause(); }); });
 }
 
-JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeResume(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeResume(JNIEnv* env, jclass) {
     Entry entry;
     if (!entry) return;
-    lantag::android::runOnGame([](AndroidGame& game) {
-        game.resume();
-        if (!game.hasEnded()) lantag::android::unsilence();
+    guarded(env, "nativeResume", [] {
+        lantag::android::runOnGame([](AndroidGame& game) {
+            game.resume();
+            if (!game.hasEnded()) lantag::android::unsilence();
+        });
     });
 }
 
 // --- The host's audio thread --------------------------------------------------------------
 
 JNIEXPORT jint JNICALL Java_com_tovik_lantag_LantagAudio_nativeSampleRate(JNIEnv*, jclass) {
-    return platform::mix::Mixer::kRate;
+    return lantag::android::mixer().rate();
+}
+
+/// The mix is made at `rate` frames a second from the next pull on (the output's native rate).
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagAudio_nativeSetSampleRate(JNIEnv*, jclass, jint rate) {
+    Entry entry;
+    if (!entry) return;
+    lantag::android::mixer().setRate(rate);
 }
 
 /// Fills `pcm` with the next `frames` frames of the game's sound (16-bit, stereo interleaved,
@@ -227,15 +237,18 @@ JNIEXPORT jint JNICALL Java_com_tovik_lantag_LantagAudio_nativeMixAudio(JNIEnv* 
     if (!entry || !pcm) return 0;
     constexpr int kChannels = platform::mix::Mixer::kChannels;
     frames = std::clamp<jint>(frames, 0, env->GetArrayLength(pcm) / kChannels);
-    constexpr jint kBlock = 1024;  // mixed on the stack, block by block
-    int16_t mixed[kBlock * kChannels];
-    for (jint done = 0; done < frames;) {
-        const jint now = std::min(kBlock, frames - done);
-        lantag::android::mixer().mix(mixed, now);
-        env->SetShortArrayRegion(pcm, done * kChannels, now * kChannels, mixed);
-        done += now;
-    }
-    return frames;
+    jint written = 0;
+    guarded(env, "nativeMixAudio", [&] {
+        constexpr jint kBlock = 1024;  // mixed on the stack, block by block
+        int16_t mixed[kBlock * kChannels];
+        while (written < frames) {
+            const jint now = std::min(kBlock, frames - written);
+            lantag::android::mixer().mix(mixed, now);
+            env->SetShortArrayRegion(pcm, written * kChannels, now * kChannels, mixed);
+            written += now;
+        }
+    });
+    return written;
 }
 
 }  // extern "C"

@@ -16,6 +16,7 @@ struct State {
     std::condition_variable idle;
     int running = 0;
     bool ending = false;
+    int handlers = 0;
 };
 
 State& state() {
@@ -38,7 +39,19 @@ void waitForEntries() {
 
 }  // namespace
 
-void watch() { std::atexit(waitForEntries); }
+void watch() {
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        std::atexit(waitForEntries);
+        ++state().handlers;
+    });
+}
+
+int handlers() {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.handlers;
+}
 
 Entry::Entry() {
     State& s = state();

@@ -11,10 +11,13 @@
 
 namespace lantag::android::processend {
 
-/// Makes the process's end wait for the entries. Exit handlers run last registered first, so
-/// this is called when the library is loaded and again once the game has its surface: then it
-/// also runs before the handlers of the libraries loaded since (the GL driver's).
+/// Makes the process's end wait for the entries, once per process however often it is called.
+/// Exit handlers run last registered first, so this is called once the game has its first
+/// surface: it then runs before the handlers of the libraries loaded by then (the GL driver's).
+/// Before that there is no game to wait for.
 void watch();
+/// The exit handlers registered (1 once the game has had a surface).
+int handlers();
 
 /// One entry's run on the calling thread; false (the entry does nothing) once the process
 /// has begun to end. Entries may nest (a call into the host that calls back).

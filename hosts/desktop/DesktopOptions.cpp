@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "hosts/gamerunner/ShotsFolder.h"
+
 namespace lantag::desktop {
 namespace {
 
@@ -26,7 +28,8 @@ constexpr const char* kUsage =
     "                      driver (lantag-headless --script FILE plays the session again)\n"
     "  --trace FILE        write what the game did to FILE, as the headless driver's trace\n"
     "  --autoplay          the autoplay bot plays a tournament in the window\n"
-    "  --shots DIR         with --autoplay: a picture of each kind of screen it passes\n"
+    "  --shots DIR         with --autoplay: a picture of each kind of screen it passes (the\n"
+    "                      folder is made when missing)\n"
     "  --reaction S        with --autoplay: its taps on the court land S seconds late (default 0)\n"
     "  --aim-error PX      with --autoplay: they land up to PX design units off (default 0)\n"
     "  --timing-spread S   with --autoplay: and each up to S seconds earlier or later (default 0)\n"
@@ -96,6 +99,14 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
             options.seconds = number;
         } else {
             std::fprintf(stderr, "lantag: bad option '%s'\n%s", arg.c_str(), kUsage);
+            return false;
+        }
+    }
+    // The pictures' folder is made now, so that a run whose pictures could go nowhere does
+    // not start.
+    if (!options.shots.empty()) {
+        if (const std::string why = headless::prepareShotsFolder(options.shots); !why.empty()) {
+            std::fprintf(stderr, "lantag: --shots: %s\n", why.c_str());
             return false;
         }
     }

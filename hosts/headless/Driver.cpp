@@ -18,6 +18,7 @@
 #include "hosts/autoplay/Autoplay.h"
 #include "hosts/common/GameScenes.h"
 #include "hosts/gamerunner/GameRunner.h"
+#include "hosts/gamerunner/ShotsFolder.h"
 #include "hosts/headless/Script.h"
 #include "platform/store/KeyValueStore.h"
 #include "shell/SceneRegistry.h"
@@ -226,8 +227,9 @@ bool readScript(const Options& o, std::istream& in, std::string& source) {
     return !file.bad();
 }
 
-/// Why the asset folder or the store file cannot be used, or "" when they can. A store file
-/// that does not exist yet is made; one that cannot be made leaves the game in memory only.
+/// Why the asset folder, the store file or the shots folder cannot be used, or "" when they
+/// can. A store file that does not exist yet is made; one that cannot be made leaves the game
+/// in memory only. A shots folder that does not exist yet is made.
 std::string checkPaths(const Options& o) {
     namespace fs = std::filesystem;
     std::error_code failed;
@@ -239,6 +241,9 @@ std::string checkPaths(const Options& o) {
         if (fs::exists(status) && !fs::is_regular_file(status)) {
             return "--store: \"" + o.runner.storeFile + "\" is not a file a store can be kept in";
         }
+    }
+    if (!o.shots.empty()) {
+        if (const std::string why = prepareShotsFolder(o.shots); !why.empty()) return "--shots: " + why;
     }
     return "";
 }
@@ -397,7 +402,8 @@ std::string usage() {
            "  --tournaments N     with --autoplay: N tournaments one after another (default 1)\n"
            "  --seconds S         stop after S seconds of game time (default: at the end of the script)\n"
            "  --trace FILE        where the trace goes (default: standard output)\n"
-           "  --shots DIR         folder for the pictures `shot` saves (default: the current folder)\n"
+           "  --shots DIR         folder for the pictures `shot` saves (default: the current folder;\n"
+           "                      made when missing)\n"
            "  --set KEY=VALUE     write a stored key after start-up's launch values (repeatable)\n"
            "  --draw              draw every frame to the offscreen target\n"
            "  --stats FILE        write frame-time and memory figures there at the end\n"

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "hosts/common/GameScenes.h"
+#include "hosts/web/PackStream.h"
 #include "hosts/web/WebPage.h"
+#include "platform/audio/web/WebAudio.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Log.h"
 #include "platform/director/Director.h"
@@ -22,6 +24,7 @@
 #include "platform/resources/web/WebPictureFile.h"
 #include "platform/store/web/WebStorageStore.h"
 #include "shell/Application.h"
+#include "shell/SceneRegistry.h"
 
 namespace lantag::web {
 namespace {
@@ -40,6 +43,17 @@ std::string sceneClassName(const platform::Scene* scene) {
     if (own != "Scene" || scene->children().empty()) return own;
     return scene->children().front()->kindName();
 }
+
+// The pack's stream brings the files of the scenes after the splash: the scene that leads to
+// them waits (its frames are not stepped) until they are all in.
+struct FilesAwaited {
+    const char* scene;
+    pack::Part part;
+};
+constexpr FilesAwaited kFilesAwaited[] = {
+    {scenes::kOFLoader, pack::Part::Menu},       // the splash's last scene leads to the main menu
+    {scenes::kSelectionScene, pack::Part::All},  // team selection leads to the match
+};
 
 // True when a sprite shown now has a picture the browser is still decoding.
 bool showsOwedPicture(const platform::Node* node) {
@@ -92,6 +106,9 @@ WebGame::WebGame(std::optional<platform::Size> canvasPixels) {
     });
     platform::fonts::preloadWebFonts(page::packFonts(kPackFolder));
     platform::web::decodePicturesAhead(kPackFolder);
+    audio_ = dynamic_cast<platform::WebAudio*>(&engine_->audio());
+    if (audio_) audio_->filesArrived(true);  // the rest of the pack is on its way
+    pack::streamRest(kPackStream, kPackFolder);
 }
 
 WebGame::~WebGame() {
@@ -121,11 +138,46 @@ bool WebGame::pageFrame(double nowMs) {
     } else {
         takeArrivedPictures(kArrivalsMs);
     }
-    if (!hidden_) stepDueFrames(nowMs);
+    takeArrivedFiles();
+    const bool waiting = waitsForFiles();
+    if (waiting != shownWaiting_ || waiting) pack::showWaiting(waiting);
+    shownWaiting_ = waiting;
+    if (waiting) {
+        lastMs_ = -1;  // the wait is not game time
+    } else if (!hidden_) {
+        stepDueFrames(nowMs);
+    }
     showSaveState();
     draw();
+    if (firstFrameShown_ && allFilesIn_ && !offlineAsked_) {
+        offlineAsked_ = true;
+        page::everyFileHere();
+    }
     workAhead(nowMs);
     return !(director_->hasEnded() || host_->hasEndedApplication());
+}
+
+void WebGame::takeArrivedFiles() {
+    const bool menu = pack::arrived(pack::Part::Menu);
+    const bool all = pack::arrived(pack::Part::All);
+    if (menu == menuFilesIn_ && all == allFilesIn_) return;
+    menuFilesIn_ = menu;
+    allFilesIn_ = all;
+    // The new files to the browser (those handed over already are not asked again).
+    platform::fonts::preloadWebFonts(page::packFonts(kPackFolder));
+    platform::web::decodePicturesAhead(kPackFolder);
+    if (audio_) audio_->filesArrived(!all);
+}
+
+bool WebGame::waitsForFiles() const {
+    if (!app_) return false;
+    const std::string scene = sceneClassName(director_->runningScene());
+    for (const FilesAwaited& awaited : kFilesAwaited) {
+        if (scene != awaited.scene) continue;
+        // A font among them is drawn only once the browser has loaded it.
+        return !(awaited.part == pack::Part::All ? allFilesIn_ : menuFilesIn_) || !platform::fonts::webFontsReady();
+    }
+    return false;
 }
 
 void WebGame::showSaveState() {

@@ -20,6 +20,7 @@ class Application;
 namespace platform {
 class Director;
 class Engine;
+class WebAudio;
 class WebStorageStore;
 class WebHostServices;
 namespace gles2 {
@@ -33,6 +34,8 @@ class WebGame {
 public:
     /// Where the page's file system holds the asset pack.
     static constexpr const char* kPackFolder = "/pack";
+    /// The pack's second part, beside the page, streamed into kPackFolder while the game runs.
+    static constexpr const char* kPackStream = "rest.data";
     /// At most this many frames of game time are stepped for one frame of the page; a page
     /// that fell further behind (a stall, a slow machine) drops the rest rather than racing.
     static constexpr int kMaxStepsPerPageFrame = 4;
@@ -104,6 +107,10 @@ private:
     void workAhead(double frameStartMs);
     /// Shows on the page whether everything flushed is kept, when that changed.
     void showSaveState();
+    /// Hands the files the pack's stream brought since the last frame to the decoders.
+    void takeArrivedFiles();
+    /// True while the running scene waits for files of the stream (see kFilesAwaited).
+    bool waitsForFiles() const;
 
     std::unique_ptr<platform::Engine> engine_;
     // The engine's director and web backends (null renderer: nothing is drawn).
@@ -111,6 +118,7 @@ private:
     platform::gles2::Gles2Renderer* renderer_ = nullptr;
     platform::WebStorageStore* store_ = nullptr;
     platform::WebHostServices* host_ = nullptr;
+    platform::WebAudio* audio_ = nullptr;
     std::unique_ptr<lantag::Application> app_;
 
     double lastMs_ = -1;
@@ -121,6 +129,10 @@ private:
     std::string shownUnsaved_;  // why the game is not kept, as the page shows it ("": it is)
     bool hidden_ = false;
     bool firstFrameShown_ = false;
+    bool menuFilesIn_ = false;   // the stream's part the main menu needs has arrived
+    bool allFilesIn_ = false;    // and every other file of the pack
+    bool shownWaiting_ = false;  // the page shows that the game waits for files
+    bool offlineAsked_ = false;  // the page was told every file of the build is here
 };
 
 }  // namespace lantag::web

@@ -129,6 +129,9 @@ EM_JS(void, lantag_page_first_frame, (), {
     state.firstFrameMs = performance.now();
     var loading = document.getElementById('loading');
     if (loading) loading.hidden = true;
+});
+
+EM_JS(void, lantag_page_every_file_here, (), {
     if (Module.lantagStarted) Module.lantagStarted();
 });
 
@@ -246,6 +249,7 @@ double now() { return lantag_page_now(); }
 void sceneEntered(const std::string& name) { lantag_page_scene(name.c_str()); }
 void mark(const char* moment) { lantag_page_mark(moment); }
 void firstFrameShown() { lantag_page_first_frame(); }
+void everyFileHere() { lantag_page_every_file_here(); }
 void frameTimed(double atMs, double workMs) { lantag_page_frame_timed(atMs, workMs); }
 void showEnded() { lantag_page_ended(); }
 void showAlreadyOpen() { lantag_page_already_open(); }

@@ -37,6 +37,9 @@ void sceneEntered(const std::string& name);
 void mark(const char* moment);
 /// Tells the page the first frame of the game was drawn (scripts read the time).
 void firstFrameShown();
+/// Tells the page that the game runs and every file of its build is here: it may keep them
+/// for offline play, and a newer build waiting may take over.
+void everyFileHere();
 /// Notes a frame of the page that began at `atMs` and took `workMs` (scripts read them).
 void frameTimed(double atMs, double workMs);
 /// Shows that the game has ended itself.

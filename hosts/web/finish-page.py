@@ -2,9 +2,11 @@
 """Finishes the browser page after emscripten made it.
 
   finish-page.py PAGE_DIR --source HOSTS_WEB_DIR [--art PAGE_ART_DIR] [--shots SCREENSHOTS_DIR]
+                 [--rest REST_DATA]
 
 Copies the page's icons and background (drawn by the asset generator), the manifest's
-screenshots (taken by the headless driver) and its web app manifest beside the page, writes the service worker with this build's name (a hash of every
+screenshots (taken by the headless driver), the pack's streamed part (rest.data, from
+split-pack.py) and its web app manifest beside the page, writes the service worker with this build's name (a hash of every
 file it caches) and writes precompressed copies (.gz, and .br where the brotli tool is
 installed) of the files worth compressing. Run again on a changed page, it makes a new build.
 """
@@ -21,8 +23,8 @@ import sys
 ART = ['icon-16.png', 'icon-32.png', 'icon-180.png', 'icon-192.png', 'icon-512.png',
        'icon-maskable-192.png', 'icon-maskable-512.png', 'page-bg.png']
 SHOTS = ['screenshot-menu.png', 'screenshot-match.png']
-PAGE = ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest']
-COMPRESSED = ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'sw.js']
+PAGE = ['index.html', 'index.js', 'index.wasm', 'index.data', 'rest.data', 'manifest.webmanifest']
+COMPRESSED = ['index.html', 'index.js', 'index.wasm', 'index.data', 'rest.data', 'manifest.webmanifest', 'sw.js']
 
 
 def write_if_changed(path, data):
@@ -57,11 +59,15 @@ def main():
     parser.add_argument('--source', required=True)
     parser.add_argument('--art')
     parser.add_argument('--shots')
+    parser.add_argument('--rest')
     args = parser.parse_args()
     page = args.page
     for folder, names in ((args.art, ART), (args.shots, SHOTS)):
         for name in names if folder else []:
             shutil.copyfile(os.path.join(folder, name), os.path.join(page, name))
+    if args.rest:
+        with open(args.rest, 'rb') as f:
+            write_if_changed(os.path.join(page, 'rest.data'), f.read())
     shutil.copyfile(os.path.join(args.source, 'manifest.webmanifest'), os.path.join(page, 'manifest.webmanifest'))
 
     cached = [name for name in PAGE + ART + SHOTS if os.path.exists(os.path.join(page, name))]
@@ -76,7 +82,8 @@ def main():
     worker = worker.replace('@VERSION@', version).replace('@FILES@', json.dumps(cached))
     write_if_changed(os.path.join(page, 'sw.js'), worker.encode())
     for name in COMPRESSED:
-        compress(page, name)
+        if os.path.exists(os.path.join(page, name)):
+            compress(page, name)
     with open(os.path.join(page, 'version.txt'), 'w') as f:
         f.write(version + '\n')
     return 0

@@ -76,6 +76,19 @@ struct AffineTransform {
         const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
     }
+    /// The smallest upright rectangle holding `r` transformed.
+    Rect applyToRect(const Rect& r) const {
+        const Vec2 corners[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}),
+                                 apply({r.minX(), r.maxY()}), apply({r.maxX(), r.maxY()})};
+        double minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+        for (const Vec2& p : corners) {
+            minX = p.x < minX ? p.x : minX;
+            maxX = p.x > maxX ? p.x : maxX;
+            minY = p.y < minY ? p.y : minY;
+            maxY = p.y > maxY ? p.y : maxY;
+        }
+        return {minX, minY, maxX - minX, maxY - minY};
+    }
 };
 
 }  // namespace platform

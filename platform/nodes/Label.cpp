@@ -57,11 +57,16 @@ void Label::setAlignment(Alignment alignment) {
     setStyle(s);
 }
 
+void Label::shrinkToWidth(double width) {
+    const double scale = textSize_.width > width && width > 0 ? width / textSize_.width : 1;
+    setScale(scale);
+}
+
 void Label::render() {
     ++renders_;
     renderedGeneration_ = Texture::surfaceGeneration();
     Size size;
-    texture_ = renderText(text_, style_, size);
+    texture_ = renderText(text_, style_, size, &textSize_);
     setContentSize(size);
 }
 

@@ -38,6 +38,13 @@ public:
     void setAlignment(Alignment alignment);
     Alignment alignment() const { return style_.alignment; }
 
+    /// The text's own size: its widest line and the lines' height, in the label's points
+    /// (before any scale); may be wider than the box when the text does not fit it.
+    Size textSize() const { return textSize_; }
+    /// Scales the label down, evenly, so that its text is at most `width` points wide; a text
+    /// that fits keeps scale 1. Its outline (its children) shrinks with it.
+    void shrinkToWidth(double width);
+
     /// How many times the text's picture was made (for tests of the re-rendering rule).
     int renderCount() const { return renders_; }
     /// The picture the text is shown with (null for no text); labels of the same text and
@@ -60,6 +67,7 @@ private:
     std::string text_;
     TextStyle style_;
     RefPtr<Texture> texture_;
+    Size textSize_;
     uint64_t renderedGeneration_ = 0;
     int renders_ = 0;
 };

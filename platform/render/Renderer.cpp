@@ -34,7 +34,11 @@ int64_t nowMicros() {
 
 }  // namespace
 
-Renderer::Renderer() = default;
+Renderer::Renderer()
+    : copyClock_([] {
+          using namespace std::chrono;
+          return static_cast<int64_t>(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
+      }) {}
 Renderer::~Renderer() = default;
 
 // --- Frames ----------------------------------------------------------------------------------
@@ -65,19 +69,54 @@ void Renderer::drawFrame() {
         if (director->isDisplayingStats()) drawStatsOverlay();
     }
     endFrame();
-    if (director && director->hasTextureCache()) prepareTexturesAhead(director->textureCache());
 }
 
-void Renderer::prepareTexturesAhead(const TextureCache& cache) {
-    // Pictures loaded for the next scene are copied a little after each frame while this one
-    // runs, rather than all of them in the next scene's first frame (a copy of a team's atlas
-    // takes more than half a millisecond). One that cannot be copied now is tried again later.
-    std::size_t budget = kPrepareAheadBytes;
-    cache.forEachTexture([&](Texture& texture) {
-        if (budget == 0 || holdsCopyOf(texture)) return;
-        const std::size_t sent = prepareTexture(texture, budget);
-        budget = sent >= budget ? 0 : budget - sent;
+void Renderer::present() {
+    showFrame();
+    copyAhead();
+}
+
+int Renderer::rowsCopied(const Texture& texture) const { return texture.height(); }
+
+bool Renderer::holdsWholeCopyOf(const Texture& texture) const { return rowsCopied(texture) >= texture.height(); }
+
+void Renderer::copyAhead() {
+    // Pictures loaded for the next scene are copied a little after each frame shown while
+    // this one runs, rather than all of them in the next scene's first frame (a copy of a
+    // team's atlas takes more than half a millisecond).
+    Director* director = Director::current();
+    if (!director || !director->hasTextureCache()) return;
+    const int64_t end = copyClock_() + kCopyAheadMicros * 1000;
+    director->textureCache().forEachTextureByNeed([&](Texture& texture) {
+        return !texture.pixels() || holdsWholeCopyOf(texture) || copyWithin(texture, end);
     });
+}
+
+bool Renderer::copyWithin(Texture& texture, int64_t endNanos) {
+    const double rowBytes = texture.width() * 4.0;
+    for (int done = rowsCopied(texture); done < texture.height(); done = rowsCopied(texture)) {
+        const double making = done == 0 ? copyMakeNanos_ : 0;  // the first band makes the copy too
+        const int64_t now = copyClock_();
+        const double fit = (static_cast<double>(endNanos - now) - making) / (rowBytes * copyNanosPerByte_);
+        const int rows = static_cast<int>(std::min<double>(texture.height() - done, fit));
+        if (rows < 1) return false;
+        if (!copyRows(texture, rows)) return true;  // not now: it is tried again later
+        learnCopyCost(rows * rowBytes, copyClock_() - now, done == 0);
+    }
+    return true;
+}
+
+void Renderer::learnCopyCost(double bytes, int64_t nanos, bool made) {
+    // A slower measure counts at once, a faster one a little at a time.
+    const auto learn = [](double& estimate, double measured) {
+        estimate = measured > estimate ? measured : estimate * 0.8 + measured * 0.2;
+    };
+    constexpr double kFastest = 0.02;  // 50 GB a second: below that a measure is noise
+    if (made) {
+        learn(copyMakeNanos_, std::max(0.0, static_cast<double>(nanos) - bytes * copyNanosPerByte_));
+    } else {
+        learn(copyNanosPerByte_, std::max(kFastest, static_cast<double>(nanos) / bytes));
+    }
 }
 
 void Renderer::beginFrame(Color4B clear) {

@@ -10,7 +10,7 @@
 // The host's loop:
 //     renderer->drawFrame();          // the whole frame into the back buffer
 //     renderer->savePng("shot.png");  // optional: the frame as it stands
-//     renderer->present();            // show it
+//     renderer->present();            // show it, then copy ahead what scenes to come draw
 // When the drawing surface is lost and made again (a phone's GL context), the host calls
 // `reloadAllTextures()`: every GPU copy is dropped, pictures are read again from their files
 // and labels render themselves again at their next draw.
@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,8 +55,19 @@ public:
     void beginFrame(Color4B clear = {0, 0, 0, 255});
     void drawNode(Node& root);
     void endFrame();
-    /// Shows the back buffer (a window) or finishes the frame (the offscreen target).
-    virtual void present() = 0;
+    /// Shows the back buffer (a window) or finishes the frame (the offscreen target); then,
+    /// for at most `kCopyAheadMicros`, copies into the backend pictures of the texture cache it
+    /// does not hold yet, those read ahead for the scene being prepared first, large ones a
+    /// band of rows at a time. A picture is otherwise copied (the rest of it) when first drawn.
+    void present();
+    /// How long copying ahead may take after each frame shown: little enough that no frame
+    /// waits for it, enough for a team's atlas in a few frames.
+    static constexpr int64_t kCopyAheadMicros = 500;
+    /// The clock copies ahead are timed by, in nanoseconds (the steady clock unless a test
+    /// gives its own).
+    void setCopyClock(std::function<int64_t()> nowNanos) { copyClock_ = std::move(nowNanos); }
+    /// Whether the backend holds a whole copy of the texture.
+    bool holdsWholeCopyOf(const Texture& texture) const;
     /// The back buffer as it stands, row by row from the top (width x height colours).
     virtual bool readPixels(std::vector<Color4B>& pixels, int& width, int& height) = 0;
     /// Writes the back buffer as it stands to a PNG file; false when it could not.
@@ -100,6 +112,8 @@ public:
 
 protected:
     Renderer();
+    /// Shows the back buffer or finishes the frame (the backend's part of `present`).
+    virtual void showFrame() = 0;
     /// Fills the whole output with a colour.
     virtual void clearOutput(Color4B color) = 0;
     /// Draws indexed triangles with one texture (null: untextured). `opaque`: every pixel they
@@ -122,20 +136,26 @@ protected:
     virtual void applyClip(const int* pixelRect) = 0;
     /// Frees every GPU copy of a texture this renderer made.
     virtual void dropGpuTextures() = 0;
-    /// Whether the backend holds a whole copy of the texture. A backend that makes no copies
-    /// ahead of drawing says so of every texture, and nothing is prepared for it.
-    virtual bool holdsCopyOf(const Texture&) const { return true; }
-    /// Copies more of a texture it does not hold whole yet, about `budgetBytes` of it (a
-    /// backend that copies whole pictures copies all of it); returns the bytes copied, 0 when
-    /// it cannot now (quietly: drawing it says why).
-    virtual std::size_t prepareTexture(Texture&, std::size_t /*budgetBytes*/) { return 0; }
+    /// Rows of the texture the backend holds a copy of, from the top (its height: whole). A
+    /// backend that makes no copies ahead of drawing holds every texture whole, and nothing is
+    /// copied ahead for it.
+    virtual int rowsCopied(const Texture& texture) const;
+    /// Copies the texture's next `rows` rows (making its copy, of the whole size, first);
+    /// false when it cannot now (quietly: drawing it says why).
+    virtual bool copyRows(Texture& /*texture*/, int /*rows*/) { return false; }
 
 private:
-    /// Bytes of the texture cache's pictures copied ahead of need after each frame drawn:
-    /// little enough that no frame stalls on it.
-    static constexpr std::size_t kPrepareAheadBytes = 256 * 1024;
-    /// Copies up to that much of the pictures of the cache this renderer does not hold yet.
-    void prepareTexturesAhead(const TextureCache& cache);
+    /// Copies pictures of the texture cache ahead of need until `kCopyAheadMicros` are spent.
+    void copyAhead();
+    /// Copies what is left of one picture, band by band, while the time to `endNanos` allows;
+    /// false when it ran out.
+    bool copyWithin(Texture& texture, int64_t endNanos);
+    /// What bands are expected to cost, learnt from the bands copied: by the byte, and what
+    /// making a picture's copy adds to its first band (`made`).
+    void learnCopyCost(double bytes, int64_t nanos, bool made);
+    std::function<int64_t()> copyClock_;
+    double copyNanosPerByte_ = 2.0;    // careful first guesses: 500 MB a second,
+    double copyMakeNanos_ = 50'000;  // and 50 us to make a copy
 
     struct Tint {
         uint8_t opacity;

@@ -4,6 +4,7 @@
 // canvas text on the web (resources/web/).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ Face* open(const std::string& file, int pointSize);
 /// The face that stands in for a damaged font (one of the build's own dependencies), or
 /// null where the build has none.
 Face* fallback(int pointSize);
+
+/// A face read from a font file's bytes, kept by the caller and by no cache; null when the
+/// bytes are no font that can be opened (the fuzz target of the font reader uses it).
+std::unique_ptr<Face> faceFromBytes(std::string bytes, int pointSize);
 
 /// Lays white coverage `alpha` (0..255) over the canvas pixel `dst`: the result is white, its
 /// alpha what blending the two would cover.

@@ -47,6 +47,7 @@ bool liesInside(const atlas::FrameEntry& entry, Size texture) {
 /// An atlas read on the worker: what its file parsed to, and its texture's pixels.
 struct FrameCache::ReadAhead {
     Preloader::JobPtr job;
+    TextureCache::AskedAhead asked;
     bool parsed = false;
     std::string error;
     atlas::AtlasData data;
@@ -63,6 +64,7 @@ void FrameCache::prefetchSpriteFramesWithFile(const std::string& plist) {
     const std::string key = atlasKey(plist);
     if (key.empty() || isComplete(key) || readAhead_.count(key)) return;
     auto ahead = std::make_shared<ReadAhead>();
+    ahead->asked = textures_.askAhead();
     ahead->job = textures_.preloader().submit([ahead, key, &textures = textures_] {
         std::string xml;
         ahead->parsed = FileUtils::readFile(key, xml) && atlas::parse(xml, ahead->data, ahead->error);
@@ -116,7 +118,7 @@ bool FrameCache::addSpriteFramesWithFile(const std::string& plist) {
     const std::string texturePath = FileUtils::fullPathFromRelativeFile(textureNameFor(data, key), key);
     // Pixels decoded ahead become the texture; without them it is read now (and whatever is
     // wrong with the picture is said as usual).
-    Texture* texture = ahead ? textures_.adopt(texturePath, std::move(ahead->picture)) : nullptr;
+    Texture* texture = ahead ? textures_.adopt(texturePath, std::move(ahead->picture), ahead->asked) : nullptr;
     if (!texture) texture = textures_.addImage(texturePath);
     if (!texture) {
         log::warnOnce(plist, "atlas texture missing for " + plist + ": " + texturePath);

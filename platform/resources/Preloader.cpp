@@ -8,13 +8,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
-#if defined(__linux__) && !defined(__ANDROID__)
-#include <csignal>
-#include <cerrno>
-#include <ctime>
-#include <mutex>
-#define LANTAG_WORKERS_STEP_ASIDE 1
-#endif
 
 namespace platform {
 
@@ -47,85 +40,48 @@ unsigned workerCount() {
 #endif
 }
 
-#if defined(LANTAG_WORKERS_STEP_ASIDE)
-// On a core it shares with the game's thread, a worker would keep the core for a whole
-// scheduler tick (4 ms on many kernels: a frame's whole budget) each time it gets it. So while
-// a job runs, a timer looks in on the worker every quarter of a millisecond, and once the worker has
-// had a quarter of a millisecond of the processor since it last stepped aside, it lets whoever waits
-// for the core go first. On a core of its own nobody waits and the yield returns at once.
-class StepAside {
-public:
-    StepAside() {
-        static std::once_flag installed;
-        std::call_once(installed, [] {
-            struct sigaction action {};
-            action.sa_sigaction = &StepAside::onTimer;
-            action.sa_flags = SA_SIGINFO | SA_RESTART;  // reads and waits carry on where they were
-            sigemptyset(&action.sa_mask);
-            sigaction(signalNumber(), &action, nullptr);
-        });
-        sigevent event{};
-        event.sigev_notify = SIGEV_THREAD_ID;
-        event.sigev_signo = signalNumber();
-        event.sigev_value.sival_ptr = this;
-        event._sigev_un._tid = static_cast<pid_t>(syscall(SYS_gettid));
-        made_ = timer_create(CLOCK_MONOTONIC, &event, &timer_) == 0;
-    }
-    ~StepAside() {
-        if (made_) timer_delete(timer_);
-    }
-    StepAside(const StepAside&) = delete;
-    StepAside& operator=(const StepAside&) = delete;
+// Workers run at idle priority: on a core it shares with the game's thread, a worker gives the
+// core back the moment the game's thread wakes (a normal thread always preempts an idle one),
+// so work ahead never lengthens a frame. While the game's thread waits for a job under way, the
+// worker running it is raised to the game's own priority for the wait, so that other programs
+// on the machine do not keep it (and the game) waiting.
+#if defined(__linux__)
+long currentThreadId() { return static_cast<long>(syscall(SYS_gettid)); }
 
-    /// From now until `stop`, the worker steps aside every quarter of a millisecond it runs.
-    void start() {
-        if (!made_) return;
-        lastStep_ = ownProcessorTime();
-        itimerspec every{{0, kLookNs}, {0, kLookNs}};
-        timer_settime(timer_, 0, &every, nullptr);
-    }
-    void stop() {
-        if (!made_) return;
-        itimerspec never{};
-        timer_settime(timer_, 0, &never, nullptr);
-    }
+// The game's priority, taken before any worker lowers its own.
+int normalNice() {
+    static const int nice = getpriority(PRIO_PROCESS, 0);
+    return nice;
+}
 
-private:
-    static constexpr long kLookNs = 250'000;
-
-    static int signalNumber() { return SIGRTMIN + 4; }
-    static long long ownProcessorTime() {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
+void lowerToIdle(long thread) {
+    sched_param none{};
+    if (sched_setscheduler(static_cast<pid_t>(thread), SCHED_IDLE, &none) != 0) {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(thread), 19);  // the lowest a nice value goes
     }
-    // Runs on the worker itself (the timer signals only its thread); clock_gettime and
-    // sched_yield are plain system calls, safe in a signal handler.
-    static void onTimer(int, siginfo_t* info, void*) {
-        const int savedErrno = errno;
-        auto* self = static_cast<StepAside*>(info->si_value.sival_ptr);
-        if (self && ownProcessorTime() - self->lastStep_ >= kLookNs) {
-            sched_yield();
-            self->lastStep_ = ownProcessorTime();
-        }
-        errno = savedErrno;
-    }
+}
 
-    timer_t timer_{};
-    bool made_ = false;
-    volatile long long lastStep_ = 0;
-};
+bool raiseToNormal(long thread) {
+    // Refused where the system lets no program raise a thread's priority (RLIMIT_NICE below
+    // what the game runs at, no CAP_SYS_NICE): the worker then keeps the core the game's
+    // thread leaves while it waits, and any core nobody else uses.
+    sched_param none{};
+    if (sched_setscheduler(static_cast<pid_t>(thread), SCHED_OTHER, &none) != 0) return false;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(thread), normalNice());
+    return true;
+}
 #else
-class StepAside {
-public:
-    void start() {}
-    void stop() {}
-};
+long currentThreadId() { return 0; }
+int normalNice() { return 0; }
+void lowerToIdle(long) {}
+bool raiseToNormal(long) { return false; }
 #endif
+thread_local long t_workerThread = 0;  // this thread's id on a worker, 0 elsewhere
 }  // namespace
 
 Preloader::Preloader() {
     if (!kThreads) return;
+    normalNice();
     try {
         for (unsigned i = 0; i < workerCount(); ++i) workers_.emplace_back([this] { workLoop(); });
     } catch (const std::system_error&) {
@@ -172,7 +128,7 @@ void Preloader::finish(const JobPtr& job) {
         job->state_ = Job::State::Done;
         return;
     }
-    finished_.wait(lock, [&job] { return job->state_ == Job::State::Done; });
+    waitUnderWay(lock, *job);
 }
 
 void Preloader::discard(const JobPtr& job) {
@@ -184,7 +140,12 @@ void Preloader::discard(const JobPtr& job) {
         lock.unlock();
         return;
     }
-    finished_.wait(lock, [&job] { return job->state_ == Job::State::Done; });
+    waitUnderWay(lock, *job);
+}
+
+void Preloader::waitUnderWay(std::unique_lock<std::mutex>& lock, Job& job) {
+    if (job.state_ == Job::State::Running && job.runner_ != 0 && !job.boosted_) job.boosted_ = raiseToNormal(job.runner_);
+    finished_.wait(lock, [&job] { return job.state_ == Job::State::Done; });
 }
 
 void Preloader::hold() {
@@ -210,6 +171,7 @@ bool Preloader::runQueuedJob() {
 void Preloader::runOldest(std::unique_lock<std::mutex>& lock) {
     JobPtr job = queue_.front();
     claim(*job);
+    job->runner_ = t_workerThread;
     // The work goes once it has run: what it holds must not wait for the job's holders.
     std::function<void()> work = std::move(job->work_);
     lock.unlock();
@@ -217,24 +179,18 @@ void Preloader::runOldest(std::unique_lock<std::mutex>& lock) {
     work = nullptr;
     lock.lock();
     job->state_ = Job::State::Done;
+    if (job->boosted_) lowerToIdle(job->runner_);  // here, on the worker: back to idle for the next job
     finished_.notify_all();
 }
 
 void Preloader::workLoop() {
-#if defined(__linux__)
-    // A little below the game's thread: on a shared core a frame is not pushed aside by work
-    // done ahead (the game waiting for a job leaves the core to the worker anyway).
-    constexpr int kWorkerNice = 5;
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
-#endif
-    StepAside stepAside;
+    t_workerThread = currentThreadId();
+    lowerToIdle(t_workerThread);
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
         wake_.wait(lock, [this] { return stopping_ || (!held_ && !queue_.empty()); });
         if (stopping_) return;
-        stepAside.start();
         runOldest(lock);
-        stepAside.stop();
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Work done ahead of need on a few worker threads (engine internal): decoding pictures and
-// reading atlases before a scene asks for them, several side by side, oldest first. The main thread hands in jobs and later
+// reading atlases before a scene asks for them, several side by side, oldest first. Workers
+// run at idle priority (they never keep the game's thread from its core), raised to the
+// game's own only while the game waits for what one of them is doing. The main thread hands in jobs and later
 // takes their results; taking one that has not started yet runs it there and then, taking
 // one that is under way waits for it. Jobs never touch the engine's state or its log, so
 // what the game sees (and the headless trace) does not depend on the worker's timing.
@@ -48,6 +50,9 @@ private:
     void runOldest(std::unique_lock<std::mutex>& lock);
     /// Takes the job for the caller to run; false when someone else has it already.
     bool claim(Job& job);
+    /// Waits for a job a worker has under way, that worker raised to the game's priority
+    /// meanwhile (workers run at idle priority otherwise).
+    void waitUnderWay(std::unique_lock<std::mutex>& lock, Job& job);
 
     std::mutex mutex_;
     std::condition_variable wake_;      // the worker: a job arrived, or stop
@@ -67,6 +72,8 @@ private:
     enum class State { Queued, Running, Done };
     std::function<void()> work_;
     State state_ = State::Queued;
+    long runner_ = 0;       // the worker thread running it (0: none, or the caller's own)
+    bool boosted_ = false;  // its worker was raised while someone waited for it
 };
 
 }  // namespace platform

@@ -67,15 +67,16 @@ public:
     struct Entry {
         RefPtr<Texture> texture;
         Size size;
+        Size textSize;
     };
     const Entry* find(const std::string& text, const TextStyle& style) {
         forgetIfSurfaceLost();
         auto found = entries_.find(keyOf(text, style));
         return found == entries_.end() ? nullptr : &found->second;
     }
-    void keep(const std::string& text, const TextStyle& style, Texture* texture, Size size) {
+    void keep(const std::string& text, const TextStyle& style, Texture* texture, Size size, Size textSize) {
         forgetIfSurfaceLost();
-        entries_[keyOf(text, style)] = Entry{texture, size};
+        entries_[keyOf(text, style)] = Entry{texture, size, textSize};
         if (entries_.size() > limit_) dropUnused();
     }
 
@@ -124,24 +125,28 @@ SharedTexts& sharedTexts() {
     return texts;
 }
 
-Texture* drawText(const std::string& text, const TextStyle& style, Size& size);
+Texture* drawText(const std::string& text, const TextStyle& style, Size& size, Size& textSize);
 
 }  // namespace
 
-Texture* renderText(const std::string& text, const TextStyle& style, Size& size) {
+Texture* renderText(const std::string& text, const TextStyle& style, Size& size, Size* textSize) {
     if (const SharedTexts::Entry* made = sharedTexts().find(text, style)) {
         size = made->size;
+        if (textSize) *textSize = made->textSize;
         return made->texture.get();
     }
-    Texture* texture = drawText(text, style, size);
-    sharedTexts().keep(text, style, texture, size);
+    Size ownSize;
+    Texture* texture = drawText(text, style, size, ownSize);
+    sharedTexts().keep(text, style, texture, size, ownSize);
+    if (textSize) *textSize = ownSize;
     return texture;
 }
 
 namespace {
 
-Texture* drawText(const std::string& text, const TextStyle& style, Size& size) {
+Texture* drawText(const std::string& text, const TextStyle& style, Size& size, Size& textSize) {
     size = style.box;
+    textSize = {};
     fonts::Face* font = text.empty() ? nullptr : fonts::open(style.fontFile, toPixels(style.fontSize));
     if (!font) return nullptr;
     if (!font->canLayOut(text)) {
@@ -156,6 +161,7 @@ Texture* drawText(const std::string& text, const TextStyle& style, Size& size) {
     const int lineSkip = font->lineSkip();
     int widest = 0;
     for (const std::string& line : lines) widest = std::max(widest, textWidth(font, line));
+    textSize = {static_cast<double>(widest), static_cast<double>(lineSkip * static_cast<int>(lines.size()))};
     const int width = style.box.width > 0 ? toPixels(style.box.width) : widest;
     const int height = style.box.height > 0 ? toPixels(style.box.height) : lineSkip * static_cast<int>(lines.size());
     size = {static_cast<double>(width), static_cast<double>(height)};

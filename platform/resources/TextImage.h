@@ -23,6 +23,8 @@ struct TextStyle {
 /// be opened, which is reported once). `size` becomes the text's size on the screen: the box
 /// where there is one, else the lines' widest width and their height. Lines sit from the top
 /// of the box; '\n' breaks lines, a box width wraps them at spaces; spaces keep their width.
-Texture* renderText(const std::string& text, const TextStyle& style, Size& size);
+/// `textSize`, when given, becomes the lines' own size (widest width, their height) whatever
+/// the box: what a box too narrow for its text lets spill over.
+Texture* renderText(const std::string& text, const TextStyle& style, Size& size, Size* textSize = nullptr);
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/resources/TextureCache.h"
 
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/resources/PictureFile.h"
@@ -26,6 +28,7 @@ TextureCache::~TextureCache() {
 void TextureCache::prefetch(const std::string& file) {
     const std::string fullPath = keyFor(file);
     if (fullPath.empty() || decoding_.count(fullPath)) return;
+    noteAsked(fullPath, askAhead());
     if (textures_.count(fullPath)) {
         wantedAt_[fullPath] = scenesChanged_;  // kept for the next scene even if this one lets it go
         return;
@@ -46,8 +49,17 @@ std::shared_ptr<TextureCache::Decoded> TextureCache::takeDecoded(const std::stri
     return decoded;
 }
 
+void TextureCache::noteAsked(const std::string& fullPath, AskedAhead asked) {
+    if (asked.order != 0) askedAhead_[fullPath] = asked;
+}
+
 Texture* TextureCache::adopt(const std::string& fullPath, Picture&& picture) {
+    return adopt(fullPath, std::move(picture), AskedAhead{});
+}
+
+Texture* TextureCache::adopt(const std::string& fullPath, Picture&& picture, AskedAhead asked) {
     if (picture.argb.empty()) return nullptr;
+    noteAsked(fullPath, asked);
     // The same picture asked for twice ahead: the second copy is not needed any more.
     if (auto pending = decoding_.find(fullPath); pending != decoding_.end()) {
         preloader_.discard(pending->second->job);
@@ -133,6 +145,9 @@ void TextureCache::sceneChanged() {
     for (auto it = wantedAt_.begin(); it != wantedAt_.end();) {
         it = stillWanted(it->second) ? std::next(it) : wantedAt_.erase(it);
     }
+    for (auto it = askedAhead_.begin(); it != askedAhead_.end();) {
+        it = stillWanted(it->second.scene) ? std::next(it) : askedAhead_.erase(it);
+    }
     for (auto it = textures_.begin(); it != textures_.end() && !neverDraws_;) {
         const bool unused = it->second->referenceCount() == 1 && !wantedAt_.count(it->first);
         it = unused ? textures_.erase(it) : std::next(it);
@@ -147,10 +162,31 @@ void TextureCache::sceneChanged() {
     }
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    askedAhead_.clear();
+}
 
-void TextureCache::forEachTexture(const std::function<void(Texture&)>& visit) const {
-    for (const auto& [path, texture] : textures_) visit(*texture);
+void TextureCache::forEachTextureByNeed(const std::function<bool(Texture&)>& visit) const {
+    struct Needed {
+        AskedAhead asked;
+        Texture* texture;
+    };
+    std::vector<Needed> order;
+    order.reserve(textures_.size());
+    for (const auto& [path, texture] : textures_) {
+        const auto asked = askedAhead_.find(path);
+        order.push_back({asked == askedAhead_.end() ? AskedAhead{} : asked->second, texture.get()});
+    }
+    // Asked for ahead before the rest; the latest scene's asks first, each scene's in its order.
+    std::stable_sort(order.begin(), order.end(), [](const Needed& a, const Needed& b) {
+        if ((a.asked.order != 0) != (b.asked.order != 0)) return a.asked.order != 0;
+        if (a.asked.scene != b.asked.scene) return a.asked.scene > b.asked.scene;
+        return a.asked.order < b.asked.order;
+    });
+    for (const Needed& needed : order) {
+        if (!visit(*needed.texture)) return;
+    }
 }
 
 void TextureCache::reloadAllTextures() {

@@ -34,9 +34,20 @@ public:
     /// ready. Silent (and nothing) for a file already loaded or asked for, or not found:
     /// what is wrong with a file is said when it is really asked for.
     void prefetch(const std::string& file);
+    /// When a picture was asked for ahead of need: the scenes changed by then, and the order
+    /// of the asks. Renderers copy what was asked for last (for the scene being prepared) first.
+    struct AskedAhead {
+        uint64_t scene = 0;
+        uint64_t order = 0;  // 0: never asked for ahead
+    };
+    /// Notes an ask ahead for a picture whose name is not known yet (an atlas read ahead
+    /// names its texture once it is parsed); `adopt` takes it with the picture.
+    AskedAhead askAhead() { return {scenesChanged_, ++asks_}; }
     /// The texture of `fullPath` made from pixels decoded elsewhere (an empty picture: null).
     /// An existing texture of that path wins.
     Texture* adopt(const std::string& fullPath, Picture&& picture);
+    /// The same for pixels decoded because of an ask ahead.
+    Texture* adopt(const std::string& fullPath, Picture&& picture, AskedAhead asked);
     /// The worker, for other caches' work ahead of need (the frame cache's atlases).
     Preloader& preloader() { return preloader_; }
     /// The texture already loaded for `file`, or null (never loads).
@@ -55,8 +66,10 @@ public:
     /// Reads every cached texture again from its file (after the drawing surface was lost).
     void reloadAllTextures();
     std::size_t count() const { return textures_.size(); }
-    /// Calls `visit` with every cached texture, in the order of their paths.
-    void forEachTexture(const std::function<void(Texture&)>& visit) const;
+    /// Calls `visit` with cached textures in the order scenes to come need them, until it
+    /// returns false: those asked for ahead for the scene being prepared (in the order asked),
+    /// then those asked for earlier, then the rest in the order of their paths.
+    void forEachTextureByNeed(const std::function<bool(Texture&)>& visit) const;
 
     /// The shared stand-in for a missing picture (a 16 x 16 magenta checker).
     Texture* placeholder();
@@ -82,6 +95,9 @@ private:
     std::map<std::string, std::shared_ptr<Decoded>> decoding_;  // by full path
     uint64_t scenesChanged_ = 0;
     std::map<std::string, uint64_t> wantedAt_;  // loaded pictures asked ahead for, by full path
+    uint64_t asks_ = 0;
+    std::map<std::string, AskedAhead> askedAhead_;  // by full path, while still wanted
+    void noteAsked(const std::string& fullPath, AskedAhead asked);
     /// A picture asked for ahead at `askedAt` is still meant for the running or the next scene.
     bool stillWanted(uint64_t askedAt) const { return askedAt + 2 > scenesChanged_; }
     /// Keeps a texture made for `fullPath` (without its pixels when nothing ever draws).

@@ -28,6 +28,9 @@ public:
     /// committed once, together, by `commitHeldFlushes`. Outside them a flush commits at once.
     virtual void holdFlushes() {}
     virtual void commitHeldFlushes() {}
+    /// A moment when the game can spare the store a little work on its files (a loading
+    /// screen, going to the background); nothing the game reads changes.
+    virtual void atQuietMoment() {}
 };
 
 }  // namespace platform

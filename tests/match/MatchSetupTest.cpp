@@ -176,16 +176,16 @@ TEST_F(MatchSetupTest, RunnerSceneInitialStateAndStoredValues) {
     EXPECT_FALSE(m->match().powerUps.active);
     EXPECT_FLOAT_EQ(m->match().powerUps.speedDivisor, 3.5f);
     for (int k = 1; k <= 5; ++k) EXPECT_EQ(m->match().progress[k], 1);
-    for (int j = 1; j <= 4; ++j) EXPECT_TRUE(m->patrolling[j]);
-    EXPECT_TRUE(m->guardOnRight);
-    EXPECT_EQ(m->tagCount, 2);
+    for (int j = 1; j <= 4; ++j) EXPECT_TRUE(m->half().patrolling[j]);
+    EXPECT_TRUE(m->half().guardOnRight);
+    EXPECT_EQ(m->half().tagCount, 2);
     EXPECT_EQ(m->match().score.matchCoins, 17);
     EXPECT_EQ(m->match().score.player, 12);
     EXPECT_EQ(m->match().score.computer, 3);
     EXPECT_EQ(m->match().score.half, 0);
     EXPECT_EQ(m->match().clock.minutes, 1);
     EXPECT_EQ(m->match().clock.seconds, 60);
-    EXPECT_EQ(m->currentRunner, 1);
+    EXPECT_EQ(m->half().currentRunner, 1);
     // Every hit strip starts empty at the origin; the tiles come with the run's start.
     for (int k = 1; k <= 5; ++k) {
         EXPECT_EQ(m->match().hitRects.runnerRects[k], platform::Rect{});
@@ -198,10 +198,10 @@ TEST_F(MatchSetupTest, RunnerSceneInitialStateAndStoredValues) {
 
 TEST_F(MatchSetupTest, TaggerSceneInitialState) {
     TaggerScene* m = enter<TaggerScene>();
-    for (int j = 1; j <= 4; ++j) EXPECT_EQ(m->taggerFacing[j], 1);
-    for (int k : {1, 2, 4, 5}) EXPECT_EQ(m->runnerLane[k], 1);
-    EXPECT_EQ(m->currentTagger, 1);
-    EXPECT_EQ(m->activeRunner, 0);
+    for (int j = 1; j <= 4; ++j) EXPECT_EQ(m->half().taggerFacing[j], 1);
+    for (int k : {1, 2, 4, 5}) EXPECT_EQ(m->half().runnerLane[k], 1);
+    EXPECT_EQ(m->half().currentTagger, 1);
+    EXPECT_EQ(m->half().activeRunner, 0);
 }
 
 TEST_F(MatchSetupTest, TheCourtPictureDependsOnTheOpponent) {
@@ -356,7 +356,7 @@ TEST_F(MatchSetupTest, RosterButtonsAreInertBeforeTheRunStarts) {
     tapNode(m->roster.buttons[3]->items()[0]);
     step(2);
     EXPECT_EQ(sounds(), std::vector<std::string>{"go_sfx.mp3"});
-    EXPECT_EQ(m->currentRunner, 1);
+    EXPECT_EQ(m->half().currentRunner, 1);
     for (int k = 1; k <= 5; ++k) EXPECT_EQ(m->roster.glow[k]->opacity(), k == 1 ? 255 : 0);
 }
 
@@ -370,7 +370,7 @@ TEST_F(MatchSetupTest, ARosterButtonMakesItsMemberCurrentOnceTheRunIsUnderWay) {
     platform::Random copy = director().random();
     const uint32_t draw = copy.next();
     tapNode(m->roster.buttons[3]->items()[0]);
-    EXPECT_EQ(m->currentTagger, 3);
+    EXPECT_EQ(m->half().currentTagger, 3);
     ASSERT_EQ(sounds().size(), 1u);
     EXPECT_EQ(sounds()[0], (draw & 1u) == 0 ? "t1p3a.mp3" : "t1p3b.mp3");
     for (int k = 1; k <= 5; ++k) {

@@ -81,7 +81,7 @@ TEST_F(MatchStartTest, AContinuationShowsItsClockAtOnceAndStartsWithoutThePrompt
 
 TEST_F(MatchStartTest, StartingTheRunMarksMemberOneBuildsTheHiddenPopupAndSchedulesThePlay) {
     TaggerScene* m = enterAndStart<TaggerScene>();
-    EXPECT_EQ(m->currentTagger, 1);
+    EXPECT_EQ(m->half().currentTagger, 1);
     EXPECT_FALSE(m->paused);
     for (Sprite* marker : {m->roster.glow[1], m->roster.ring[1], m->roster.arrow[1]}) EXPECT_EQ(marker->opacity(), 255);
     for (int k = 2; k <= 5; ++k) EXPECT_EQ(m->roster.ring[k]->opacity(), 0);

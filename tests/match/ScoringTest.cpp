@@ -84,8 +84,9 @@ TEST_F(ScoringTest, TheCountAddsOnePointEveryTwentiethOfASecondAfterThePanelArri
     EXPECT_EQ(m->match().score.computer, 25);
     EXPECT_EQ(m->clockPanel.computerScoreLabel->getString(), "025");  // the runners' side is the computer's here
     EXPECT_EQ(m->clockPanel.playerScoreLabel->getString(), "000");
-    EXPECT_EQ(m->panels.totalLabel->getString(), "Total: 25");
-    EXPECT_EQ(m->panels.halfLabel->getString(), "Score: 20");  // it keeps what the panel arrived with
+    // The computer's points, named as the clock bar names them.
+    EXPECT_EQ(m->panels.totalLabel->getString(), "CPU Total: 25");
+    EXPECT_EQ(m->panels.halfLabel->getString(), "CPU Score: 20");  // it keeps what the panel arrived with
     EXPECT_NE(findByText("Tap to Continue..."), nullptr);
 }
 

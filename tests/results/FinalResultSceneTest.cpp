@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -17,6 +18,7 @@
 #include "results/FinalResultScene.h"
 #include "shell/StoredState.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/ScreenCheck.h"
 
 namespace lantag {
 namespace {
@@ -200,6 +202,27 @@ TEST_F(FinalResultTest, TouchesInLaterScenesAreNotCaptured) {
     tap(160, 182);  // play
     EXPECT_EQ(sounds(), std::vector<std::string>{kButtonSound});
     EXPECT_TRUE(waitForScene("SelectionScene", 3));
+}
+
+TEST_F(FinalResultTest, ScoreAndCoinsStayOnTheFooterAndTheScreenWhateverTheirLength) {
+    options_.video = true;  // the panel's edge is read from its picture
+    const struct {
+        int score, coins;
+    } cases[] = {{7, 9}, {999, 195}, {999, 9999}};
+    for (const auto& c : cases) {
+        relaunch();
+        openTrophy(1, c.score, c.coins);
+        wait(3.5);  // every label at rest
+        for (platform::Label* label : {trophy()->scoreLabel(), trophy()->coinsLabel()}) {
+            const auto texts = test::screen::shownTexts(game());
+            const auto shown = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.label == label; });
+            ASSERT_NE(shown, texts.end()) << textOf(label);
+            EXPECT_TRUE(test::screen::onScreen(shown->box)) << shown->text << " ends at x " << shown->box.maxX();
+            EXPECT_EQ(test::screen::leavesPanel(game(), *shown), "");
+        }
+        // A short text keeps its size.
+        if (c.coins < 10) EXPECT_EQ(trophy()->coinsLabel()->scaleX(), 1);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -20,6 +21,7 @@
 #include "shell/HostBridge.h"
 #include "shell/StoredState.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/ScreenCheck.h"
 
 namespace lantag {
 namespace {
@@ -408,6 +410,20 @@ TEST_F(ResultTest, AStoredMatchNumberOutsideTheTournamentCountsAsItsNearestMatch
         tapNode(result()->actionItem());
         EXPECT_EQ(stored(keys::kGamePlayed), c.next);
     }
+}
+
+TEST_F(ResultTest, TheShortBalanceNoticeStandsOutFromTheScreenBehindIt) {
+    options_.video = true;
+    relaunch();
+    openResult({10, 20, 3, 40, 259});
+    tapNode(result()->actionItem());
+    const auto texts = test::screen::shownTexts(game());
+    const auto notice = std::find_if(texts.begin(), texts.end(),
+                                     [&](const auto& t) { return t.label == result()->noticeLabel(); });
+    ASSERT_NE(notice, texts.end());
+    const test::screen::Frame behind = test::screen::drawBehindTexts(game(), texts);
+    EXPECT_GE(test::screen::contrastBehind(*notice, behind), test::screen::kLeastContrast);
+    EXPECT_TRUE(test::screen::onScreen(notice->box));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ protected:
     /// A started run with the current runner held at `at` (the update keeps running).
     RunnerScene* runWithRunnerAt(Vec2 at, int runner = 1, int stage = 1) {
         RunnerScene* m = enterAndStart<RunnerScene>();
-        if (runner != 1) m->currentRunner = runner;
+        if (runner != 1) m->half().currentRunner = runner;
         m->runners[runner]->setPosition(at);
         m->match().progress[runner] = stage;
         return m;
@@ -63,7 +63,7 @@ TEST_F(ComputerTaggersTest, AnOutboundRunnerOnTheHomeRowIsGuardedByLineTaggerOne
         // It walks there at 147.69 units a second: 95 units in about 0.64 s.
         const int walk = framesUntil([&] { return guard->position().x == c.spot; }, 2);
         EXPECT_NEAR(walk / 60.0, 95 / 147.6923, 3.0 / 60);
-        EXPECT_FALSE(m->patrolling[1]);
+        EXPECT_FALSE(m->half().patrolling[1]);
         EXPECT_EQ(guard->position().y, 35);
         // Then it swings 45 to each side of the spot, 0.5 s a leg: 2 s a cycle.
         const int out = framesUntil([&] { return std::abs(guard->position().x - c.spot) > 44.99; }, 1);
@@ -79,12 +79,12 @@ TEST_F(ComputerTaggersTest, AnOutboundRunnerOnTheHomeRowIsGuardedByLineTaggerOne
 TEST_F(ComputerTaggersTest, TheGuardTurnsAtOnceWhenTheRunnerCrossesTheCentreLine) {
     RunnerScene* m = runWithRunnerAt({150, 8});
     wait(2);
-    EXPECT_FALSE(m->guardOnRight);
+    EXPECT_FALSE(m->half().guardOnRight);
     const double x = m->taggers[1]->position().x;
     ASSERT_LT(x, 160);
     m->runners[1]->setPosition(170, 8);
     step(1);  // the update sends it off
-    EXPECT_TRUE(m->guardOnRight);
+    EXPECT_TRUE(m->half().guardOnRight);
     step(2);
     EXPECT_GT(m->taggers[1]->position().x, x);
     framesUntil([&] { return m->taggers[1]->position().x == 255; }, 3);
@@ -96,9 +96,9 @@ TEST_F(ComputerTaggersTest, CrossingLineOneHandsTheGuardToLineTaggerTwoAndCallsT
     wait(1.5);  // line tagger 1 guards on the left
     m->runners[1]->setPosition(100, 40);  // zone 1, outbound
     step(1);
-    EXPECT_TRUE(m->patrolling[1]);
-    EXPECT_FALSE(m->patrolling[2]);
-    EXPECT_EQ(m->centerZone, 1);
+    EXPECT_TRUE(m->half().patrolling[1]);
+    EXPECT_FALSE(m->half().patrolling[2]);
+    EXPECT_EQ(m->half().centerZone, 1);
     // Line tagger 1 goes to the patrol start on its half and sweeps right first.
     framesUntil([&] { return m->taggers[1]->position().x == 60; }, 1.5);
     EXPECT_EQ(m->taggers[1]->position(), (Vec2{60, 35}));
@@ -111,33 +111,31 @@ TEST_F(ComputerTaggersTest, CrossingLineOneHandsTheGuardToLineTaggerTwoAndCallsT
     EXPECT_LE(std::abs(m->taggers[5]->position().y - 94), 60 + 1e-6);
 }
 
-// One trip out and back, step by step: the line tagger ahead guards (none beyond line 4 on
-// the way out, none back past line 1), the centre tagger stations in zones 1 to 3 and
-// otherwise stays where it was.
+// One trip out and back, step by step: the tagger step follows the roles of each zone
+// (runner::rolesFor, tested on its own) — the line tagger ahead guards, the others patrol,
+// the centre tagger stations in zones 1 to 3 and otherwise stays where it was.
 TEST_F(ComputerTaggersTest, EachZoneHasItsGuardAndItsStationOnTheWayOutAndBack) {
     EXPECT_EQ(court::zoneOf(35), 0);
     EXPECT_EQ(court::zoneOf(153), 1);
     EXPECT_EQ(court::zoneOf(153.01), 2);
     EXPECT_EQ(court::zoneOf(395.01), 4);
-    struct Case {
+    struct Place {
         double y;
         int stage;
-        int guard;  // 0: nobody
-        int station;
-    };
-    const Case cases[] = {
-        {8, 1, 1, 2},   {153, 1, 2, 1}, {200, 1, 3, 2}, {300, 1, 4, 3}, {420, 1, 0, 3},
-        {420, 2, 4, 3}, {300, 2, 3, 3}, {200, 2, 2, 2}, {100, 2, 1, 1}, {20, 3, 0, 1},
     };
     RunnerScene* m = enterAndStart<RunnerScene>();
     m->unscheduleUpdate();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.y << " stage " << c.stage);
-        m->runners[1]->setPosition(100, c.y);
-        m->match().progress[1] = c.stage;
+    int station = m->half().centerZone;
+    for (const Place& p : {Place{8, 1}, {153, 1}, {200, 1}, {300, 1}, {420, 1}, {420, 2}, {300, 2}, {200, 2},
+                           {100, 2}, {20, 3}}) {
+        SCOPED_TRACE(testing::Message() << p.y << " stage " << p.stage);
+        m->runners[1]->setPosition(100, p.y);
+        m->match().progress[1] = p.stage;
         m->taggerStep();
-        for (int j = 1; j <= 4; ++j) EXPECT_EQ(m->patrolling[j], j != c.guard) << "line tagger " << j;
-        EXPECT_EQ(m->centerZone, c.station);
+        const runner::Roles roles = runner::rolesFor(court::zoneOf(p.y), p.stage == 1);
+        for (int j = 1; j <= 4; ++j) EXPECT_EQ(m->half().patrolling[j], j != roles.guardLine) << "line tagger " << j;
+        if (roles.station != 0) station = roles.station;
+        EXPECT_EQ(m->half().centerZone, station);
     }
 }
 
@@ -155,7 +153,7 @@ TEST_F(ComputerTaggersTest, PatrolSweepsStartTowardsTheCentreAndCoverTheirLegs) 
         body->stopAllActions();
         body->setPosition(c.from, court::kLineY[c.line]);
         m->move2(body);
-        EXPECT_EQ(m->sweepSide, c.from <= 160 ? 1 : 2);
+        EXPECT_EQ(m->half().sweepSide, c.from <= 160 ? 1 : 2);
         const Span sweep = xSpan(body, 3 * 60 + 12);  // one 3.2 s cycle
         EXPECT_NEAR(c.reach > 0 ? sweep.high : sweep.low, c.from + c.reach, 1e-6);
         EXPECT_NEAR(c.reach > 0 ? sweep.low : sweep.high, c.from, 1e-6);

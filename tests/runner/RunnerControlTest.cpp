@@ -124,7 +124,7 @@ TEST_F(RunnerControlTest, ARefusedTapLeavesTheWalkAloneAndAnAcceptedOneTurnsTheR
 TEST_F(RunnerControlTest, TapsMoveOnlyTheCurrentRunnerAndNothingOnceTheRunHasEnded) {
     RunnerScene* m = quietRun();
     tapNode(m->roster.buttons[3]->items()[0]);  // the button over runner 3 takes the tap
-    EXPECT_EQ(m->currentRunner, 3);
+    EXPECT_EQ(m->half().currentRunner, 3);
     EXPECT_EQ(m->runners[1]->numberOfRunningActions(), 0u);
     tap(tileAt(*m, 2));  // (200, 68)
     step(120);

@@ -35,42 +35,28 @@ protected:
     /// Puts line tagger 2 at (160, 153) and the current runner at `at`, and runs one update.
     void oneFrameWith(RunnerScene& m, Vec2 at, int stage) {
         m.taggers[2]->setPosition(160, 153);
-        m.runners[m.currentRunner]->setPosition(at);
-        m.match().progress[m.currentRunner] = stage;
+        m.runners[m.half().currentRunner]->setPosition(at);
+        m.match().progress[m.half().currentRunner] = stage;
         m.update(0);
     }
 };
 
-TEST_F(RunnerFrameTest, ARunnerIsTaggedWithinTenOfTheLineOnItsSideAndThirtySixAcross) {
-    struct Case {
-        Vec2 at;
-        int stage;
-        bool tagged;
-    };
-    const Case cases[] = {
-        {{196, 143}, 1, true},      // outbound, 10 below the line, 36 across
-        {{196, 142.99}, 1, false},  // 10.01 below
-        {{196.01, 143}, 1, false},  // 36.01 across
-        {{124, 153}, 1, true},      // on the line, 36 to the left
-        {{160, 153.01}, 1, false},  // outbound runners are caught below the line only
-        {{160, 163}, 2, true},      // returning, 10 above the line
-        {{160, 163.01}, 2, false},
-        {{160, 152.99}, 3, false},  // returning runners are caught above it only
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y << " stage " << c.stage);
-        RunnerScene* m = heldRun();
-        const int tags = store().getInt(keys::kTag);
-        clearEvents();
-        oneFrameWith(*m, c.at, c.stage);
-        EXPECT_EQ(m->match().halfOver, c.tagged);
-        if (!c.tagged) continue;
-        EXPECT_EQ(m->match().score.message, "Tagged!");
-        EXPECT_EQ(store().getInt(keys::kTag), tags + 1);
-        step(1);  // getScore, at the next action step
-        EXPECT_EQ(sounds(), std::vector<std::string>{"tag_sfx.mp3"});
-        EXPECT_EQ(m->panels.title->getString(), "Tagged!");
-    }
+// Which places make a tag is the data's rule (RunnerStateTest); the frame stores the count,
+// and the run ends at the next action step with its sound and panel.
+TEST_F(RunnerFrameTest, ATagInTheFrameStoresTheCountAndEndsTheRun) {
+    RunnerScene* m = heldRun();
+    const int tags = store().getInt(keys::kTag);
+    oneFrameWith(*m, {196, 142.99}, 1);  // just out of reach
+    EXPECT_FALSE(m->match().halfOver);
+    clearEvents();
+    oneFrameWith(*m, {196, 143}, 1);
+    EXPECT_TRUE(m->match().halfOver);
+    EXPECT_EQ(m->match().score.message, "Tagged!");
+    EXPECT_EQ(store().getInt(keys::kTag), tags + 1);
+    EXPECT_EQ(flushCount(), 1);
+    step(1);  // getScore, at the next action step
+    EXPECT_EQ(sounds(), std::vector<std::string>{"tag_sfx.mp3"});
+    EXPECT_EQ(m->panels.title->getString(), "Tagged!");
 }
 
 TEST_F(RunnerFrameTest, TheRelaxedSettingNarrowsTheLineTaggersReachFromThirtySixToTwentyEight) {
@@ -92,7 +78,7 @@ TEST_F(RunnerFrameTest, TheRelaxedSettingNarrowsTheLineTaggersReachFromThirtySix
         SCOPED_TRACE(testing::Message() << c.across << (c.relaxed ? " relaxed" : " as written"));
         setStoredBool(keys::kRelaxedReach, c.relaxed);
         RunnerScene* m = heldRun();
-        EXPECT_EQ(m->relaxedReach, c.relaxed);
+        EXPECT_EQ(m->half().relaxedReach, c.relaxed);
         oneFrameWith(*m, {160 + c.across, 148}, 1);
         EXPECT_EQ(m->match().halfOver, c.tagged);
         // The centre tagger's reach is the same either way.
@@ -120,68 +106,28 @@ TEST_F(RunnerFrameTest, TheStartPanelSaysWhenTheRelaxedSettingIsOn) {
     }
 }
 
-TEST_F(RunnerFrameTest, TheStripsFollowTheCurrentRunnerAndTheCentreTaggerReachesTowardsIt) {
+// The frame reads the current runner's body and turns the centre tagger towards it.
+TEST_F(RunnerFrameTest, TheStripsFollowTheCurrentRunnersBodyAndTheCentreTaggerFacesIt) {
     RunnerScene* m = heldRun();
-    m->match().centerReach.reach = 16;
     oneFrameWith(*m, {100, 60}, 1);
     EXPECT_EQ(m->match().hitRects.runnerRects[1], (Rect{82, 60, 36, 5}));
-    EXPECT_EQ(m->match().hitRects.taggerRects[2], (Rect{142, 148, 36, 5}));
-    EXPECT_EQ(m->match().hitRects.taggerRects[5], (Rect{160 - 31, 211.5, 31, 5}));
-    EXPECT_EQ(m->runnerSide, 1);
     EXPECT_TRUE(m->taggerSprites[5]->isFlipX());
-    EXPECT_EQ(m->match().hitRects.runnerRects[2], Rect{});  // never current: empty at the origin
-
     m->runners[1]->setPosition(161, 60);
-    m->match().progress[1] = 2;
     m->update(0);
-    EXPECT_EQ(m->match().hitRects.runnerRects[1], (Rect{143, 55, 36, 5}));
-    EXPECT_EQ(m->match().hitRects.taggerRects[2].y, 153);
-    EXPECT_EQ(m->match().hitRects.taggerRects[5], (Rect{160, 211.5, 31, 5}));
-    EXPECT_EQ(m->runnerSide, 2);
+    EXPECT_EQ(m->match().hitRects.runnerRects[1].x, 143);
     EXPECT_FALSE(m->taggerSprites[5]->isFlipX());
 }
 
-// A runner that stops being current keeps its strip where it was then: it is not tagged at
-// its real place, but it can be tagged at the old one.
-TEST_F(RunnerFrameTest, AStaleStripStaysWhereItsRunnerStoppedBeingCurrentAndCanBeTaggedThere) {
-    RunnerScene* m = heldRun();
-    m->taggers[2]->setPosition(40, 153);
-    m->currentRunner = 2;
-    m->runners[2]->setPosition(240, 145);
-    m->update(0);
-    EXPECT_FALSE(m->match().halfOver);
-
-    m->currentRunner = 1;
-    m->runners[2]->setPosition(160, 270);  // right under line tagger 3, but not current
-    m->taggers[3]->setPosition(160, 275);
-    m->update(0);
-    EXPECT_FALSE(m->match().halfOver);
-
-    m->taggers[2]->setPosition(250, 153);  // over the old strip
-    m->update(0);
-    EXPECT_TRUE(m->match().halfOver);
-    EXPECT_EQ(m->match().score.message, "Tagged!");
-}
-
+// The trip's stages are the data's rule (RunnerStateTest); the frame follows the current
+// runner's body there, and a home run clears the stored tag count and ends the run.
 TEST_F(RunnerFrameTest, TheTripOutAndBackEndsInAHomeRunThatClearsTheTagCount) {
     RunnerScene* m = heldRun({.playerScore = 7});
     setStored(keys::kTag, 3);
-    Vec2 far{32, 406};
-    m->runners[1]->setPosition({32, 405});
-    m->update(0);
-    EXPECT_EQ(m->match().progress[1], 1);  // not beyond 405 yet
-    m->runners[1]->setPosition(far);
-    m->update(0);
-    EXPECT_EQ(m->match().progress[1], 2);
-    m->runners[1]->setPosition(32, 35);
-    m->update(0);
-    EXPECT_EQ(m->match().progress[1], 2);  // line 1 itself is not past it
-    m->runners[1]->setPosition(32, 34);
-    m->update(0);
+    for (double y : {406.0, 34.0}) {
+        m->runners[1]->setPosition(32, y);
+        m->update(0);
+    }
     EXPECT_EQ(m->match().progress[1], 3);
-    m->runners[1]->setPosition(32, 8.01);
-    m->update(0);
-    EXPECT_EQ(m->match().score.message, "");
     m->runners[1]->setPosition(32, 8);
     clearEvents();
     m->update(0);
@@ -193,14 +139,6 @@ TEST_F(RunnerFrameTest, TheTripOutAndBackEndsInAHomeRunThatClearsTheTagCount) {
     EXPECT_EQ(sounds(), std::vector<std::string>{"homerun_sfx.mp3"});
     EXPECT_EQ(m->panels.halfLabel->getString(), "Score: 20");
     EXPECT_EQ(m->panels.totalLabel->getString(), "Total: 7");
-}
-
-TEST_F(RunnerFrameTest, AnotherRunnerOnTheHomeRowCompletesTheHomeRunOfOneBackPastLineOne) {
-    RunnerScene* m = heldRun();
-    m->match().progress[4] = 3;
-    m->runners[4]->setPosition(224, 20);
-    m->update(0);  // runner 1, current, stands on its home tile
-    EXPECT_EQ(m->match().score.message, "Home Run!");
 }
 
 TEST_F(RunnerFrameTest, OnTheFrameOfATagTheDepthsTaggersAndStagesStillRunAndTheEndComesOnce) {
@@ -215,7 +153,7 @@ TEST_F(RunnerFrameTest, OnTheFrameOfATagTheDepthsTaggersAndStagesStillRunAndTheE
     EXPECT_EQ(m->match().score.message, "Home Run!");  // the later ending names the run
     EXPECT_EQ(m->runners[3]->zOrder(), 279);
     EXPECT_EQ(m->tapMarker->zOrder(), 413);
-    EXPECT_FALSE(m->patrolling[1]);  // the tagger step made line tagger 1 the guard
+    EXPECT_FALSE(m->half().patrolling[1]);  // the tagger step made line tagger 1 the guard
     step(3);
     EXPECT_EQ(sounds(), std::vector<std::string>{"homerun_sfx.mp3"});
     EXPECT_EQ(m->panels.halfLabel->getString(), "Score: 20");

@@ -177,6 +177,33 @@ TEST_F(StartUpTest, PersistentKeysSurviveARelaunchAndTheTournamentStartsAgain) {
     }
 }
 
+// A stored value no game could have left (negative coins, a team that does not exist) reads as
+// the nearest sound one from start-up on, and is written back as that with the launch values.
+TEST_F(StartUpTest, ValuesOutsideTheirRangeReadAsTheNearestSoundValue) {
+    launch();
+    const struct {
+        IntKey key;
+        int32_t stored;
+        int32_t reads;
+    } cases[] = {
+        {keys::kTovikCoins, -500, 0},     {keys::kHighScore, INT32_MIN, 0},  {keys::kTovikAmount, -1, 0},
+        {keys::kPlayerScore, -3, 0},      {keys::kTovikCoins, 2'000'000'000, 2'000'000'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key.name) + " = " + std::to_string(c.stored));
+        stored::write(store(), c.key, c.stored);
+        store().flush();
+        stop();
+        start();
+        launch();
+        EXPECT_EQ(stored::read(store(), c.key), c.reads);
+        stop();
+        start();
+        EXPECT_EQ(stored::read(store(), c.key), c.reads) << "the mended value was written back";
+        launch();
+    }
+}
+
 // --- Background and foreground ------------------------------------------------------------
 
 class LifecycleTest : public ShellTest {

@@ -68,7 +68,7 @@ TEST_F(ComputerRunnerSceneTest, AGuardedLineTurnsTheRunnerBackIntoItsOtherLane) 
     const Turn turn = untilItTurns(1);
     EXPECT_NEAR(turn.seconds, 44 / court::kWalkUnitsPerSecond, 2 * kFrame);
     EXPECT_NEAR(turn.at.y, 138, 2.5);
-    EXPECT_EQ(m->runnerLane[1], 2);
+    EXPECT_EQ(m->half().runnerLane[1], 2);
     // ... and back, diagonally, into lane 110.
     EXPECT_NEAR(secondsUntilAt(1, {110, 94}), Vec2(50, 138).distanceTo({110, 94}) / court::kWalkUnitsPerSecond,
                 3 * kFrame);
@@ -83,7 +83,7 @@ TEST_F(ComputerRunnerSceneTest, AGuardedLineTurnsTheRunnerBackIntoItsOtherLane) 
 }
 
 TEST_F(ComputerRunnerSceneTest, RunnerThreeTurnsBackAlongItsLaneInTwoEqualLegs) {
-    m->runnerLane[3] = 1;
+    m->half().runnerLane[3] = 1;
     m->runners[3]->setPosition(110, 94);
     m->taggers[2]->setPosition(116, 153);
     m->stepRunner(3, runnerRules::StepForm::Drawn);
@@ -92,7 +92,7 @@ TEST_F(ComputerRunnerSceneTest, RunnerThreeTurnsBackAlongItsLaneInTwoEqualLegs) 
     EXPECT_NEAR(turn.at.y, 138, 2.5);
     EXPECT_EQ(turn.at.x, 110);
     EXPECT_NEAR(secondsUntilAt(3, {110, 94}), 0.30, 2 * kFrame);
-    EXPECT_EQ(m->runnerLane[3], 1);
+    EXPECT_EQ(m->half().runnerLane[3], 1);
 }
 
 TEST_F(ComputerRunnerSceneTest, PastLineFourTheRunnerTurnsForHome) {
@@ -106,7 +106,7 @@ TEST_F(ComputerRunnerSceneTest, PastLineFourTheRunnerTurnsForHome) {
 }
 
 TEST_F(ComputerRunnerSceneTest, BeforeTheFirstDrawRunnerFiveIsInPlay) {
-    EXPECT_EQ(m->activeRunner, 0);
+    EXPECT_EQ(m->half().activeRunner, 0);
     EXPECT_EQ(m->activeRunnerNumber(), 5);
     m->randomMove(m);
     EXPECT_EQ(runnersInMotion(), 1);

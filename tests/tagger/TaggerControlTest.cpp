@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(TaggerControlTest, ATaggerIsSentOnlyToItsOwnTiles) {
-    m->currentTagger = 2;
+    m->half().currentTagger = 2;
     m->startMove(m->tiles[0]);   // tagger 1's tile
     m->startMove(m->tiles[9]);   // the centre tagger's
     m->startMove(m->tiles[16]);  // tagger 4's
@@ -79,7 +79,7 @@ TEST_F(TaggerControlTest, ALineTaggerSwaysOnItsTileAndATapThereRestartsTheSway) 
 }
 
 TEST_F(TaggerControlTest, TheCentreTaggerStandsWhereItArrives) {
-    m->currentTagger = 5;
+    m->half().currentTagger = 5;
     m->startMove(m->tiles[14]);
     ASSERT_TRUE(waitUntilAt(m->taggers[5], {160, 335}, 1.5));
     step(1);

@@ -127,15 +127,14 @@ TEST(TaggerRules, TheCentreTaggerReachesTowardsTheRunnersHalf) {
 }
 
 TEST(TaggerRules, TheTagTestTakesTheFirstPairRunnerByRunner) {
-    PerMember<Rect> runnerRects{};  // never active: empty at the origin
-    PerMember<Rect> taggerRects{};
-    for (int j = 1; j <= 4; ++j) taggerRects[j] = lineTaggerStrip({40, court::kLineY[j]}, true);
-    taggerRects[5] = centerTaggerStrip({160, 94}, 24, true);
-    EXPECT_EQ(findTag(runnerRects, taggerRects).runner, 0);  // empty strips touch nothing here
+    court::HitRects strips;  // runners never active: empty at the origin
+    for (int j = 1; j <= 4; ++j) strips.taggerRects[j] = lineTaggerStrip({40, court::kLineY[j]}, true);
+    strips.taggerRects[5] = centerTaggerStrip({160, 94}, 24, true);
+    EXPECT_EQ(court::findTag(strips).runner, 0);  // empty strips touch nothing here
 
-    runnerRects[4] = runnerStrip({50, 150}, true);   // tagger 2
-    runnerRects[2] = runnerStrip({120, 92}, true);   // the centre tagger
-    const TagPair tag = findTag(runnerRects, taggerRects);
+    strips.runnerRects[4] = runnerStrip({50, 150}, true);   // tagger 2
+    strips.runnerRects[2] = runnerStrip({120, 92}, true);   // the centre tagger
+    const court::TagPair tag = court::findTag(strips);
     EXPECT_EQ(tag.runner, 2);
     EXPECT_EQ(tag.tagger, 5);
 }

@@ -34,7 +34,7 @@ protected:
     }
     /// Puts runner k in play at `at`, in stage `progress`.
     static void inPlay(TaggerScene* m, int k, Vec2 at, int progress = 1) {
-        m->activeRunner = k == 5 ? 0 : k;
+        m->half().activeRunner = k == 5 ? 0 : k;
         m->runners[k]->setPosition(at);
         m->match().progress[k] = progress;
     }
@@ -75,45 +75,37 @@ TEST_F(TaggerUpdateTest, ATapOnTheSharedEdgeOfTwoTilesPicksTheLowerOne) {
 
 // --- Tags ------------------------------------------------------------------------------------
 
-TEST_F(TaggerUpdateTest, TheRunnerInPlayIsTaggedFromTheSideItComesFrom) {
-    struct Case {
-        const char* what;
-        Vec2 runner;
-        int progress;
-        bool tagged;
-    };
-    const Case cases[] = {
-        {"outbound, 8 below line 2 and 38 aside", {154, 145}, 1, true},
-        {"outbound at the approach point 15 short", {116, 138}, 1, false},
-        {"outbound just past the line", {116, 153.5}, 1, false},
-        {"returning, 9 above line 2", {100, 162}, 2, true},
-        {"returning just below the line", {116, 152.5}, 2, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+// Which places make a tag is the data's rule (TaggerStateTest); the frame reads the bodies,
+// and the run ends at the next action step with its sound.
+TEST_F(TaggerUpdateTest, TheFrameTagsTheRunnerInPlayWhereItsBodyStands) {
+    for (bool tagged : {false, true}) {
+        SCOPED_TRACE(tagged ? "tagged" : "short of the line");
         TaggerScene* m = startStill();
         m->taggers[2]->setPosition(116, 153);
-        inPlay(m, 1, c.runner, c.progress);
+        inPlay(m, 1, tagged ? Vec2{154, 145} : Vec2{116, 138});
         clearEvents();
         step(2);
-        EXPECT_EQ(m->match().halfOver, c.tagged);
-        EXPECT_EQ(m->match().score.message, c.tagged ? "Tagged!" : "");
-        EXPECT_EQ(count(sounds(), "tag_sfx.mp3"), c.tagged ? 1 : 0);
+        EXPECT_EQ(m->match().halfOver, tagged);
+        EXPECT_EQ(m->match().score.message, tagged ? "Tagged!" : "");
+        EXPECT_EQ(count(sounds(), "tag_sfx.mp3"), tagged ? 1 : 0);
     }
 }
 
-TEST_F(TaggerUpdateTest, AReturningRunnerAtTheApproachPointAboveLineFourTouchesTaggerFour) {
-    struct Case {
-        double taggerX;
-        bool tagged;
-    };
-    for (const Case c : {Case{264, true}, Case{310, true}, Case{310.01, false}}) {
-        SCOPED_TRACE("tagger 4 at " + std::to_string(c.taggerX));
-        TaggerScene* m = startStill();
-        m->taggers[4]->setPosition(c.taggerX, 395);
-        inPlay(m, 5, {270, 405}, 2);  // its strip from y = 400, tagger 4's up to 400
-        step(1);
-        EXPECT_EQ(m->match().halfOver, c.tagged);
+TEST_F(TaggerUpdateTest, TheEndOfRunPanelNamesTheComputersPointsAsTheClockBarDoes) {
+    TaggerScene* m = startStill();
+    m->match().score.computer = 30;
+    m->taggers[2]->setPosition(116, 153);
+    inPlay(m, 1, {154, 145}, 1);  // tagged at once, 8 below line 2
+    step(2);
+    ASSERT_TRUE(m->match().halfOver);
+    EXPECT_EQ(m->panels.halfLabel->getString().rfind("CPU Score: ", 0), 0u) << m->panels.halfLabel->getString();
+    EXPECT_EQ(m->panels.totalLabel->getString(), "CPU Total: 30");
+    wait(3);  // the count runs on into the computer's total
+    EXPECT_GT(m->match().score.computer, 30);
+    EXPECT_EQ(m->panels.totalLabel->getString(), "CPU Total: " + std::to_string(m->match().score.computer));
+    // In the computer's red, not the cyan of the player's own points.
+    for (const platform::Label* line : {m->panels.halfLabel, m->panels.totalLabel}) {
+        EXPECT_EQ(line->color(), (platform::Color3B{255, 135, 135}));
     }
 }
 
@@ -143,7 +135,7 @@ TEST_F(TaggerUpdateTest, AStaleStripIsReachedByTheCentreTaggerAt16And24Only) {
 TEST_F(TaggerUpdateTest, BeforeTheFirstDrawRunnerFiveIsInPlay) {
     TaggerScene* m = enterAndStart<TaggerScene>(taggerHalf());
     step(10);  // under 0.5 s: nobody drawn yet
-    EXPECT_EQ(m->activeRunner, 0);
+    EXPECT_EQ(m->half().activeRunner, 0);
     EXPECT_EQ(m->match().hitRects.runnerRects[5], taggerRules::runnerStrip({288, 8}, true));
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(m->match().hitRects.runnerRects[k], Rect{}) << "runner " << k;
     EXPECT_FALSE(m->taggerSprites[5]->isFlipX());  // runner 5 is on the right
@@ -158,22 +150,22 @@ TEST_F(TaggerUpdateTest, LineTaggersTurnAsTheRunnerPassesAndLineFourTurnsItForHo
     TaggerScene* m = startStill();
     inPlay(m, 1, {50, 160});
     step(3);  // the update turns it, the next action step starts the animation
-    EXPECT_EQ(m->taggerFacing[1], 2);
-    EXPECT_EQ(m->taggerFacing[2], 2);
-    EXPECT_EQ(m->taggerFacing[3], 1);
+    EXPECT_EQ(m->half().taggerFacing[1], 2);
+    EXPECT_EQ(m->half().taggerFacing[2], 2);
+    EXPECT_EQ(m->half().taggerFacing[3], 1);
     EXPECT_EQ(frameName(m->taggerSprites[2]).substr(0, 8), "team3-2d");
     inPlay(m, 1, {50, 150});
     step(3);
-    EXPECT_EQ(m->taggerFacing[2], 1);
+    EXPECT_EQ(m->half().taggerFacing[2], 1);
     EXPECT_EQ(frameName(m->taggerSprites[2]).substr(0, 8), "team3-2c");
 
     inPlay(m, 1, {50, 405});  // not yet 10 beyond line 4
     step(1);
-    EXPECT_EQ(m->taggerFacing[4], 1);
+    EXPECT_EQ(m->half().taggerFacing[4], 1);
     EXPECT_EQ(m->match().progress[1], 1);
     inPlay(m, 1, {50, 405.5});
     step(1);
-    EXPECT_EQ(m->taggerFacing[4], 2);
+    EXPECT_EQ(m->half().taggerFacing[4], 2);
     EXPECT_EQ(m->match().progress[1], 2);
 
     // With tagger 4 already turned, the runner turns for home in its own step instead.

@@ -58,7 +58,17 @@ bool Mixer::isSilenced() const {
     return silenced_;
 }
 
-bool Mixer::addFrame(Voice& voice, int32_t& left, int32_t& right) {
+void Mixer::setRate(int framesPerSecond) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rate_ = std::clamp(framesPerSecond, kLowestRate, kHighestRate);
+}
+
+int Mixer::rate() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return rate_;
+}
+
+bool Mixer::addFrame(Voice& voice, int rate, int32_t& left, int32_t& right) {
     const Sound& sound = *voice.sound;
     const std::size_t frames = sound.frames();
     if (frames == 0) return false;
@@ -76,7 +86,7 @@ bool Mixer::addFrame(Voice& voice, int32_t& left, int32_t& right) {
         const double b = sound.samples[next * channels + source];
         (c == 0 ? left : right) += static_cast<int32_t>(std::lround(a + (b - a) * part));
     }
-    voice.position += static_cast<double>(sound.rate) / kRate;
+    voice.position += static_cast<double>(sound.rate) / rate;
     return voice.loop || voice.position < static_cast<double>(frames);  // ended with its last frame
 }
 
@@ -89,9 +99,9 @@ void Mixer::mix(int16_t* out, int frames) {
     }
     for (int f = 0; f < frames; ++f) {
         int32_t left = 0, right = 0;
-        if (music_.sound && !musicPaused_ && !addFrame(music_, left, right)) music_ = Voice{};
+        if (music_.sound && !musicPaused_ && !addFrame(music_, rate_, left, right)) music_ = Voice{};
         for (Voice& effect : effects_) {
-            if (effect.sound && !addFrame(effect, left, right)) effect.sound.reset();
+            if (effect.sound && !addFrame(effect, rate_, left, right)) effect.sound.reset();
         }
         out[2 * f] = static_cast<int16_t>(std::clamp<int32_t>(left, INT16_MIN, INT16_MAX));
         out[2 * f + 1] = static_cast<int16_t>(std::clamp<int32_t>(right, INT16_MIN, INT16_MAX));

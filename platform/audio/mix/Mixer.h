@@ -28,8 +28,12 @@ bool decodeMp3(const std::string& bytes, Sound& out, std::string& error);
 
 class Mixer {
 public:
-    /// What `mix` puts out: frames a second, channels (left, right) per frame.
+    /// What `mix` puts out: frames a second (until `setRate` says otherwise), channels (left,
+    /// right) per frame.
     static constexpr int kRate = 44100;
+    /// The rates `setRate` takes; others are brought inside.
+    static constexpr int kLowestRate = 8000;
+    static constexpr int kHighestRate = 192000;
     static constexpr int kChannels = 2;
     /// Effects sounding at once; one more started while all sound is dropped.
     static constexpr int kEffectVoices = 16;
@@ -51,6 +55,11 @@ public:
     void silence(bool on);
     bool isSilenced() const;
 
+    /// The mix is made at `framesPerSecond` from the next pull on (the output's own rate: a
+    /// phone's low-latency path wants its native one, often 48 kHz).
+    void setRate(int framesPerSecond);
+    int rate() const;
+
     /// Writes `frames` frames (kChannels samples each) of the mix to `out`, and advances.
     void mix(int16_t* out, int frames);
 
@@ -62,13 +71,14 @@ private:
     };
     /// Adds the voice's next frame (both channels) to `left` and `right` and advances it;
     /// false when that was its last.
-    static bool addFrame(Voice& voice, int32_t& left, int32_t& right);
+    static bool addFrame(Voice& voice, int rate, int32_t& left, int32_t& right);
 
     mutable std::mutex mutex_;
     Voice music_;
     bool musicPaused_ = false;
     std::vector<Voice> effects_;
     bool silenced_ = false;
+    int rate_ = kRate;
 };
 
 }  // namespace platform::mix

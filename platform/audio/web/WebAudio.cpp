@@ -179,12 +179,23 @@ WebAudio::WebAudio(PathResolver resolve) : resolve_(std::move(resolve)) { lantag
 
 WebAudio::~WebAudio() { lantag_audio_stop_music(); }
 
-void WebAudio::preloadBackgroundMusic(const std::string& file) {
-    const std::string path = findSoundFile(resolve_, file);
-    if (!path.empty()) lantag_audio_preload(path.c_str());
+bool WebAudio::mayArrive(const std::string& file) const {
+    return filesArriving_ && resolve_ && resolve_(file).empty();
 }
 
+std::string WebAudio::soundFile(const std::string& file) const {
+    return mayArrive(file) ? std::string() : findSoundFile(resolve_, file);
+}
+
+void WebAudio::preloadBackgroundMusic(const std::string& file) { preloadEffect(file); }
+
 void WebAudio::playBackgroundMusic(const std::string& file, bool loop) {
+    musicWaiting_.reset();
+    if (mayArrive(file)) {
+        lantag_audio_stop_music();
+        musicWaiting_ = Track{file, loop};
+        return;
+    }
     const std::string path = findSoundFile(resolve_, file);
     if (path.empty()) {
         lantag_audio_stop_music();
@@ -193,19 +204,48 @@ void WebAudio::playBackgroundMusic(const std::string& file, bool loop) {
     lantag_audio_play_music(path.c_str(), loop ? 1 : 0);
 }
 
-void WebAudio::stopBackgroundMusic() { lantag_audio_stop_music(); }
-void WebAudio::pauseBackgroundMusic() { lantag_audio_pause_music(); }
-void WebAudio::resumeBackgroundMusic() { lantag_audio_resume_music(); }
-bool WebAudio::isBackgroundMusicPlaying() const { return lantag_audio_music_playing() != 0; }
+void WebAudio::stopBackgroundMusic() {
+    musicWaiting_.reset();
+    lantag_audio_stop_music();
+}
+void WebAudio::pauseBackgroundMusic() {
+    if (musicWaiting_) musicWaiting_->paused = true;
+    lantag_audio_pause_music();
+}
+void WebAudio::resumeBackgroundMusic() {
+    if (musicWaiting_) musicWaiting_->paused = false;
+    lantag_audio_resume_music();
+}
+bool WebAudio::isBackgroundMusicPlaying() const { return musicWaiting_ || lantag_audio_music_playing() != 0; }
 
 void WebAudio::preloadEffect(const std::string& file) {
+    if (mayArrive(file)) {
+        preloadsWaiting_.push_back(file);
+        return;
+    }
     const std::string path = findSoundFile(resolve_, file);
     if (!path.empty()) lantag_audio_preload(path.c_str());
 }
 
 void WebAudio::playEffect(const std::string& file) {
-    const std::string path = findSoundFile(resolve_, file);
+    const std::string path = soundFile(file);
     if (!path.empty()) lantag_audio_play_effect(path.c_str());
+}
+
+void WebAudio::filesArrived(bool more) {
+    filesArriving_ = more;
+    std::vector<std::string> preloads;
+    preloads.swap(preloadsWaiting_);
+    for (const std::string& file : preloads) preloadEffect(file);
+    if (musicWaiting_) {
+        const Track track = *musicWaiting_;
+        playBackgroundMusic(track.file, track.loop);
+        if (musicWaiting_) {
+            musicWaiting_->paused = track.paused;
+        } else if (track.paused) {
+            lantag_audio_pause_music();
+        }
+    }
 }
 
 }  // namespace platform

@@ -328,6 +328,15 @@ std::size_t Gles2Renderer::uploadAhead(Texture* texture, std::size_t budgetBytes
     return rowBytes * static_cast<std::size_t>(rows);
 }
 
+int Gles2Renderer::rowsCopied(const Texture& texture) const {
+    const auto* gpu = static_cast<const GpuTexture*>(texture.gpuHandle(this));
+    return gpu ? gpu->rowsUp : 0;
+}
+
+bool Gles2Renderer::copyRows(Texture& texture, int rows) {
+    return uploadAhead(&texture, static_cast<std::size_t>(rows) * static_cast<std::size_t>(texture.width()) * 4) > 0;
+}
+
 bool Gles2Renderer::isUploaded(const Texture* texture) const {
     const auto* gpu = texture ? static_cast<const GpuTexture*>(texture->gpuHandle(this)) : nullptr;
     return gpu && gpu->rowsUp >= texture->height();
@@ -440,7 +449,7 @@ void Gles2Renderer::checkErrors(const char* where) {
 
 void Gles2Renderer::dropGpuTextures() { Texture::dropGpuHandles(this); }
 
-void Gles2Renderer::present() {
+void Gles2Renderer::showFrame() {
     flushFrame();
     glFlush();
 }

@@ -9,8 +9,9 @@
 // one draw reaches, and the frame's vertices are kept until the frame is finished (`present`,
 // `readPixels`), then go up in one upload and are drawn batch by batch. A picture goes up
 // when it is first drawn, or ahead of that a band of rows at a time (`uploadAhead`: after each
-// frame drawn, the pictures of the texture cache not up yet go up by a few bands), so that big
-// pictures are spread over the frames before a scene shows them.
+// frame finished, the pictures of the texture cache not up yet go up by bands for as long as
+// the renderer's time for copies ahead allows), so that big pictures are spread over the
+// frames before a scene shows them.
 //
 // A phone loses its GL context when the application goes away for a while; every GL name
 // then means nothing. `contextRecreated()` forgets them (never deleting them: in the new
@@ -43,8 +44,6 @@ public:
     /// True when `texture` is wholly on the GPU in this context.
     bool isUploaded(const Texture* texture) const;
 
-    /// Finishes the frame's GL commands (the host swaps the buffers).
-    void present() override;
     bool readPixels(std::vector<Color4B>& pixels, int& width, int& height) override;
     bool savePng(const std::string& path) override;
     Size outputSize() const override { return size_; }
@@ -52,15 +51,15 @@ public:
     std::string backendName() const override { return "gles2"; }
 
 protected:
+    /// Finishes the frame's GL commands (the host swaps the buffers).
+    void showFrame() override;
     void clearOutput(Color4B color) override;
     void submitGeometry(Texture* texture, const std::vector<RenderVertex>& vertices,
                         const std::vector<int>& indices, bool opaque) override;
     void applyClip(const int* pixelRect) override;
     void dropGpuTextures() override;
-    bool holdsCopyOf(const Texture& texture) const override { return isUploaded(&texture); }
-    std::size_t prepareTexture(Texture& texture, std::size_t budgetBytes) override {
-        return uploadAhead(&texture, budgetBytes);
-    }
+    int rowsCopied(const Texture& texture) const override;
+    bool copyRows(Texture& texture, int rows) override;
 
 private:
     struct GlObjects;

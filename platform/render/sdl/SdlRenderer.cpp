@@ -19,7 +19,17 @@ static_assert(offsetof(RenderVertex, x) == offsetof(SDL_Vertex, position));
 static_assert(offsetof(RenderVertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(RenderVertex, u) == offsetof(SDL_Vertex, tex_coord));
 
-void destroyGpuTexture(void* handle) { SDL_DestroyTexture(static_cast<SDL_Texture*>(handle)); }
+// A texture's copy in SDL's renderer, made whole-sized and filled a band of rows at a time.
+struct GpuCopy {
+    SDL_Texture* texture;
+    int rows;  // rows copied so far, from the top
+};
+
+void destroyGpuTexture(void* handle) {
+    auto* copy = static_cast<GpuCopy*>(handle);
+    SDL_DestroyTexture(copy->texture);
+    delete copy;
+}
 
 // Initialises SDL's video on the offscreen driver unless it runs already; true when this
 // call did it (and the caller quits it later).
@@ -82,7 +92,7 @@ SdlRenderer::~SdlRenderer() {
     if (quitVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::showFrame() { SDL_RenderPresent(renderer_); }
 
 bool SdlRenderer::readPixels(std::vector<Color4B>& pixels, int& width, int& height) {
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
@@ -128,32 +138,39 @@ void SdlRenderer::clearOutput(Color4B c) {
 }
 
 SDL_Texture* SdlRenderer::gpuTexture(Texture* texture) {
-    if (void* handle = texture->gpuHandle(this)) return static_cast<SDL_Texture*>(handle);
-    SDL_Texture* gpu = makeGpuTexture(*texture);
-    if (!gpu) log::warnOnce("gpu:" + texture->fullPath(), std::string("texture cannot be uploaded: ") + SDL_GetError());
-    return gpu;
-}
-
-SDL_Texture* SdlRenderer::makeGpuTexture(Texture& texture) {
-    SDL_Texture* gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                         texture.width(), texture.height());
-    if (gpu && SDL_UpdateTexture(gpu, nullptr, texture.pixels(), texture.width() * 4) != 0) {
-        SDL_DestroyTexture(gpu);
+    // Not (wholly) copied yet: the rest goes now, whatever it costs.
+    const int left = texture->height() - rowsCopied(*texture);
+    if (left > 0 && !copyRows(*texture, left)) {
+        log::warnOnce("gpu:" + texture->fullPath(), std::string("texture cannot be uploaded: ") + SDL_GetError());
         return nullptr;
     }
-    if (!gpu) return nullptr;
-    SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(gpu, SDL_ScaleModeLinear);
-    texture.setGpuHandle(this, gpu, &destroyGpuTexture);
-    return gpu;
+    return static_cast<GpuCopy*>(texture->gpuHandle(this))->texture;
 }
 
-bool SdlRenderer::holdsCopyOf(const Texture& texture) const { return texture.gpuHandle(this) != nullptr; }
+int SdlRenderer::rowsCopied(const Texture& texture) const {
+    const auto* copy = static_cast<const GpuCopy*>(texture.gpuHandle(this));
+    return copy ? copy->rows : 0;
+}
 
-std::size_t SdlRenderer::prepareTexture(Texture& texture, std::size_t) {
-    // SDL copies a texture whole.
-    if (!texture.pixels() || !makeGpuTexture(texture)) return 0;
-    return static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
+bool SdlRenderer::copyRows(Texture& texture, int rows) {
+    if (!texture.pixels()) return false;
+    auto* copy = static_cast<GpuCopy*>(texture.gpuHandle(this));
+    if (!copy) {
+        SDL_Texture* gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                             texture.width(), texture.height());
+        if (!gpu) return false;
+        SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(gpu, SDL_ScaleModeLinear);
+        copy = new GpuCopy{gpu, 0};
+        texture.setGpuHandle(this, copy, &destroyGpuTexture);
+    }
+    rows = std::min(rows, texture.height() - copy->rows);
+    const SDL_Rect band{0, copy->rows, texture.width(), rows};
+    const auto* pixels = static_cast<const uint8_t*>(texture.pixels()) +
+                         static_cast<std::size_t>(texture.pitch()) * static_cast<std::size_t>(copy->rows);
+    if (rows <= 0 || SDL_UpdateTexture(copy->texture, &band, pixels, texture.pitch()) != 0) return false;
+    copy->rows += rows;
+    return true;
 }
 
 void SdlRenderer::submitGeometry(Texture* texture, const std::vector<RenderVertex>& vertices,

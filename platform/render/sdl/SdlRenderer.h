@@ -1,6 +1,7 @@
 #pragma once
-// The SDL_Renderer backend: triangles through SDL_RenderGeometry, textures uploaded from their
-// CPU pixels the first time they are drawn.
+// The SDL_Renderer backend: triangles through SDL_RenderGeometry, textures copied from their
+// CPU pixels ahead of need a band of rows at a time (SDL_UpdateTexture on a part of a texture
+// made whole-sized), the rest when they are first drawn.
 
 #include <SDL.h>
 
@@ -15,7 +16,6 @@ public:
     SdlRenderer(SDL_Renderer* renderer, SDL_Window* ownedWindow, SDL_Surface* ownedSurface, bool quitVideo);
     ~SdlRenderer() override;
 
-    void present() override;
     bool readPixels(std::vector<Color4B>& pixels, int& width, int& height) override;
     bool savePng(const std::string& path) override;
     Size outputSize() const override;
@@ -23,19 +23,20 @@ public:
     std::string backendName() const override;
 
 protected:
+    void showFrame() override;
     void clearOutput(Color4B color) override;
     void submitGeometry(Texture* texture, const std::vector<RenderVertex>& vertices,
                         const std::vector<int>& indices, bool opaque) override;
     Shortcuts shortcuts() const override { return shortcuts_; }
     void applyClip(const int* pixelRect) override;
     void dropGpuTextures() override;
-    bool holdsCopyOf(const Texture& texture) const override;
-    std::size_t prepareTexture(Texture& texture, std::size_t budgetBytes) override;
+    int rowsCopied(const Texture& texture) const override;
+    bool copyRows(Texture& texture, int rows) override;
 
 private:
+    /// The texture's whole copy (what is not copied yet copied now); null (and SDL's error
+    /// set) when it cannot be made.
     SDL_Texture* gpuTexture(Texture* texture);
-    /// The texture's copy made now; null (and SDL's error set) when it cannot be.
-    SDL_Texture* makeGpuTexture(Texture& texture);
 
     SDL_Renderer* renderer_;
     SDL_Window* ownedWindow_;

@@ -139,13 +139,8 @@ public:
 #endif
     }
 
-private:
-    /// The face of a file at a size, read from `source` and opened once (a failure is
-    /// remembered too).
-    Face* face(const std::string& path, int pointSize, const FileSource& source) {
-        auto key = std::make_pair(path, pointSize);
-        auto found = faces_.find(key);
-        if (found != faces_.end()) return found->second.get();
+    /// A face reading from `bytes`, or null when they are no font SDL_ttf can open.
+    std::unique_ptr<Face> faceOf(std::shared_ptr<const std::string> bytes, int pointSize) {
         if (!initialised_) {
             if (TTF_Init() != 0) {
                 log::warnOnce("SDL_ttf", std::string("fonts cannot be used: ") + TTF_GetError());
@@ -153,17 +148,26 @@ private:
             }
             initialised_ = true;
         }
+        TTF_Font* font =
+            TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, pointSize);
+        if (!font) return nullptr;
+        return std::make_unique<TtfFace>(font, std::move(bytes));
+    }
+
+private:
+    /// The face of a file at a size, read from `source` and opened once (a failure is
+    /// remembered too).
+    Face* face(const std::string& path, int pointSize, const FileSource& source) {
+        auto key = std::make_pair(path, pointSize);
+        auto found = faces_.find(key);
+        if (found != faces_.end()) return found->second.get();
         auto bytes = std::make_shared<std::string>();
-        TTF_Font* font = nullptr;
-        if (source.read(path, *bytes)) {
-            font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, pointSize);
-        }
         auto& entry = faces_[key];
-        if (font) entry = std::make_unique<TtfFace>(font, std::move(bytes));
+        if (source.read(path, *bytes)) entry = faceOf(std::move(bytes), pointSize);
         return entry.get();
     }
 
-    std::map<std::pair<std::string, int>, std::unique_ptr<TtfFace>> faces_;
+    std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces_;
     bool initialised_ = false;
 };
 
@@ -179,5 +183,9 @@ int sane(int pointSize) { return pointSize < 1 ? 1 : pointSize; }
 Face* open(const std::string& file, int pointSize) { return openFaces().open(file, sane(pointSize)); }
 
 Face* fallback(int pointSize) { return openFaces().fallback(sane(pointSize)); }
+
+std::unique_ptr<Face> faceFromBytes(std::string bytes, int pointSize) {
+    return openFaces().faceOf(std::make_shared<const std::string>(std::move(bytes)), sane(pointSize));
+}
 
 }  // namespace platform::fonts

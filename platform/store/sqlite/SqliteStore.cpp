@@ -30,6 +30,16 @@ constexpr const char* kSelectAll = "SELECT key, type, value FROM store_values";
 // The journal files SQLite may keep beside the store; they move aside with it.
 constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
 constexpr int kBusyTimeoutMs = 2000;
+// The largest key and string value the store reads: the game's are a few dozen bytes, and a
+// larger one (a file written by hand, or damaged) is refused rather than loaded.
+constexpr int kLongestKey = 1024;
+constexpr int kLongestText = 1024 * 1024;
+// A journal larger than this is started afresh at the next quiet moment (and at opening), so
+// it stays small through any number of matches; one that reaches the second size between quiet
+// moments (a scene that flushes every frame for a while) is started afresh at once, the game's
+// next commit waiting the moment that takes.
+constexpr uint64_t kJournalRestartBytes = 256 * 1024;
+constexpr uint64_t kJournalMostBytes = 768 * 1024;
 // The byte of the store file a running game locks: SQLite's own are at 1 GiB and just above.
 // The lock is the open file's (not the process's), so SQLite letting go of all of its own locks
 // on the file does not let go of it.
@@ -59,6 +69,26 @@ const char* typeName(StoredValue::Type type) {
 bool isContentFailure(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// A failure to reach the file rather than a fault of what it holds: the file is left alone.
+// Everything else while opening and reading it ("unsupported file format", a schema the
+// store's statements cannot run on, damage) says the file itself is wrong.
+bool isAccessFailure(int code) {
+    switch (code & 0xff) {
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_IOERR:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_AUTH:
+        case SQLITE_PROTOCOL:
+        case SQLITE_NOLFS: return true;
+        default: return false;
+    }
 }
 
 std::string columnText(sqlite3_stmt* statement, int column) {
@@ -198,6 +228,19 @@ public:
     void copyNothingMoreAtTheEnd() { copyAtTheEnd_ = false; }
     /// A checkpoint found the file damaged.
     bool foundDamage() const { return foundDamage_; }
+    /// Starts the journal afresh, from nothing, once everything in it is in the file (never
+    /// waits). The game's commits meanwhile wait for the moment it takes, no longer.
+    void restartJournalSoon() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            restartWanted_ = true;
+            ++requested_;
+        }
+        wake_.notify_one();
+    }
+    /// How many times the journal was started afresh: each time the game's connection finds it
+    /// shorter than it left it, rightly.
+    uint64_t restarts() const { return restarts_.load(); }
 
     /// A commit of the game's is in the journal: checkpoint it (never waits for the disk).
     void committed() {
@@ -239,6 +282,8 @@ private:
             const bool last = stopping_;
             const uint64_t target = requested_;
             const bool first = completed_ == 0;
+            const bool restart = restartWanted_;
+            restartWanted_ = false;
             lock.unlock();
             if (first) syncFileAsOpened();
             if (last) {
@@ -248,6 +293,7 @@ private:
                 if (copyAtTheEnd_) checkpoint();
             } else {
                 checkpointAll();
+                if (restart || journalBytes() > kJournalMostBytes) restartJournal();
             }
             lock.lock();
             completed_ = target;
@@ -273,6 +319,25 @@ private:
 
     bool hold(int which) {
         return execute(holders_[which], "BEGIN; SELECT count(*) FROM sqlite_schema");
+    }
+
+    uint64_t journalBytes() const {
+        uint64_t size = 0;
+        fileIdentity(path_ + "-wal", &size);
+        return size;
+    }
+
+    // Copies the whole journal into the file, syncs it and cuts the journal to nothing (all
+    // snapshots let go of first, so nothing still reads it). A power loss at any point leaves
+    // a consistent file: until the next checkpoint syncs the journal, which makes its cut and
+    // its new beginning durable together, no page of the new journal reaches the file, so the
+    // disk holds either the old journal (all of it already in the file) or a prefix of the new.
+    void restartJournal() {
+        execute(holders_[held_], "COMMIT");
+        ++restarts_;  // before the journal shrinks: the game's connection looks after its stat
+        const int result = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (isContentFailure(result)) foundDamage_ = true;
+        hold(held_);
     }
 
     // The game's connection opens (and may create) the file without waiting for the disk;
@@ -308,6 +373,8 @@ private:
     uint64_t requested_ = 1;  // the first: syncing the file as the game's connection opened it
     uint64_t completed_ = 0;
     bool stopping_ = false;
+    bool restartWanted_ = false;
+    std::atomic<uint64_t> restarts_{0};
     std::atomic<bool> foundDamage_{false};
     std::atomic<bool> copyAtTheEnd_{true};
 };
@@ -387,6 +454,10 @@ void SqliteStore::startSyncer() {
     // copied and synced already.
     if (syncer->isRunning() && execute("PRAGMA synchronous = OFF") && execute("PRAGMA wal_autocheckpoint = 0")) {
         syncer_ = std::move(syncer);
+        // A large journal found at the start (the game was ended while it grew) is copied in
+        // and started afresh at once, on the store's thread.
+        atQuietMoment();
+        noteJournal();
     } else {
         execute("PRAGMA synchronous = FULL");
     }
@@ -402,11 +473,17 @@ void SqliteStore::open() {
     StoreValues values;
     std::string why;
     Opened opened = tryOpen(values, why);
-    if (opened == Opened::NotAStore) {
+    // What could be read of a file that is moved aside goes into the new one.
+    std::vector<StoreEntry> salvaged;
+    if (opened == Opened::NotAStore || opened == Opened::Unsound) {
+        if (opened == Opened::Unsound) salvaged = values.entries();
         close();
         if (moveAside()) {
-            log::warning("store: " + path_ + " could not be read as the store (" + why +
-                         "); it was moved to " + movedAside_ + " and the game starts from the defaults");
+            log::warning("store: " + path_ + " could not be used as the store (" + why + "); it was moved to " +
+                         movedAside_ +
+                         (salvaged.empty() ? std::string(" and the game starts from the defaults")
+                                           : " and a new store was written with the " +
+                                                 std::to_string(salvaged.size()) + " values that could be read"));
             values.clear();
             // The lock went aside with the old file: the new one is locked before it is made.
             releaseLock();
@@ -415,6 +492,14 @@ void SqliteStore::open() {
                 return;
             }
             opened = tryOpen(values, why);
+            if (opened == Opened::Ok && !salvaged.empty()) {
+                int code = SQLITE_OK;
+                if (writeChanges(db_, upsert_, salvaged, code, why)) {
+                    for (StoreEntry& entry : salvaged) values.put(entry.key, std::move(entry.value));
+                } else {
+                    opened = Opened::Unavailable;
+                }
+            }
         } else {
             opened = Opened::Unavailable;
             why = "it is not a store and could not be moved aside";
@@ -438,20 +523,32 @@ SqliteStore::FileIdentity SqliteStore::fileIdentity(const std::string& path, uin
     return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
 }
 
-void SqliteStore::noteJournal() { journal_ = fileIdentity(path_ + "-wal", &journalSize_); }
+void SqliteStore::noteJournal() {
+    // The syncer's restarts are read before the journal is looked at, so one that comes in
+    // between is seen at the next look.
+    journalRestarts_ = syncer_ ? syncer_->restarts() : 0;
+    journal_ = fileIdentity(path_ + "-wal", &journalSize_);
+}
 
 bool SqliteStore::journalIsAsLeft() const {
-    // The journal only grows while the game runs (it is never restarted then).
+    // The journal only grows while the game runs, but when the store's own thread starts it
+    // afresh at a quiet moment.
     if (journal_ == FileIdentity{}) return true;
     uint64_t size = 0;
-    return fileIdentity(path_ + "-wal", &size) == journal_ && size >= journalSize_;
+    const FileIdentity now = fileIdentity(path_ + "-wal", &size);
+    if (syncer_ && syncer_->restarts() != journalRestarts_) return now == journal_;
+    return now == journal_ && size >= journalSize_;
+}
+
+void SqliteStore::atQuietMoment() {
+    if (syncer_ && journalSize_ > kJournalRestartBytes) syncer_->restartJournalSoon();
 }
 
 SqliteStore::Opened SqliteStore::tryOpen(StoreValues& values, std::string& why) {
     const int code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto failure = [&](int failed) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(failed);
-        return isContentFailure(failed) ? Opened::NotAStore : Opened::Unavailable;
+        return isAccessFailure(failed) ? Opened::Unavailable : Opened::NotAStore;
     };
     if (code != SQLITE_OK) return failure(code);
     sqlite3_extended_result_codes(db_, 1);
@@ -461,7 +558,15 @@ SqliteStore::Opened SqliteStore::tryOpen(StoreValues& values, std::string& why) 
     if (!execute("PRAGMA synchronous = OFF")) return failure(sqlite3_errcode(db_));
     // The schema is checked before anything is written, so a file that is not ours is moved
     // aside as it was.
-    if (const Opened schema = checkSchema(why); schema != Opened::Ok) return schema;
+    Opened sound = checkSchema(why);
+    if (sound == Opened::Ok) sound = checkIntegrity(why);
+    if (sound == Opened::Unsound) {
+        // Not to be written any more, but whatever of the player's it still holds is read.
+        std::string unread;
+        readValues(values, unread);
+        return sound;
+    }
+    if (sound != Opened::Ok) return sound;
     // journal_mode answers with the mode it got: a file that stays out of WAL is refused
     // rather than run without the durability the game relies on.
     sqlite3_stmt* mode = nullptr;
@@ -481,33 +586,51 @@ SqliteStore::Opened SqliteStore::tryOpen(StoreValues& values, std::string& why) 
     return Opened::Ok;
 }
 
-// A new (empty) database gets the table; a database with tables must have ours, as ours.
+// A new (empty) database gets the table; a database with tables must have ours, as ours:
+// the three columns with the key as its primary key (the store's writes rely on it), and no
+// trigger or view that could change or hide what the store writes.
 SqliteStore::Opened SqliteStore::checkSchema(std::string& why) {
     auto failure = [&] {
         why = sqlite3_errmsg(db_);
-        return isContentFailure(sqlite3_errcode(db_)) ? Opened::NotAStore : Opened::Unavailable;
+        return isAccessFailure(sqlite3_errcode(db_)) ? Opened::Unavailable : Opened::NotAStore;
     };
-    sqlite3_stmt* tables = nullptr;
+    sqlite3_stmt* objects = nullptr;
     if (sqlite3_prepare_v2(db_,
-                           "SELECT count(*), count(CASE WHEN name = 'store_values' THEN 1 END)"
-                           " FROM sqlite_schema WHERE type = 'table'",
-                           -1, &tables, nullptr) != SQLITE_OK ||
-        sqlite3_step(tables) != SQLITE_ROW) {
+                           "SELECT count(CASE WHEN type = 'table' THEN 1 END),"
+                           " count(CASE WHEN type = 'table' AND name = 'store_values' THEN 1 END),"
+                           " count(CASE WHEN type IN ('trigger', 'view') THEN 1 END)"
+                           " FROM sqlite_schema",
+                           -1, &objects, nullptr) != SQLITE_OK ||
+        sqlite3_step(objects) != SQLITE_ROW) {
         const Opened result = failure();
-        sqlite3_finalize(tables);
+        sqlite3_finalize(objects);
         return result;
     }
-    const int tableCount = sqlite3_column_int(tables, 0);
-    const bool hasOurs = sqlite3_column_int(tables, 1) > 0;
-    sqlite3_finalize(tables);
-    if (tableCount == 0) return execute(kCreateTable) ? Opened::Ok : failure();
+    const int tableCount = sqlite3_column_int(objects, 0);
+    const bool hasOurs = sqlite3_column_int(objects, 1) > 0;
+    const int triggersAndViews = sqlite3_column_int(objects, 2);
+    sqlite3_finalize(objects);
+    if (tableCount == 0 && triggersAndViews == 0) return execute(kCreateTable) ? Opened::Ok : failure();
     if (!hasOurs) {
         why = "a database without the store's table";
         return Opened::NotAStore;
     }
+    if (triggersAndViews > 0) {
+        why = "the database has triggers or views, which could change what the store writes";
+        return Opened::Unsound;
+    }
+    // The store reads its rows by row id: a table without them cannot be its own.
+    sqlite3_stmt* rowids = nullptr;
+    const int rowidsPrepared = sqlite3_prepare_v2(db_, "SELECT rowid FROM store_values LIMIT 0", -1, &rowids, nullptr);
+    sqlite3_finalize(rowids);
+    if (rowidsPrepared != SQLITE_OK) {
+        why = "the store's table has no row ids";
+        return Opened::NotAStore;
+    }
+    // name:primary-key position, for every column.
     sqlite3_stmt* columns = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('store_values') ORDER BY cid", -1, &columns,
-                           nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, "SELECT name || ':' || pk FROM pragma_table_info('store_values') ORDER BY cid", -1,
+                           &columns, nullptr) != SQLITE_OK) {
         return failure();
     }
     std::string names;
@@ -516,37 +639,92 @@ SqliteStore::Opened SqliteStore::checkSchema(std::string& why) {
     const Opened result = step == SQLITE_DONE ? Opened::Ok : failure();
     sqlite3_finalize(columns);
     if (result != Opened::Ok) return result;
-    if (names == "key,type,value,") return Opened::Ok;
-    why = "the store's table has other columns";
-    return Opened::NotAStore;
+    if (names == "key:1,type:0,value:0,") return Opened::Ok;
+    why = "the store's table is not as the store makes it (its columns or its key)";
+    return Opened::Unsound;
+}
+
+// A file whose pages do not hold together (a damaged header, free list or index) reads as
+// if nothing were wrong until a write meets the damage: it is found before anything is read.
+SqliteStore::Opened SqliteStore::checkIntegrity(std::string& why) {
+    sqlite3_stmt* check = nullptr;
+    int step = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(1)", -1, &check, nullptr);
+    if (step == SQLITE_OK) step = sqlite3_step(check);
+    const std::string verdict = step == SQLITE_ROW ? columnText(check, 0) : std::string();
+    sqlite3_finalize(check);
+    if (step != SQLITE_ROW) {
+        why = sqlite3_errmsg(db_);
+        return isAccessFailure(sqlite3_errcode(db_)) ? Opened::Unavailable : Opened::NotAStore;
+    }
+    if (verdict == "ok") return Opened::Ok;
+    why = "its integrity check failed: " + verdict;
+    return Opened::Unsound;
+}
+
+// The size in bytes of a text or blob held in `column` of row `rowid`, read from the row's
+// header without loading the value; -1 when it cannot be told.
+int SqliteStore::storedSize(long long rowid, const char* column) {
+    sqlite3_blob* blob = nullptr;
+    if (sqlite3_blob_open(db_, "main", "store_values", column, rowid, 0, &blob) != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        return -1;
+    }
+    const int bytes = sqlite3_blob_bytes(blob);
+    sqlite3_blob_close(blob);
+    return bytes;
 }
 
 bool SqliteStore::readValues(StoreValues& values, std::string& why) {
+    // First each row's id and what its key and value are, which loads neither; a row whose
+    // key or value is too long to be one of the game's is refused before it is read.
     sqlite3_stmt* rows = nullptr;
-    if (sqlite3_prepare_v2(db_, kSelectAll, -1, &rows, nullptr) != SQLITE_OK) {
-        why = sqlite3_errmsg(db_);
-        return false;
+    sqlite3_stmt* row = nullptr;
+    auto done = [&](bool ok) {
+        if (!ok) why = sqlite3_errmsg(db_);
+        sqlite3_finalize(rows);
+        sqlite3_finalize(row);
+        return ok;
+    };
+    if (sqlite3_prepare_v2(db_, "SELECT rowid, typeof(key), typeof(value) FROM store_values", -1, &rows,
+                           nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "SELECT key, type, value FROM store_values WHERE rowid = ?1", -1, &row, nullptr) !=
+            SQLITE_OK) {
+        return done(false);
     }
     int step = SQLITE_ROW;
     int unusable = 0;
+    int tooLarge = 0;
     while ((step = sqlite3_step(rows)) == SQLITE_ROW) {
+        const sqlite3_int64 rowid = sqlite3_column_int64(rows, 0);
+        const std::string keyKind = columnText(rows, 1);
+        const std::string valueKind = columnText(rows, 2);
+        const bool valueHasSize = valueKind == "text" || valueKind == "blob";
+        if (keyKind != "text" || storedSize(rowid, "key") > kLongestKey ||
+            (valueHasSize && storedSize(rowid, "value") > kLongestText)) {
+            ++tooLarge;
+            continue;
+        }
+        sqlite3_reset(row);
+        sqlite3_bind_int64(row, 1, rowid);
+        if (sqlite3_step(row) != SQLITE_ROW) return done(false);
         StoredValue value;
-        if (rowValue(rows, value)) {
-            values.put(columnText(rows, 0), std::move(value));
+        if (rowValue(row, value)) {
+            values.put(columnText(row, 0), std::move(value));
         } else {
             ++unusable;
         }
     }
-    sqlite3_finalize(rows);
-    if (step != SQLITE_DONE) {
-        why = sqlite3_errmsg(db_);
-        return false;
-    }
+    if (step != SQLITE_DONE) return done(false);
     if (unusable > 0) {
         log::warning("store: " + path_ + ": " + std::to_string(unusable) +
                      " value(s) not of their recorded type were ignored (they read as the defaults)");
     }
-    return true;
+    if (tooLarge > 0) {
+        log::warning("store: " + path_ + ": " + std::to_string(tooLarge) +
+                     " row(s) with a key or value too large to be the game's were refused, not loaded (they read"
+                     " as the defaults)");
+    }
+    return done(true);
 }
 
 bool SqliteStore::commit(const std::vector<StoreEntry>& changes) {

@@ -14,10 +14,12 @@
 // consistency (see the Syncer in the source for why no sync is needed before then). Opening and
 // closing the file do not wait for the disk either.
 //
-// A file that cannot be opened as the store (not a database, damaged, or a database with
-// other tables) is renamed "<file>.corrupt-<YYYYmmdd-HHMMSS>" (its journal files beside it
-// get the same name plus their own suffix), never deleted, and the store starts from the
-// defaults; one warning says where the old file went. A commit that fails later is not left
+// A file that cannot be used as the store as it is (not a database, a format or schema the
+// store cannot write through, triggers or views, a failed integrity check) is renamed
+// "<file>.corrupt-<YYYYmmdd-HHMMSS>" (its journal files beside it get the same name plus their
+// own suffix), never deleted; whatever of its values could still be read goes into a new file,
+// else the store starts from the defaults; one warning says where the old file went. A key or
+// string too large to be one of the game's (over 1 KiB and 1 MiB) is refused, not loaded. A commit that fails later is not left
 // at that: damage found at a flush or by the syncing thread moves the file aside and writes a
 // new one with every value the game holds; any other failure (a journal cut short, an I/O
 // error) opens the file again and writes every value into it, and moves it aside for a new one
@@ -66,12 +68,19 @@ public:
     bool isHeldElsewhere() const { return heldElsewhere_; }
     /// Waits until every flush so far is in the file itself, synced (tests and shutdown).
     void waitUntilSynced();
+    /// Starts the journal afresh on the store's thread when it has grown past a quarter of a
+    /// megabyte, so it stays small however long the game runs; never waits for the disk.
+    void atQuietMoment() override;
+    /// The journal's size as the last commit left it (tests).
+    uint64_t journalSize() const { return journalSize_; }
 
 protected:
     bool commit(const std::vector<StoreEntry>& changes) override;
 
 private:
-    enum class Opened { Ok, NotAStore, Unavailable };
+    /// Unsound: a store whose file must not be written any more (damaged, or a schema the
+    /// store's writes cannot rely on), whose values could still be read.
+    enum class Opened { Ok, NotAStore, Unsound, Unavailable };
     /// How a file that could not be written is met.
     enum class Rewrite { MoveAside, Reopen, Recreate };
     /// The device and inode of a file, or zeros when there is none.
@@ -102,6 +111,8 @@ private:
     bool failed(const std::string& why);
     Opened tryOpen(StoreValues& values, std::string& why);
     Opened checkSchema(std::string& why);
+    Opened checkIntegrity(std::string& why);
+    int storedSize(long long rowid, const char* column);
     bool readValues(StoreValues& values, std::string& why);
     void close();
     bool moveAside();
@@ -119,6 +130,7 @@ private:
     FileIdentity openedFile_;  // the file the connections have open
     FileIdentity journal_;     // its journal, as the last commit left it
     uint64_t journalSize_ = 0;
+    uint64_t journalRestarts_ = 0;  // the syncer's restarts when the journal was last looked at
     bool heldElsewhere_ = false;
     bool opened_ = false;  // the file was opened and read at the start
     bool failing_ = false;  // the last flush failed (said once, until one succeeds)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hosts/android/AndroidLibrary.h"
+#include "hosts/android/ProcessEnd.h"
 #include "hosts/gamerunner/GameRunner.h"
 #include "platform/audio/mix/Mixer.h"
 #include "platform/audio/record/RecordingAudio.h"
@@ -139,6 +140,10 @@ JNIEXPORT jdouble JNICALL Java_com_tovik_lantag_GameProbe_gameTime(JNIEnv*, jcla
 JNIEXPORT jboolean JNICALL Java_com_tovik_lantag_GameProbe_isPaused(JNIEnv*, jclass) {
     lantag::android::AndroidGame* game = lantag::android::runningGame();
     return game && game->isPaused() && game->engine().director().isPaused();
+}
+
+JNIEXPORT jint JNICALL Java_com_tovik_lantag_GameProbe_exitHandlers(JNIEnv*, jclass) {
+    return lantag::android::processend::handlers();
 }
 
 JNIEXPORT void JNICALL Java_com_tovik_lantag_GameProbe_shutDown(JNIEnv*, jclass) {

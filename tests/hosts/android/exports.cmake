@@ -33,6 +33,7 @@ foreach(entry JNI_OnLoad Java_com_tovik_lantag_Lantag_nativeExit Java_com_tovik_
         Java_com_tovik_lantag_LantagRenderer_nativeTouchEnded Java_com_tovik_lantag_LantagRenderer_nativeTouchCancelled
         Java_com_tovik_lantag_LantagRenderer_nativeBackPressed Java_com_tovik_lantag_LantagRenderer_nativePause
         Java_com_tovik_lantag_LantagRenderer_nativeResume Java_com_tovik_lantag_LantagAudio_nativeSampleRate
+        Java_com_tovik_lantag_LantagAudio_nativeSetSampleRate
         Java_com_tovik_lantag_LantagAudio_nativeMixAudio)
   if(NOT entry IN_LIST exported)
     message(FATAL_ERROR "${entry} is not exported")

@@ -236,7 +236,13 @@ TEST_F(Gles2RendererTest, PicturesUploadedAheadInBandsDrawAsPicturesUploadedWhen
     egl_->makeCurrent();
     int pictures = 0, bands = 0;
     platform::Texture* halfWay = nullptr;
-    director().textureCache().forEachTexture([&](platform::Texture& texture) {
+    std::vector<platform::Texture*> cached;
+    director().textureCache().forEachTextureByNeed([&](platform::Texture& texture) {
+        cached.push_back(&texture);
+        return true;
+    });
+    for (platform::Texture* each : cached) {
+        platform::Texture& texture = *each;
         ++pictures;
         const bool leaveHalf = !halfWay && texture.height() > 64;
         for (int band = 0; !gles2_->isUploaded(&texture); ++band) {
@@ -249,15 +255,13 @@ TEST_F(Gles2RendererTest, PicturesUploadedAheadInBandsDrawAsPicturesUploadedWhen
                 break;
             }
         }
-    });
+    }
     ASSERT_NE(halfWay, nullptr);
     EXPECT_FALSE(gles2_->isUploaded(halfWay));
     EXPECT_GT(bands, pictures) << "no picture went up in more than one band";
-    director().textureCache().forEachTexture([&](platform::Texture& texture) {
-        if (&texture != halfWay) {
-            EXPECT_EQ(gles2_->uploadAhead(&texture, 64 * 1024), 0u) << "uploaded twice";
-        }
-    });
+    for (platform::Texture* texture : cached) {
+        if (texture != halfWay) EXPECT_EQ(gles2_->uploadAhead(texture, 64 * 1024), 0u) << "uploaded twice";
+    }
     egl_->release();
     const Picture ahead = draw(*gles2_);
     save(ahead, "gles2_MainMenu_uploaded_ahead.png");

@@ -318,5 +318,22 @@ TEST(Driver, ShotSavesAPictureOfTheScreenAndStatsAreWritten) {
         << undrawnStats;
 }
 
+TEST(Driver, AShotsFolderThatIsMissingIsMadeAndOneThatCannotBeIsABadCommandLine) {
+    TempDir dir;
+    const std::string nested = dir.file("pictures/of/today");
+    const HeadlessRun run = runHeadless({"--scene", "CreditsScene", "--shots", nested}, "wait 1\nshot credits.png\n");
+    ASSERT_EQ(run.status, kExitDone) << run.trace << run.err;
+    EXPECT_TRUE(run.events("warning").empty()) << run.trace;
+    EXPECT_EQ(readFile(nested + "/credits.png").substr(1, 3), "PNG");
+
+    { std::ofstream(dir.file("a-file")) << "not a folder"; }
+    for (const std::string& bad : {dir.file("a-file"), dir.file("a-file/below")}) {
+        const HeadlessRun refused = runHeadless({"--scene", "CreditsScene", "--shots", bad}, "wait 1\nshot c.png\n");
+        EXPECT_EQ(refused.status, kExitBadCommandLine) << bad;
+        EXPECT_NE(refused.err.find("--shots: "), std::string::npos) << refused.err;
+        EXPECT_TRUE(refused.trace.empty()) << refused.trace;
+    }
+}
+
 }  // namespace
 }  // namespace lantag::headless

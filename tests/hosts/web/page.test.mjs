@@ -302,11 +302,11 @@ test('the page loads with WebGL, draws the splash, and the splash leads to the m
   expectNoConsoleError();
 
   const sizes = { wasm: kilobytes('index.wasm'), script: kilobytes('index.js'), pack: kilobytes('index.data'),
-                  page: kilobytes('index.html') };
-  const brotli = ['index.wasm', 'index.js', 'index.data', 'index.html'].reduce((sum, f) => sum + kilobytes(`${f}.br`), 0);
-  const figures = `web page: download ${sizes.wasm + sizes.script + sizes.pack + sizes.page} KiB ` +
-    `(wasm ${sizes.wasm} KiB, script ${sizes.script} KiB, pack ${sizes.pack} KiB, page ${sizes.page} KiB; ` +
-    `${brotli} KiB with brotli); ` +
+                  stream: kilobytes('rest.data'), page: kilobytes('index.html') };
+  const before = ['index.wasm', 'index.js', 'index.data', 'index.html'].reduce((sum, f) => sum + kilobytes(`${f}.br`), 0);
+  const figures = `web page: download ${sizes.wasm + sizes.script + sizes.pack + sizes.page} KiB before the game starts ` +
+    `(wasm ${sizes.wasm} KiB, script ${sizes.script} KiB, the pack's first part ${sizes.pack} KiB, page ${sizes.page} KiB; ` +
+    `${before} KiB with brotli), then ${sizes.stream} KiB streamed (${kilobytes('rest.data.br')} KiB with brotli); ` +
     `first splash frame ${Math.round(firstFrameMs)} ms after navigation`;
   console.log(figures);
   fs.writeFileSync(path.join(shotsDir, 'web_figures.txt'), figures + '\n');
@@ -646,7 +646,7 @@ test('the page is an installable app that plays offline, and a new build replace
   await p.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60e3 });
   await waitForCache(p, v1);
   const cached = await cacheContents(p);
-  for (const file of ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'icon-192.png']) {
+  for (const file of ['index.html', 'index.js', 'index.wasm', 'index.data', 'rest.data', 'manifest.webmanifest', 'icon-192.png']) {
     assert.equal(cached.files[file], fs.statSync(path.join(dir, file)).size, `${file} in the cache`);
   }
 
@@ -672,7 +672,7 @@ test('the page is an installable app that plays offline, and a new build replace
   await waitForCache(p, v2);
   const replaced = await cacheContents(p);
   assert.deepEqual(replaced.names, ['lantag-' + v2]);
-  for (const file of ['index.html', 'index.js', 'index.wasm', 'index.data', 'sw.js'].filter((f) => f !== 'sw.js')) {
+  for (const file of ['index.html', 'index.js', 'index.wasm', 'index.data', 'rest.data']) {
     assert.equal(replaced.files[file], fs.statSync(path.join(dir, file)).size, `${file} of the new build in the cache`);
   }
   // Offline again, the new build is what starts.
@@ -928,4 +928,44 @@ test('a pinch or a double tap zooms nothing and nothing moves as the page starts
   assert.equal(await p.evaluate(() => window.visualViewport.scale), 1, 'the page zoomed');
   assert.deepEqual(errors, []);
   await ctx.close();
+});
+
+test('the pack\'s stream: the splash plays before it is in, and the scenes after the splash wait for their files', async () => {
+  const { ctx, p, errors } = await freshPage();
+  // The stream is held back until the test lets it go.
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await p.route('**/rest.data', async (route) => {
+    await held;
+    await route.continue();
+  });
+  await p.goto(`${origin}/index.html?speed=${kSpeed}`);
+  await waitForFirstFrame(p);
+  // The splash runs to its last scene, which waits there, saying so, for the menu's files.
+  await p.waitForFunction(() => window.lantag.waitingForFiles === true, null, { timeout: kToMenu });
+  assert.equal(await p.evaluate(() => window.lantag.scene), 'OFLoader');
+  assert.equal(await p.isVisible('#more'), true);
+  const at = await p.evaluate(() => window.lantag.gameTime());
+  await p.waitForTimeout(1500);
+  assert.equal(await p.evaluate(() => window.lantag.gameTime()), at, 'the game went on without its files');
+  await p.screenshot({ path: path.join(shotsDir, 'web_waiting_for_files.png') });
+  // Nothing of the build is kept for offline play before all of it is here.
+  assert.equal(await p.evaluate(() => navigator.serviceWorker.controller), null);
+  release();
+  await p.waitForFunction(() => window.lantag.scene === 'MainMenu', null, { timeout: 30e3 });
+  assert.equal(await p.isVisible('#more'), false);
+  // Every file of the stream is in the game's folder, byte for byte as the pack has it.
+  const written = await p.evaluate(() => Module.lantagStream.files.map(([name, size]) =>
+    [name, FS.stat('/pack/' + name).size === size]));
+  assert.ok(written.length > 10 && written.every(([, same]) => same), JSON.stringify(written));
+  assert.deepEqual(errors, []);
+  await ctx.close();
+
+  // A stream torn half-way starts again by itself, and the files it had written stay.
+  const torn = await pageWithFaults(['rest.data=reset:1500000']);
+  await torn.p.waitForFunction(() => window.lantag.scene === 'MainMenu', null, { timeout: kToMenu });
+  assert.equal(await torn.p.evaluate(() => Module.lantagStream.failures), 1);
+  assert.equal(await torn.p.evaluate(() => Module.lantagStream.written === Module.lantagStream.files.length), true);
+  await torn.ctx.close();
+  await torn.s.stop();
 });

@@ -1,19 +1,14 @@
 // Work done ahead on the preloader's workers: held back while a host makes its first frame,
-// run by whoever takes it when no worker has, dropped unrun when nobody takes it, and
-// undisturbed by the worker stepping aside for the game's thread.
+// run by whoever takes it when no worker has, dropped unrun when nobody takes it, and done at
+// idle priority except while the game waits for it.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <mutex>
-#include <string>
 #include <thread>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include "platform/resources/Preloader.h"
@@ -57,56 +52,34 @@ TEST(PreloaderTest, WorkNobodyTookGoesUnrunWithThePreloader) {
     EXPECT_EQ(ran, 0);
 }
 
-TEST(PreloaderTest, LongJobsThatStepAsideStillReadWaitAndSleepWhole) {
-    // A job of a few hundred milliseconds is interrupted thousands of times to step aside;
-    // none of its reads, waits or sleeps may come back short or failed.
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("lantag-preloader-" + std::to_string(getpid()) + ".bin");
-    std::string written(4 << 20, '\0');
-    for (std::size_t i = 0; i < written.size(); ++i) written[i] = static_cast<char>(i * 131 % 251);
-    std::ofstream(file, std::ios::binary) << written;
-
-    int wholeReads = 0, wakes = 0;
-    long long sleptMicros = 0;
-    std::mutex mutex;
-    std::condition_variable signal;
-    bool poked = false;
+#if defined(__linux__)
+TEST(PreloaderTest, WorkersRunIdleAndAreRaisedOnlyWhileTheGameWaitsForThem) {
+    // A job under way sees its own thread's policy: idle while nobody waits for it, the
+    // game's own while the game waits, and idle again for the next job.
+    std::atomic<bool> started{false};
+    std::atomic<int> before{-1}, during{-1}, next{-1};
     Preloader preloader;
-    Preloader::JobPtr job = preloader.submit([&] {
-        for (int i = 0; i < 12; ++i) {
-            std::FILE* in = std::fopen(file.c_str(), "rb");
-            ASSERT_TRUE(in);
-            std::string read(written.size(), '\0');
-            const std::size_t got = std::fread(read.data(), 1, read.size(), in);
-            const bool failed = std::ferror(in) != 0;
-            std::fclose(in);
-            wholeReads += got == written.size() && !failed && read == written;
-            std::unique_lock<std::mutex> lock(mutex);
-            signal.wait(lock, [&] { return poked; });
-            poked = false;
-            ++wakes;
-            lock.unlock();
-            const auto before = std::chrono::steady_clock::now();
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-            sleptMicros += std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before).count();
+    Preloader::JobPtr waited = preloader.submit([&] {
+        before = sched_getscheduler(0);
+        started = true;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (sched_getscheduler(0) != SCHED_OTHER && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
+        during = sched_getscheduler(0);
     });
-    // Pokes until the job has woken 12 times (a poke may come before it waits).
-    for (int i = 0; i < 5000; ++i) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (wakes >= 12) break;
-            poked = true;
-        }
-        signal.notify_all();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    preloader.finish(job);
-    std::filesystem::remove(file);
-    EXPECT_EQ(wholeReads, 12);
-    EXPECT_EQ(wakes, 12);
-    EXPECT_GE(sleptMicros, 12 * 3000);  // no sleep cut short
+    while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    preloader.finish(waited);
+    EXPECT_EQ(before, SCHED_IDLE);
+    if (during != SCHED_OTHER && geteuid() != 0) GTEST_SKIP() << "this system lets no program raise a thread";
+    EXPECT_EQ(during, SCHED_OTHER);
+
+    Preloader::JobPtr later = preloader.submit([&] { next = sched_getscheduler(0); });
+    for (int i = 0; i < 2000 && next < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    preloader.finish(later);
+    EXPECT_EQ(next, SCHED_IDLE);  // on whichever worker took it
 }
+#endif
 
 }  // namespace
 }  // namespace platform::testing

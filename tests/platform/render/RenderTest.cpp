@@ -3,7 +3,10 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 #include "GraphicsFixture.h"
 #include "platform/actions/Action.h"
@@ -11,6 +14,8 @@
 #include "platform/nodes/LayerColor.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/render/DemoScene.h"
+#include "platform/resources/PictureFile.h"
+#include "platform/resources/Texture.h"
 
 namespace platform::testing {
 namespace {
@@ -257,12 +262,15 @@ TEST_F(RenderTest, LostSurfaceReloadsTexturesFromTheirFiles) {
     EXPECT_EQ(at(100, 100), kGreen);
 }
 
-TEST_F(RenderTest, PicturesLoadedAheadAreCopiedOneAFrameBeforeTheyAreDrawn) {
+TEST_F(RenderTest, PicturesLoadedAheadAreCopiedInBandsAfterFramesShownAndDrawTheSame) {
     // Two pictures the running scene does not show, loaded for a scene to come, each larger
-    // than what a frame copies ahead.
-    for (const char* name : {"ahead1.png", "ahead2.png"}) {
+    // than what one frame's time for copies ahead takes. The clock moves 100 us a reading, so
+    // a band costs 100 us and a frame has time for a few.
+    renderer->setCopyClock([t = int64_t{0}]() mutable { return t += 100'000; });
+    const std::pair<const char*, uint32_t> files[] = {{"ahead1.png", 0xFF00FF00}, {"ahead2.png", 0xFF0000FF}};
+    for (const auto& [name, colour] : files) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 512, 256, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_FillRect(s, nullptr, 0xFF00FF00);
+        SDL_FillRect(s, nullptr, colour);
         ASSERT_EQ(IMG_SavePNG(s, (folder / name).string().c_str()), 0);
         SDL_FreeSurface(s);
     }
@@ -272,19 +280,120 @@ TEST_F(RenderTest, PicturesLoadedAheadAreCopiedOneAFrameBeforeTheyAreDrawn) {
     whiteSquare({100, 100});
     draw();
     const std::vector<Color4B> before = pixels;
-    const int copiedAfterOne = (first->gpuHandle(renderer.get()) != nullptr) + (second->gpuHandle(renderer.get()) != nullptr);
-    EXPECT_EQ(copiedAfterOne, 1);  // a little a frame, not all at once
+    EXPECT_FALSE(first->gpuHandle(renderer.get()));  // drawing a frame copies nothing ahead
+    renderer->present();
+    EXPECT_TRUE(first->gpuHandle(renderer.get()));   // showing it does: a band or a few,
+    EXPECT_FALSE(renderer->holdsWholeCopyOf(*first));  // not the whole picture
+    EXPECT_FALSE(second->gpuHandle(renderer.get()));
+
+    // A picture shown before it is all copied gets the rest at once.
+    Sprite* shown = Sprite::create("ahead1.png");
+    shown->setPosition(200, 300);
+    scene->addChild(shown);
     draw();
-    EXPECT_TRUE(first->gpuHandle(renderer.get()));
-    EXPECT_TRUE(second->gpuHandle(renderer.get()));
+    EXPECT_EQ(at(200, 300), kGreen);
+    EXPECT_EQ(at(200, 200), kGreen);  // a row near its bottom
+    shown->removeFromParent();
+    for (int i = 0; i < 8; ++i) {
+        draw();
+        renderer->present();
+    }
+    EXPECT_TRUE(renderer->holdsWholeCopyOf(*second));
     EXPECT_EQ(pixels, before);  // nothing shows for it
+    Sprite* later = Sprite::create("ahead2.png");
+    later->setPosition(200, 300);
+    scene->addChild(later);
+    draw();
+    EXPECT_EQ(at(200, 300), kBlue);
+    EXPECT_EQ(at(200, 180), kBlue);
+    later->removeFromParent();
 
     // A lost surface drops the copies; they are made again the same way.
     renderer->reloadAllTextures();
-    for (int i = 0; i < 4; ++i) draw();
-    EXPECT_TRUE(first->gpuHandle(renderer.get()));
-    EXPECT_TRUE(second->gpuHandle(renderer.get()));
+    for (int i = 0; i < 12; ++i) {
+        draw();
+        renderer->present();
+    }
+    EXPECT_TRUE(renderer->holdsWholeCopyOf(*first));
+    EXPECT_TRUE(renderer->holdsWholeCopyOf(*second));
     EXPECT_EQ(pixels, before);
+}
+
+// A backend whose copies cost a known time on a clock of its own: 1 ns a byte, and 20 us to
+// make a picture's copy.
+class TimedCopyRenderer final : public Renderer {
+public:
+    static constexpr int64_t kMakeNanos = 20'000;
+    int64_t now = 0;
+    std::vector<const Texture*> bandsOf;  // the picture of each band, in order
+    std::map<const Texture*, int> rows;
+
+    TimedCopyRenderer() { setCopyClock([this] { return now; }); }
+    bool readPixels(std::vector<Color4B>&, int&, int&) override { return false; }
+    bool savePng(const std::string&) override { return false; }
+    Size outputSize() const override { return Director::kDesignSize; }
+    bool isAccelerated() const override { return false; }
+    std::string backendName() const override { return "timed"; }
+
+protected:
+    void showFrame() override {}
+    void clearOutput(Color4B) override {}
+    void submitGeometry(Texture*, const std::vector<RenderVertex>&, const std::vector<int>&, bool) override {}
+    void applyClip(const int*) override {}
+    void dropGpuTextures() override { rows.clear(); }
+    int rowsCopied(const Texture& texture) const override {
+        const auto found = rows.find(&texture);
+        return found == rows.end() ? 0 : found->second;
+    }
+    bool copyRows(Texture& texture, int count) override {
+        EXPECT_GE(count, 1);
+        EXPECT_LE(count, texture.height() - rowsCopied(texture)) << "copied past the picture's end";
+        if (!rows.count(&texture)) now += kMakeNanos;
+        now += static_cast<int64_t>(count) * texture.width() * 4;
+        rows[&texture] += count;
+        bandsOf.push_back(&texture);
+        return true;
+    }
+};
+
+TEST_F(RenderTest, CopiesAheadKeepTheirTimeAndGoByWhatTheNextSceneShows) {
+    auto picture = [](int width, int height) {
+        Picture p;
+        p.width = width;
+        p.height = height;
+        p.argb.assign(static_cast<std::size_t>(width) * height, 0xFF336699u);
+        return p;
+    };
+    auto path = [this](const char* name) { return (folder / name).string(); };
+    // Loaded earlier and never asked for ahead; asked for ahead by the scene before; asked for
+    // by the scene being prepared. Their paths sort the other way round.
+    RefPtr<Texture> rest = textures->adopt(path("a_rest.png"), picture(1024, 512));
+    RefPtr<Texture> earlier = textures->adopt(path("b_earlier.png"), picture(512, 512), textures->askAhead());
+    textures->sceneChanged();
+    RefPtr<Texture> next = textures->adopt(path("c_next.png"), picture(1024, 512), textures->askAhead());
+    ASSERT_TRUE(rest && earlier && next);
+
+    TimedCopyRenderer timed;
+    int frames = 0;
+    for (; frames < 40 && !(timed.holdsWholeCopyOf(*rest) && timed.holdsWholeCopyOf(*next)); ++frames) {
+        const int64_t start = timed.now;
+        timed.present();
+        EXPECT_LE(timed.now - start, Renderer::kCopyAheadMicros * 1000) << "frame " << frames;
+        EXPECT_GT(timed.now, start) << "frame " << frames << " copied nothing";
+    }
+    EXPECT_TRUE(timed.holdsWholeCopyOf(*next));
+    EXPECT_TRUE(timed.holdsWholeCopyOf(*earlier));
+    EXPECT_TRUE(timed.holdsWholeCopyOf(*rest));
+    // 2 MB at 1 ns a byte: spread over several frames, not one long one.
+    EXPECT_GE(frames, 8);
+    // The scene being prepared first, then what the one before asked for, then the rest.
+    std::vector<const Texture*> order;
+    for (const Texture* t : timed.bandsOf) {
+        if (order.empty() || order.back() != t) order.push_back(t);
+    }
+    const auto firstBand = [&](const Texture* t) { return std::find(order.begin(), order.end(), t) - order.begin(); };
+    EXPECT_LT(firstBand(next.get()), firstBand(earlier.get()));
+    EXPECT_LT(firstBand(earlier.get()), firstBand(rest.get()));
 }
 
 TEST_F(RenderTest, FrameRateOverlayShowsWhenAsked) {

@@ -247,6 +247,13 @@ TEST_F(StoreFile, AFileThatIsNotTheStoreIsMovedAsideAndTheGameStartsFromDefaults
          [](const fs::path& p) { runSql(p, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
         {"store table of another shape",
          [](const fs::path& p) { runSql(p, "CREATE TABLE store_values (key TEXT PRIMARY KEY, value)"); }},
+        {"a file format version no store has (header bytes 18 and 19)", [](const fs::path& p) {
+             runSql(p, "CREATE TABLE store_values (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL);"
+                       "INSERT INTO store_values VALUES ('LantagTovikCoins', 'int', 5000)");
+             std::string bytes = readFile(p);
+             bytes[18] = bytes[19] = static_cast<char>(9);
+             writeFile(p, bytes);
+         }},
         {"damaged first page", [](const fs::path& p) {
              runSql(p, "CREATE TABLE store_values (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL);"
                        "INSERT INTO store_values VALUES ('LantagTovikCoins', 'int', 5000)");
@@ -322,51 +329,111 @@ TEST_F(StoreFile, APathThatCannotBeOpenedLeavesAWorkingStoreInMemory) {
 // Damage inside a file that opened well (here the key index, which reading the values at open
 // never touches) is found at the next flush: the file goes aside as at open, and a new one
 // holds every value the game had.
-TEST_F(StoreFile, DamageFoundAtAFlushMovesTheFileAsideAndKeepsTheGamesValues) {
-    {
-        auto store = open();
-        writeAll(*store);
-        store->flush();
-    }
+// The store's file with every test value in it, written by the store itself.
+void writeStoreWithEveryValue(const fs::path& path) {
+    SqliteStore store(path.string());
+    writeAll(store);
+    store.flush();
+}
+
+// The root page of the store's index on its keys.
+int keyIndexPage(const fs::path& path) {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* query = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE type = 'index'", -1, &query, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
-    const int indexPage = sqlite3_column_int(query, 0);
+    int page = 0;
+    if (sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE type = 'index'", -1, &query, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(query) == SQLITE_ROW) {
+        page = sqlite3_column_int(query, 0);
+    }
     sqlite3_finalize(query);
     sqlite3_close(db);
-    std::string bytes = readFile(path_);
-    constexpr std::size_t kPage = 4096;
-    ASSERT_GE(bytes.size(), kPage * static_cast<std::size_t>(indexPage));
-    for (std::size_t i = kPage * (indexPage - 1); i < kPage * indexPage; ++i) bytes[i] = static_cast<char>(0xA5);
-    writeFile(path_, bytes);
+    return page;
+}
 
+// A file the store can still read but must not write through any more (damaged pages that
+// only an integrity check finds, a table whose writes would fail or be undone behind the
+// game's back) is moved aside as it was, and what it held goes into a new file.
+TEST_F(StoreFile, AFileTheStoreCannotWriteThroughIsMovedAsideWithWhatCouldBeRead) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"a damaged page of the key index", [](const fs::path& p) {
+             const int page = keyIndexPage(p);
+             ASSERT_GT(page, 0);
+             std::string bytes = readFile(p);
+             constexpr std::size_t kPage = 4096;
+             ASSERT_GE(bytes.size(), kPage * static_cast<std::size_t>(page));
+             for (std::size_t i = kPage * (page - 1); i < kPage * page; ++i) bytes[i] = static_cast<char>(0xA5);
+             writeFile(p, bytes);
+         }},
+        {"a wrong count of free pages in the header", [](const fs::path& p) {
+             std::string bytes = readFile(p);
+             for (std::size_t i = 36; i < 40; ++i) bytes[i] = static_cast<char>(0x11);
+             writeFile(p, bytes);
+         }},
+        {"the table without its primary key", [](const fs::path& p) {
+             runSql(p, "CREATE TABLE plain (key TEXT NOT NULL, type TEXT NOT NULL, value NOT NULL);"
+                       "INSERT INTO plain SELECT * FROM store_values; DROP TABLE store_values;"
+                       "ALTER TABLE plain RENAME TO store_values");
+         }},
+        {"a trigger that deletes what is written", [](const fs::path& p) {
+             runSql(p, "CREATE TRIGGER forget AFTER UPDATE ON store_values BEGIN DELETE FROM store_values; END");
+         }},
+        {"a view over the table", [](const fs::path& p) {
+             runSql(p, "CREATE VIEW coins AS SELECT value FROM store_values WHERE key = 'LantagTovikCoins'");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        writeStoreWithEveryValue(path_);
+        c.spoil(path_);
+        const std::string spoilt = readFile(path_);
+        {
+            auto store = open();
+            ASSERT_TRUE(store->isPersistent());
+            const std::string aside = store->movedAsidePath();
+            ASSERT_NE(aside, "") << "the file is used as it is";
+            EXPECT_TRUE(readFile(aside) == spoilt) << "the file moved aside is not kept as it was";
+            ASSERT_EQ(lines_.size(), 1u);
+            EXPECT_EQ(lines_[0].level, platform::log::Level::Warning);
+            EXPECT_NE(lines_[0].message.find(aside), std::string::npos) << lines_[0].message;
+            expectAll(*store);
+            store->setInt("LantagTovikCoins", 60000);
+            store->setBool("LantagTeam2Unlock", true);
+            store->flush();
+            EXPECT_EQ(lines_.size(), 1u) << lines_.back().message;
+        }
+        auto reopened = open();
+        EXPECT_EQ(reopened->movedAsidePath(), "") << "the new file is sound";
+        EXPECT_EQ(reopened->getInt("LantagTovikCoins"), 60000);
+        EXPECT_TRUE(reopened->getBool("LantagTeam2Unlock"));
+        EXPECT_TRUE(reopened->getBool("LantagTeam3Unlock"));
+        EXPECT_EQ(reopened->getString("long"), std::string(100000, 'x'));
+    }
+}
+
+// A key or a value far too large to be one of the game's is refused before it is read (a
+// file written by hand must not make the game hold tens of megabytes); the rest is read.
+TEST_F(StoreFile, AValueTooLargeForItsKindIsRefusedNotLoaded) {
+    writeStoreWithEveryValue(path_);
+    runSql(path_, "INSERT INTO store_values VALUES ('huge', 'string', printf('%.*c', 50000000, 'x'));"
+                  "INSERT INTO store_values VALUES (printf('%.*c', 5000, 'k'), 'int', 7)");
     auto store = open();
-    ASSERT_TRUE(store->isPersistent());
-    EXPECT_EQ(store->movedAsidePath(), "") << "the damage is not seen at open";
-    store->setInt("LantagTovikCoins", 60000);
-    store->flush();
-    const std::string aside = store->movedAsidePath();
-    ASSERT_NE(aside, "");
-    EXPECT_EQ(fs::path(aside).filename().string().rfind("state.db.corrupt-", 0), 0u) << aside;
-    EXPECT_TRUE(readFile(aside) == bytes) << "the damaged file is kept as it was";
+    EXPECT_EQ(store->movedAsidePath(), "");
+    EXPECT_EQ(store->getString("huge"), "");
+    EXPECT_EQ(store->entries().size(), kInts.size() + kBools.size() + kStrings.size());
+    expectAll(*store);
     ASSERT_EQ(lines_.size(), 1u);
-    EXPECT_EQ(lines_[0].level, platform::log::Level::Warning);
-    EXPECT_NE(lines_[0].message.find(aside), std::string::npos) << lines_[0].message;
-    store->setBool("LantagTeam2Unlock", true);
+    EXPECT_NE(lines_[0].message.find("2 row(s)"), std::string::npos) << lines_[0].message;
+    store->setString("huge", "small again");
     store->flush();
-    EXPECT_EQ(lines_.size(), 1u) << "once only: " << lines_.back().message;
-    store.reset();
-
-    auto reopened = open();
-    EXPECT_EQ(reopened->getInt("LantagTovikCoins"), 60000);
-    EXPECT_TRUE(reopened->getBool("LantagTeam2Unlock"));
-    EXPECT_TRUE(reopened->getBool("LantagTeam3Unlock"));
-    EXPECT_EQ(reopened->getString("LantagPlayerRole"), "Runner");
-    EXPECT_EQ(reopened->getString("long"), std::string(100000, 'x'));
-    EXPECT_EQ(lines_.size(), 1u);
+    EXPECT_EQ(open()->getString("huge"), "small again");
 }
 
 // A second copy of the game on the same file leaves it to the first: nothing of its own is
@@ -693,6 +760,77 @@ TEST_F(StoreFile, TheJournalOnlyGrowsWhileTheGameRunsAndIsCopiedIntoTheFile) {
     store.reset();
     EXPECT_FALSE(fs::exists(path_.string() + "-wal")) << "closing copies the journal in and removes it";
     EXPECT_EQ(open()->getInt("LantagTovikCoins"), 20);
+}
+
+// A journal that has grown is started afresh at the game's quiet moments (a loading screen,
+// going to the background), so it stays small however many frames commit; nothing flushed is
+// lost by it and nothing is taken for a journal cut short behind the game's back.
+TEST_F(StoreFile, TheJournalStaysSmallThroughAnyNumberOfFramesWithQuietMoments) {
+    auto store = open();
+    platform::Director director;
+    director.attach(store.get());
+    std::uintmax_t largest = 0;
+    constexpr int32_t kFrames = 2000;
+    for (int32_t frame = 1; frame <= kFrames; ++frame) {
+        director.post([&store, frame] {
+            store->setInt("LantagTovikCoins", frame);
+            store->setString("notes", std::string(3000, static_cast<char>('a' + frame % 26)));
+            store->flush();
+        });
+        director.stepFrame();
+        if (frame % 50 == 0) {
+            store->atQuietMoment();
+            store->waitUntilSynced();  // a quiet moment lasts a while: a loading screen's second
+        }
+        std::error_code none;
+        largest = std::max(largest, fs::file_size(path_.string() + "-wal", none));
+    }
+    store->waitUntilSynced();
+    const fs::path copy = path_.string() + ".copy";
+    fs::copy_file(path_, copy);  // the file alone, without its journal
+    EXPECT_EQ(SqliteStore(copy.string()).getInt("LantagTovikCoins"), kFrames);
+    EXPECT_LT(largest, 1024u * 1024u) << "without the restarts the journal would hold every frame (~16 MB)";
+    store.reset();
+    EXPECT_TRUE(lines_.empty()) << lines_.front().message;
+    EXPECT_EQ(open()->getInt("LantagTovikCoins"), kFrames);
+}
+
+// A large journal left by a game that was ended (a kill) is copied in at the next start and
+// started afresh, without the game's thread waiting for it.
+TEST_F(StoreFile, ALargeJournalLeftByAKillIsCopiedInAndStartedAfreshAtTheNextStart) {
+    open().reset();  // the store's own file
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A writer that never lets the journal be copied in (a reader holds it), ended mid-game.
+        sqlite3* writer = nullptr;
+        sqlite3* reader = nullptr;
+        sqlite3_open(path_.c_str(), &writer);
+        sqlite3_open(path_.c_str(), &reader);
+        sqlite3_exec(writer, "PRAGMA wal_autocheckpoint = 0; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+        sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM store_values", nullptr, nullptr, nullptr);
+        for (int32_t frame = 1; frame <= 600; ++frame) {
+            const std::string sql = "INSERT OR REPLACE INTO store_values VALUES ('LantagTovikCoins', 'int', " +
+                                    std::to_string(frame) + "); INSERT OR REPLACE INTO store_values VALUES "
+                                    "('notes', 'string', printf('%.*c', 3000, 'x'))";
+            sqlite3_exec(writer, sql.c_str(), nullptr, nullptr, nullptr);
+        }
+        kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::uintmax_t left = fs::file_size(path_.string() + "-wal");
+    ASSERT_GT(left, 1024u * 1024u);
+    auto store = open();
+    EXPECT_EQ(store->getInt("LantagTovikCoins"), 600);
+    store->waitUntilSynced();
+    EXPECT_LT(fs::file_size(path_.string() + "-wal"), 64u * 1024u);
+    store->setInt("LantagTovikCoins", 601);
+    store->flush();
+    EXPECT_TRUE(lines_.empty()) << lines_.front().message;
+    store.reset();
+    EXPECT_EQ(open()->getInt("LantagTovikCoins"), 601);
 }
 
 // The game's thread never syncs, from opening the store to closing it, through frames that

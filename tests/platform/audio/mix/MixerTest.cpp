@@ -59,6 +59,16 @@ TEST(MixerTest, SoundsAtHalfTheRateAreStretchedBetweenTheirSamples) {
     EXPECT_FALSE(mixer.isMusicPlaying()) << "a track that ran to its end no longer plays";
 }
 
+TEST(MixerTest, MixesAtTheRateItIsGiven) {
+    Mixer mixer;
+    mixer.setRate(48000);
+    EXPECT_EQ(mixer.rate(), 48000);
+    mixer.playMusic(mono({0, 100, 200}, 24000), false);  // half the output's rate
+    EXPECT_EQ(left(pull(mixer, 8)), (Samples{0, 50, 100, 150, 200, 200, 0, 0}));
+    mixer.setRate(1);
+    EXPECT_EQ(mixer.rate(), Mixer::kLowestRate) << "a rate no output has is brought inside";
+}
+
 TEST(MixerTest, MusicAndEffectsPlayAsTold) {
     struct Case {
         const char* what;

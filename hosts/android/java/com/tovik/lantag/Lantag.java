@@ -2,7 +2,16 @@ package com.tovik.lantag;
 
 import android.app.Activity;
 import android.app.AlertDialog;
+import android.content.BroadcastReceiver;
+import android.content.Context;
+import android.content.Intent;
+import android.content.IntentFilter;
+import android.media.AudioAttributes;
+import android.media.AudioFocusRequest;
+import android.media.AudioManager;
+import android.os.Build;
 import android.os.Bundle;
+import android.window.OnBackInvokedDispatcher;
 
 /**
  * The reference host: the activity that holds the game's GL view, and the host class the
@@ -25,6 +34,18 @@ public class Lantag extends Activity {
 
     private LantagView view;
     private LantagAudio audio;
+    private AudioManager audioManager;
+    private AudioFocusRequest focusRequest;
+    /** The sound waits while another application has the focus. */
+    private final AudioManager.OnAudioFocusChangeListener focusChange =
+        change -> audio.hold(change != AudioManager.AUDIOFOCUS_GAIN);
+    /** Headphones pulled: the sound waits until the focus comes back or the game is resumed. */
+    private final BroadcastReceiver noisy = new BroadcastReceiver() {
+        @Override
+        public void onReceive(Context context, Intent intent) {
+            if (AudioManager.ACTION_AUDIO_BECOMING_NOISY.equals(intent.getAction())) audio.hold(true);
+        }
+    };
 
     // --- What the library calls (on the GL thread) ------------------------------------------
 
@@ -60,7 +81,14 @@ public class Lantag extends Activity {
         LantagRenderer.nativeSetAssets(new LantagAssets(getAssets()), getFilesDir().getPath());
         view = new LantagView(this);
         setContentView(view);
-        audio = new LantagAudio();
+        audioManager = (AudioManager) getSystemService(Context.AUDIO_SERVICE);
+        audio = new LantagAudio(audioManager);
+        // From Android 13 on, back comes through the dispatcher (the only way once predictive
+        // back is on: onBackPressed is then never called); before, through onBackPressed.
+        if (Build.VERSION.SDK_INT >= Build.VERSION_CODES.TIRAMISU) {
+            getOnBackInvokedDispatcher().registerOnBackInvokedCallback(OnBackInvokedDispatcher.PRIORITY_DEFAULT,
+                                                                       this::backPressed);
+        }
     }
 
     @Override
@@ -68,6 +96,9 @@ public class Lantag extends Activity {
         super.onResume();
         view.onResume();
         view.queueEvent(LantagRenderer::nativeResume);
+        audio.hold(false);
+        takeAudioFocus();
+        registerReceiver(noisy, new IntentFilter(AudioManager.ACTION_AUDIO_BECOMING_NOISY));
         audio.start();
     }
 
@@ -79,7 +110,37 @@ public class Lantag extends Activity {
         view.queueEvent(LantagRenderer::nativePause);
         view.onPause();
         audio.stop();
+        unregisterReceiver(noisy);
+        giveAudioFocusBack();
         super.onPause();
+    }
+
+    private void takeAudioFocus() {
+        if (audioManager == null) return;
+        int granted;
+        if (Build.VERSION.SDK_INT >= Build.VERSION_CODES.O) {
+            focusRequest = new AudioFocusRequest.Builder(AudioManager.AUDIOFOCUS_GAIN)
+                               .setAudioAttributes(new AudioAttributes.Builder()
+                                                       .setUsage(AudioAttributes.USAGE_GAME)
+                                                       .setContentType(AudioAttributes.CONTENT_TYPE_SONIFICATION)
+                                                       .build())
+                               .setOnAudioFocusChangeListener(focusChange)
+                               .build();
+            granted = audioManager.requestAudioFocus(focusRequest);
+        } else {
+            granted = audioManager.requestAudioFocus(focusChange, AudioManager.STREAM_MUSIC, AudioManager.AUDIOFOCUS_GAIN);
+        }
+        if (granted != AudioManager.AUDIOFOCUS_REQUEST_GRANTED) audio.hold(true);  // a call, say
+    }
+
+    private void giveAudioFocusBack() {
+        if (audioManager == null) return;
+        if (focusRequest != null) {
+            audioManager.abandonAudioFocusRequest(focusRequest);
+            focusRequest = null;
+        } else {
+            audioManager.abandonAudioFocus(focusChange);
+        }
     }
 
     @Override
@@ -90,6 +151,11 @@ public class Lantag extends Activity {
 
     @Override
     public void onBackPressed() {
+        backPressed();
+    }
+
+    /** The game's own back handling (the exit box, the match's pause): never the system's. */
+    private void backPressed() {
         view.queueEvent(LantagRenderer::nativeBackPressed);
     }
 
@@ -99,10 +165,17 @@ public class Lantag extends Activity {
         void run(Lantag activity);
     }
 
-    /** Runs `work` on the UI thread with the activity on screen (dropped when there is none). */
+    /**
+     * Runs `work` on the UI thread with the activity on screen; dropped when there is none, or
+     * when it has gone by the time the UI thread gets to it (a window of a finished activity
+     * throws, and that would end the process).
+     */
     private static void onUiThread(final UiWork work) {
         final Lantag activity = current;
-        if (activity != null) activity.runOnUiThread(() -> work.run(activity));
+        if (activity == null) return;
+        activity.runOnUiThread(() -> {
+            if (!activity.isFinishing() && !activity.isDestroyed()) work.run(activity);
+        });
     }
 
     private void showBox(String text, final String title) {

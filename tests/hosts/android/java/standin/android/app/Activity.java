@@ -1,21 +1,32 @@
 package android.app;
 
 import android.content.Context;
+import android.os.Build;
 import android.os.Bundle;
+import android.window.OnBackInvokedCallback;
+import android.window.OnBackInvokedDispatcher;
+import java.util.ArrayList;
+import java.util.List;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
 
 /**
  * Stand-in of an activity: its lifecycle is called on the UI thread (a thread named "ui"), as
- * the system does; runOnUiThread posts there; finish() has the system pause and destroy it.
+ * the system does; runOnUiThread posts there (what throws there is kept in `uncaught`: on a
+ * phone it ends the process); finish() has the system pause and destroy it. The back key goes
+ * to the callbacks registered with the back dispatcher from API 33 on (none registered: the
+ * activity finishes, as the system's own back does), to onBackPressed before.
  */
 public class Activity extends Context {
     public static final ExecutorService ui = Executors.newSingleThreadExecutor(r -> new Thread(r, "ui"));
+    /** What threw on the UI thread. */
+    public static final List<Throwable> uncaught = new ArrayList<>();
     /** What the test does when an activity finishes, after its onPause and onDestroy. */
     public static volatile Runnable afterFinish;
-    public volatile boolean finished;
+    public volatile boolean finished, destroyed;
     public volatile Object contentView;
+    private final List<OnBackInvokedCallback> backCallbacks = new ArrayList<>();
 
     protected void onCreate(Bundle state) {}
 
@@ -23,11 +34,39 @@ public class Activity extends Context {
 
     protected void onPause() {}
 
-    protected void onDestroy() {}
+    protected void onDestroy() { destroyed = true; }
 
-    public void onBackPressed() {}
+    public void onBackPressed() { finish(); }
 
     public void setContentView(Object view) { contentView = view; }
+
+    public boolean isFinishing() { return finished; }
+
+    public boolean isDestroyed() { return destroyed; }
+
+    public OnBackInvokedDispatcher getOnBackInvokedDispatcher() {
+        if (Build.VERSION.SDK_INT < 33) throw new NoSuchMethodError("getOnBackInvokedDispatcher needs API 33");
+        return new OnBackInvokedDispatcher() {
+            public void registerOnBackInvokedCallback(int priority, OnBackInvokedCallback callback) {
+                backCallbacks.add(callback);
+            }
+
+            public void unregisterOnBackInvokedCallback(OnBackInvokedCallback callback) {
+                backCallbacks.remove(callback);
+            }
+        };
+    }
+
+    /** The player presses back (on the UI thread). */
+    public void systemBack() {
+        if (Build.VERSION.SDK_INT < 33) {
+            onBackPressed();
+        } else if (!backCallbacks.isEmpty()) {
+            backCallbacks.get(backCallbacks.size() - 1).onBackInvoked();
+        } else {
+            finish();
+        }
+    }
 
     public static boolean onUiThread() { return Thread.currentThread().getName().equals("ui"); }
 
@@ -35,7 +74,16 @@ public class Activity extends Context {
         if (onUiThread()) {
             work.run();
         } else {
-            ui.submit(work);
+            ui.submit(() -> {
+                try {
+                    work.run();
+                } catch (Throwable t) {
+                    synchronized (uncaught) {
+                        uncaught.add(t);
+                    }
+                    t.printStackTrace(System.out);
+                }
+            });
         }
     }
 

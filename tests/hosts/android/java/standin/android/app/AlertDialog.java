@@ -2,10 +2,14 @@ package android.app;
 
 import android.content.Context;
 import android.content.DialogInterface;
+import android.view.WindowManager;
 import java.util.ArrayList;
 import java.util.List;
 
-/** Stand-in: a dialog shown is kept, with the thread that showed it; the test presses its buttons. */
+/**
+ * Stand-in: a dialog shown is kept, with the thread that showed it; the test presses its
+ * buttons. Shown for an activity that is finishing or gone, it throws, as a phone's does.
+ */
 public class AlertDialog implements DialogInterface {
     public static final List<AlertDialog> shown = new ArrayList<>();
 
@@ -25,8 +29,9 @@ public class AlertDialog implements DialogInterface {
 
     public static class Builder {
         private final AlertDialog dialog = new AlertDialog();
+        private final Context context;
 
-        public Builder(Context context) {}
+        public Builder(Context context) { this.context = context; }
 
         public Builder setTitle(CharSequence title) { dialog.title = title.toString(); return this; }
 
@@ -39,6 +44,9 @@ public class AlertDialog implements DialogInterface {
         public Builder setNegativeButton(CharSequence text, OnClickListener listener) { dialog.negative = listener; return this; }
 
         public AlertDialog show() {
+            if (context instanceof Activity && (((Activity) context).isFinishing() || ((Activity) context).isDestroyed())) {
+                throw new WindowManager.BadTokenException("Unable to add window -- token is not valid; is your activity running?");
+            }
             dialog.shownOn = Thread.currentThread().getName();
             synchronized (shown) {
                 shown.add(dialog);

@@ -10,8 +10,9 @@ import javax.microedition.khronos.opengles.GL10;
 /**
  * Stand-in of the GL view: a GL thread ("gl") that makes a GL context of the test's surface
  * size (EGL on Mesa, through the test library), calls the renderer's onSurfaceCreated (no
- * size), onSurfaceChanged and onDrawFrame about 60 times a second, and runs the queued events
- * before each frame, while paused too. onPause stops the drawing and lets the context go (as
+ * size), onSurfaceChanged and onDrawFrame at a 60 Hz display's vsync (each draw waits for the
+ * next one, as eglSwapBuffers does, and begins up to `jitterNanos` after it), and runs the
+ * queued events before each frame, while paused too. onPause stops the drawing and lets the context go (as
  * the real view does unless told to keep it); onResume makes a new one, so the renderer sees
  * onSurfaceCreated again.
  */
@@ -29,6 +30,9 @@ public class GLSurfaceView extends View {
     /** The view the activity made, for the test. */
     public static volatile GLSurfaceView last;
     public static volatile int clientVersion;
+    /** The display's refresh period, and how late after a vsync a draw may begin. */
+    public static final long VSYNC_NANOS = 1_000_000_000L / 60;
+    public static volatile long jitterNanos = 1_000_000L;
 
     private final ArrayDeque<Runnable> events = new ArrayDeque<>();
     private Renderer renderer;
@@ -80,6 +84,22 @@ public class GLSurfaceView extends View {
         }
     }
 
+    private final long firstVsync = System.nanoTime();
+    private final java.util.Random lateness = new java.util.Random(60);
+
+    /** Sleeps to the display's next vsync and a little after; false when interrupted. */
+    private boolean waitForVsync() {
+        long now = System.nanoTime();
+        long next = firstVsync + ((now - firstVsync) / VSYNC_NANOS + 1) * VSYNC_NANOS;
+        long wake = next + (long) (lateness.nextDouble() * jitterNanos);
+        try {
+            Thread.sleep((wake - now) / 1_000_000L, (int) ((wake - now) % 1_000_000L));
+            return true;
+        } catch (InterruptedException e) {
+            return false;
+        }
+    }
+
     private void run() {
         boolean madeContext = false;
         for (;;) {
@@ -120,11 +140,7 @@ public class GLSurfaceView extends View {
             }
             renderer.onDrawFrame(null);
             frames++;
-            try {
-                Thread.sleep(15);
-            } catch (InterruptedException e) {
-                return;
-            }
+            if (!waitForVsync()) return;
         }
     }
 }

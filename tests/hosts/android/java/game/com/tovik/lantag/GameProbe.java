@@ -19,6 +19,8 @@ public class GameProbe {
     public static native int storedInt(String key);
     public static native boolean isPaused();
     public static native double gameTime();
+    /** The exit handlers the library registered. */
+    public static native int exitHandlers();
     public static native void shutDown();
     /** The samples of a pack's sound decoded as the library decodes it (mono or stereo). */
     public static native short[] decodedSound(String path);

@@ -5,6 +5,7 @@ import android.app.AlertDialog;
 import android.content.Context;
 import android.content.DialogInterface;
 import android.content.res.AssetManager;
+import android.media.AudioManager;
 import android.media.AudioTrack;
 import android.opengl.GLSurfaceView;
 import android.view.MotionEvent;
@@ -116,6 +117,7 @@ public class HostTest {
         Context.filesDir = files;
         GLSurfaceView.width = WIDTH;
         GLSurfaceView.height = HEIGHT;
+        AudioManager.nativeRate = RATE;  // the click is found at twice the pack's rate
         Activity.onUi(() -> {
             activity = new Lantag();
             activity.onCreate(null);
@@ -240,14 +242,27 @@ public class HostTest {
         check(android.os.Process.lastPriority == android.os.Process.THREAD_PRIORITY_URGENT_AUDIO,
               "the audio thread runs at the audio priority");
 
+        // Another application takes the audio focus for a while: the game's sound waits.
+        check(AudioManager.holder != null, "the game holds the audio focus");
+        AudioManager.focusChanges(AudioManager.AUDIOFOCUS_LOSS_TRANSIENT);
+        sleep(0.2);
+        long lost = now();
+        sleep(0.5);
+        check(heard(lost, now()).length == 0, "nothing is played while another application has the focus");
+        AudioManager.focusChanges(AudioManager.AUDIOFOCUS_GAIN);
+        sleep(0.6);
+        check(rms(heard(now() - 300_000_000L, now())) > 300, "the music goes on when the focus comes back");
+
         // A reader without the two methods, or none, is refused (the game keeps its package).
         check(refused(() -> LantagRenderer.nativeSetAssets(new Object(), output), NoSuchMethodError.class),
               "a reader without has and read is refused");
         check(refused(() -> LantagRenderer.nativeSetAssets(null, output), IllegalArgumentException.class),
               "no reader is refused");
 
-        // The back key asks whether to leave; the box is shown on the UI thread; the player declines.
-        Activity.onUi(activity::onBackPressed);
+        // The back key (through the back dispatcher from API 33 on) asks whether to leave; the
+        // box is shown on the UI thread; the player declines.
+        Activity.onUi(activity::systemBack);
+        check(!activity.finished, "the back key stays in the game (API " + android.os.Build.VERSION.SDK_INT + ")");
         sleep(0.5);
         AlertDialog box = lastBox();
         check(box != null && box.title.equals("Exit"), "the back key opens the exit box");
@@ -300,9 +315,17 @@ public class HostTest {
         check(!onGl(GameProbe::isPaused), "the pause and the resume ran in the order they were made");
         check(rms(heard(now() - 300_000_000L, now())) > 300, "resumed, the match is heard again");
 
+        // Headphones pulled: the sound waits (until the game comes back from the background).
+        Context.broadcast(AudioManager.ACTION_AUDIO_BECOMING_NOISY);
+        sleep(0.2);
+        long noisy = now();
+        sleep(0.4);
+        check(heard(noisy, now()).length == 0, "nothing is played once the output became noisy");
+
         // The background: silent at once; the game pauses on its thread; the view lets its
-        // context go.
+        // context go; the audio focus is given back.
         Activity.onUi(activity::onPause);
+        check(AudioManager.holder == null, "the audio focus is given back in the background");
         long pausedAt = now();
         check(silent(pullNow()), "after the pause, what the library mixes is silence at once");
         check(onGl(GameProbe::isPaused), "the game is paused in the background");
@@ -318,14 +341,34 @@ public class HostTest {
         check(!onGl(GameProbe::isPaused), "the game runs again in the foreground");
         check(rms(heard(now() - 1_000_000_000L, now())) > 300, "the match is heard again after the background");
         shot("host_match_after_background_480x800.png");
+        check(GameProbe.exitHandlers() == 1, "one exit handler after two surfaces (" + GameProbe.exitHandlers() + ")");
 
-        // The player confirms "Exit" (the box's button on the UI thread): silent at once, the
-        // game ends on its thread and the activity finishes.
-        Activity.onUi(Lantag::nativeExit);
+        // The player confirms "Exit": silent at once, the game ends on its thread and the
+        // activity finishes. A box the game asks for while the activity is finishing is not
+        // shown (its window would throw on the UI thread). The UI thread is held up meanwhile,
+        // so the box's turn comes after the activity began to finish.
+        java.util.concurrent.CountDownLatch uiHeld = new java.util.concurrent.CountDownLatch(1);
+        Activity.ui.submit(() -> {
+            try {
+                uiHeld.await();
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+            }
+        });
+        Lantag.nativeExit();
         long exitedAt = now();
         check(silent(pullNow()), "after Exit, what the library mixes is silence at once");
-        for (int i = 0; i < 100 && !activity.finished; i++) sleep(0.05);
-        check(activity.finished, "the game's end finishes the activity");
+        sleep(0.5);  // the game ends and asks the activity to close
+        Lantag.showMessageBox("After the end", "Exit");
+        uiHeld.countDown();
+        for (int i = 0; i < 100 && !activity.destroyed; i++) sleep(0.05);
+        check(activity.finished && activity.destroyed, "the game's end finishes the activity");
+        sleep(0.2);
+        synchronized (Activity.uncaught) {
+            check(Activity.uncaught.isEmpty(), "nothing throws on the UI thread: " + Activity.uncaught);
+        }
+        AlertDialog late = lastBox();
+        check(late == null || !late.message.equals("After the end"), "no box is shown for a finishing activity");
         short[] afterExit = heard(exitedAt + 50_000_000L, now());
         check(silent(afterExit), "the host's audio output gets only silence after Exit (" + afterExit.length + " frames)");
         check(silent(pullNow()), "and silence it stays");

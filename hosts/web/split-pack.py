@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Splits the asset pack for the browser page (hosts/web/pack-parts.txt says how).
+
+  split-pack.py PACK_DIR OUT_DIR --parts PARTS_FILE
+
+Writes OUT_DIR/first/, the files the page downloads before the game starts (emscripten packs
+them into index.data), and OUT_DIR/rest.data, every other file of the pack in the order the
+game needs them, which the page streams in while the game runs. rest.data is "LTPK", the
+length of a JSON header (4 bytes, little-endian), the header {"files": [[PATH, SIZE], ...],
+"menu": N} (the first N files are the ones the main menu waits for), then the files' bytes one
+after the other.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import struct
+import sys
+
+MAGIC = b'LTPK'
+
+
+def read_parts(path):
+    """The parts file's sections: {name: [file, ...]} in their order."""
+    sections, current = {}, None
+    with open(path, encoding='utf-8') as f:
+        for number, line in enumerate(f, 1):
+            line = line.split('#', 1)[0].strip()
+            if not line:
+                continue
+            if line.startswith('[') and line.endswith(']'):
+                current = sections.setdefault(line[1:-1], [])
+            elif current is None:
+                raise SystemExit(f'split-pack: {path}:{number}: a file before any [section]')
+            else:
+                current.append(line)
+    return sections
+
+
+def pack_files(pack):
+    found = []
+    for folder, _, names in os.walk(pack):
+        for name in names:
+            found.append(os.path.relpath(os.path.join(folder, name), pack).replace(os.sep, '/'))
+    return sorted(found)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('pack')
+    parser.add_argument('out')
+    parser.add_argument('--parts', required=True)
+    args = parser.parse_args()
+    sections = read_parts(args.parts)
+    first, menu, later = (sections.get(name, []) for name in ('first', 'menu', 'later'))
+    present = pack_files(args.pack)
+    named = first + menu + later
+    missing = [name for name in named if name not in present]
+    if missing:
+        raise SystemExit('split-pack: not in the pack: ' + ', '.join(missing))
+    twice = sorted({name for name in named if named.count(name) > 1})
+    if twice:
+        raise SystemExit('split-pack: named twice: ' + ', '.join(twice))
+    streamed = menu + later + [name for name in present if name not in named]
+
+    first_dir = os.path.join(args.out, 'first')
+    shutil.rmtree(first_dir, ignore_errors=True)
+    for name in first:
+        os.makedirs(os.path.dirname(os.path.join(first_dir, name)), exist_ok=True)
+        shutil.copy2(os.path.join(args.pack, name), os.path.join(first_dir, name))
+    files, body = [], []
+    for name in streamed:
+        with open(os.path.join(args.pack, name), 'rb') as f:
+            data = f.read()
+        files.append([name, len(data)])
+        body.append(data)
+    header = json.dumps({'files': files, 'menu': len(menu)}, separators=(',', ':')).encode()
+    with open(os.path.join(args.out, 'rest.data'), 'wb') as f:
+        f.write(MAGIC + struct.pack('<I', len(header)) + header + b''.join(body))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
