@@ -5,16 +5,15 @@
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/store/KeyValueStore.h"
+#include "shell/Assets.h"
 #include "shell/StoredState.h"
 
 namespace lantag {
 
 namespace {
-constexpr PageLook kInfoPage{"about_bg.png", true, "about_title.png", 435, 440};
+constexpr PageLook kInfoPage{assets::kInfoPanel, true, assets::kInfoTitle, 435, 440};
 // The switch sits across the panel's lower edge, under its last line of text.
 constexpr double kSwitchCentreAboveEdge = 0;
-constexpr const char* kRelaxedOffSelected = "relaxed_off_sel.png";
-constexpr const char* kRelaxedOnSelected = "relaxed_on_sel.png";
 }  // namespace
 
 InfoScene::InfoScene() : SceneFactory(decor::kPages) {}
@@ -26,7 +25,7 @@ void InfoScene::buildScene() {
 }
 
 void InfoScene::addRelaxedSwitch() {
-    relaxedSwitch_ = platform::MenuItemSprite::create(kRelaxedOffButton, kRelaxedOffSelected,
+    relaxedSwitch_ = platform::MenuItemSprite::create(assets::kRelaxedOffButton, assets::kRelaxedOffButtonLit,
                                                       [this](platform::MenuItemSprite*) { toggleRelaxed(); });
     showRelaxed(stored::read(store(), keys::kRelaxedReach));
     // On the panel, so that it drops in and leaves with it.
@@ -46,9 +45,9 @@ void InfoScene::toggleRelaxed() {
 }
 
 void InfoScene::showRelaxed(bool on) {
-    relaxedSwitch_->setNormalImage(platform::Sprite::createWithSpriteFrameName(on ? kRelaxedOnButton : kRelaxedOffButton));
+    relaxedSwitch_->setNormalImage(platform::Sprite::createWithSpriteFrameName(on ? assets::kRelaxedOnButton : assets::kRelaxedOffButton));
     relaxedSwitch_->setSelectedImage(
-        platform::Sprite::createWithSpriteFrameName(on ? kRelaxedOnSelected : kRelaxedOffSelected));
+        platform::Sprite::createWithSpriteFrameName(on ? assets::kRelaxedOnButtonLit : assets::kRelaxedOffButtonLit));
 }
 
 void InfoScene::go() { platform::Director::get().replaceScene(MainMenu::scene()); }

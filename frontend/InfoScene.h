@@ -18,10 +18,6 @@ public:
     static constexpr const char* kClassName = scenes::kInfoScene;
     InfoScene();
 
-    /// The switch's pictures, off and on.
-    static constexpr const char* kRelaxedOffButton = "relaxed_off.png";
-    static constexpr const char* kRelaxedOnButton = "relaxed_on.png";
-
     /// The switch (null before the page is built, and after it is torn down).
     platform::MenuItemSprite* relaxedSwitch() const { return relaxedSwitch_; }
 

@@ -13,6 +13,7 @@
 
 #include "hosts/desktop/DesktopGame.h"
 #include "hosts/desktop/SessionRecord.h"
+#include "hosts/desktop/WindowLoop.h"
 #include "hosts/desktop/WindowSeat.h"
 #include "hosts/desktop/WindowPath.h"
 #include "hosts/gamerunner/GameRunner.h"
@@ -28,11 +29,6 @@
 
 namespace lantag::desktop {
 namespace {
-
-// At most this much real time is made up in one go (after a stall the game slows down
-// rather than running many frames at once).
-constexpr double kMaxCatchUpSeconds = 0.25;
-constexpr int kMouseTouchId = 0;
 
 // The headless demo's walk through the game, in game time.
 constexpr const char* kDemoScreenshot = "lantag-demo.png";
@@ -85,165 +81,6 @@ bool savePicture(platform::Renderer& renderer, const std::string& file) {
     return true;
 }
 
-// The window's input and lifecycle events, turned into the director's input and the game's
-// lifecycle calls.
-class WindowInput {
-public:
-    WindowInput(SDL_Window* window, DesktopGame& game) : window_(window), game_(game) {}
-    /// While recording, the mouse and the back key go to the game through `recorder`.
-    void recordTo(InputRecorder* recorder) { recorder_ = recorder; }
-
-    /// Handles one event; false when the application should quit.
-    bool handle(const SDL_Event& event) {
-        platform::Director& director = game_.engine().director();
-        switch (event.type) {
-            case SDL_QUIT: return false;
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown_ = true;
-                    const platform::Vec2 p = fromWindow(event.button.x, event.button.y);
-                    if (recorder_) recorder_->touchBegan(p); else director.queueTouchBegan(kMouseTouchId, p);
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown_ && event.motion.which != SDL_TOUCH_MOUSEID) {
-                    const platform::Vec2 p = fromWindow(event.motion.x, event.motion.y);
-                    if (recorder_) recorder_->touchMoved(p); else director.queueTouchMoved(kMouseTouchId, p);
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (mouseDown_ && event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown_ = false;
-                    const platform::Vec2 p = fromWindow(event.button.x, event.button.y);
-                    if (recorder_) recorder_->touchEnded(p); else director.queueTouchEnded(kMouseTouchId, p);
-                }
-                break;
-            case SDL_FINGERDOWN:
-                if (recorder_) break;  // a recording has the mouse's one finger
-                director.queueTouchBegan(fingerId(event.tfinger.fingerId), fromFinger(event.tfinger));
-                break;
-            case SDL_FINGERMOTION:
-                if (fingers_.count(event.tfinger.fingerId)) {
-                    director.queueTouchMoved(fingers_[event.tfinger.fingerId], fromFinger(event.tfinger));
-                }
-                break;
-            case SDL_FINGERUP:
-                if (fingers_.count(event.tfinger.fingerId)) {
-                    director.queueTouchEnded(fingers_[event.tfinger.fingerId], fromFinger(event.tfinger));
-                    fingers_.erase(event.tfinger.fingerId);
-                }
-                break;
-            case SDL_KEYDOWN:
-                if (!event.key.repeat && isBackKey(event.key.keysym.sym)) {
-                    if (recorder_) recorder_->backKey(); else director.queueBackKey();
-                }
-                break;
-            case SDL_WINDOWEVENT: handleWindowEvent(event.window.event); break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
-                // The drawing surface was lost and made again.
-                game_.surfaceRecreated();
-                break;
-            default: break;
-        }
-        return true;
-    }
-
-    /// Ends the touches in progress as cancelled (a message box took the pointer).
-    void cancelTouches() {
-        platform::Director& director = game_.engine().director();
-        if (recorder_) {
-            mouseDown_ = false;  // the recorder drops the held touch itself
-            return;
-        }
-        if (mouseDown_) director.queueTouchCancelled(kMouseTouchId, lastPoint_);
-        for (const auto& [finger, id] : fingers_) director.queueTouchCancelled(id, lastPoint_);
-        mouseDown_ = false;
-        fingers_.clear();
-    }
-
-private:
-    static bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK; }
-
-    platform::Vec2 fromWindow(double x, double y) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        lastPoint_ = platform::Director::windowToDesign({x, y}, {static_cast<double>(w), static_cast<double>(h)});
-        return lastPoint_;
-    }
-
-    platform::Vec2 fromFinger(const SDL_TouchFingerEvent& finger) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        return fromWindow(finger.x * w, finger.y * h);
-    }
-
-    int fingerId(SDL_FingerID finger) {
-        const auto known = fingers_.find(finger);
-        if (known != fingers_.end()) return known->second;
-        return fingers_[finger] = nextFinger_++;
-    }
-
-    // Focus loss and minimising send the application to the background.
-    void handleWindowEvent(uint8_t what) {
-        const bool wasInBackground = game_.isInBackground();
-        setBackground(what);
-        if (recorder_ && game_.isInBackground() != wasInBackground) {
-            if (wasInBackground) recorder_->foreground(); else recorder_->background();
-        }
-    }
-    void setBackground(uint8_t what) {
-        switch (what) {
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN: game_.setInBackground(true); break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED: game_.setInBackground(false); break;
-            default: break;
-        }
-    }
-
-    SDL_Window* window_;
-    DesktopGame& game_;
-    bool mouseDown_ = false;
-    std::map<SDL_FingerID, int> fingers_;
-    int nextFinger_ = kMouseTouchId + 1;
-    platform::Vec2 lastPoint_;
-    InputRecorder* recorder_ = nullptr;
-};
-
-// How many frames a pass of the window loop steps. On the real-time clock, as many as the
-// time since the last pass holds; a timed run (--seconds) steps exactly one a pass, so the
-// same run shows the same frames however fast the machine is.
-class FrameClock {
-public:
-    explicit FrameClock(double seconds) : frameLimit_(seconds > 0 ? framesFor(seconds) : 0) { restart(); }
-
-    long framesDue() {
-        if (frameLimit_ > 0) return stepped_ < frameLimit_ ? 1 : 0;
-        const uint64_t now = SDL_GetPerformanceCounter();
-        owed_ = std::min(owed_ + static_cast<double>(now - last_) / SDL_GetPerformanceFrequency(), kMaxCatchUpSeconds);
-        last_ = now;
-        const long due = static_cast<long>(owed_ / platform::Director::kFrameInterval);
-        owed_ -= due * platform::Director::kFrameInterval;
-        return due;
-    }
-    void stepped() { ++stepped_; }
-    /// A timed run has stepped all its frames.
-    bool isUp() const { return frameLimit_ > 0 && stepped_ >= frameLimit_; }
-    /// The time since the last pass is not the game's (a message box blocked the loop).
-    void restart() {
-        last_ = SDL_GetPerformanceCounter();
-        owed_ = 0;
-    }
-
-private:
-    long frameLimit_;
-    long stepped_ = 0;
-    uint64_t last_ = 0;
-    double owed_ = 0;
-};
-
 int playInWindow(SDL_Window* window, const Options& options, WindowPath path) {
     platform::EngineConfig config = baseConfig(options);
     config.accelerated = path == WindowPath::Gl;
@@ -258,14 +95,20 @@ int playInWindow(SDL_Window* window, const Options& options, WindowPath path) {
         return 1;
     }
     platform::Renderer& renderer = *game.engine().renderer();
-    WindowInput input(window, game);
-    // A recorded session: its trace and its inputs, from start-up on.
+    FrameClock clock(options.seconds);
     std::unique_ptr<SessionTrace> trace;
-    if (!options.trace.empty()) trace = std::make_unique<SessionTrace>(game.engine(), options.trace);
     std::unique_ptr<InputRecorder> recorder;
+    WindowLoop loop(window, game, clock, [&] {
+        if (trace) trace->beforeFrame();
+        if (recorder) recorder->beforeFrame(game.engine().director());
+        game.step();
+        if (trace) trace->afterFrame();
+    });
+    // A recorded session: its trace and its inputs, from start-up on.
+    if (!options.trace.empty()) trace = std::make_unique<SessionTrace>(game.engine(), options.trace);
     if (!options.record.empty()) {
         recorder = std::make_unique<InputRecorder>(options.record, game.engine().store());
-        input.recordTo(recorder.get());
+        loop.input().recordTo(recorder.get());
         game.engine().desktopHost()->setAnswerListener(
             [&recorder](const std::string&, bool confirmed) { recorder->boxAnswered(confirmed); });
     }
@@ -276,54 +119,30 @@ int playInWindow(SDL_Window* window, const Options& options, WindowPath path) {
     game.start();
     platform::log::info("lantag: drawing with the " + renderer.backendName() + " renderer");
 
-    FrameClock clock(options.seconds);
-    const auto stepFrame = [&] {
-        if (trace) trace->beforeFrame();
-        if (recorder) recorder->beforeFrame(game.engine().director());
-        game.step();
-        if (trace) trace->afterFrame();
-        clock.stepped();
-    };
     // --autoplay: the bot gives the inputs, one a frame, and answers the boxes as they show.
     std::unique_ptr<WindowSeat> seat;
     std::unique_ptr<headless::Autoplay> bot;
     if (options.autoplay) {
-        seat = std::make_unique<WindowSeat>(game, recorder.get(), stepFrame, options.shots);
+        seat = std::make_unique<WindowSeat>(game, recorder.get(), [&loop] { loop.stepFrame(); }, options.shots);
         bot = std::make_unique<headless::Autoplay>(*seat, options.seed, options.hand);
         game.engine().desktopHost()->setAnswerer(
             [&bot](const std::string& title, const std::string& text) { return bot->answerFor(title, text); });
+        loop.setTurnOfFrame([&bot] { bot->act(); });
+        loop.setFinishedCheck([&bot] { return bot->isFinished(); });
     }
     int status = 0;
-    bool running = true;
-    bool firstFramePresented = false;
-    while (running && !game.isOver()) {
-        SDL_Event event;
-        while (running && SDL_PollEvent(&event)) running = input.handle(event);
-        for (long due = clock.framesDue(); due > 0 && !game.isOver(); --due) {
-            if (bot) {
-                bot->act();
-            } else {
-                stepFrame();
-            }
-        }
-        renderer.drawFrame();
-        if (clock.isUp() || (bot && bot->isFinished())) {
-            if (!savePicture(renderer, options.screenshot)) status = 1;
-            running = false;
-        }
-        renderer.present();
-        if (!firstFramePresented) {
-            firstFramePresented = true;
-            readAhead.release();
-            if (options.reportFirstFrame) reportFirstFrame();
-        }
-        if (game.showPendingBoxes()) {
-            // The box blocked the loop: that time is not the game's, and the pointer
-            // belonged to the box.
-            input.cancelTouches();
-            clock.restart();
-        }
-        if (!config.vsync && options.seconds <= 0) SDL_Delay(1);
+    loop.setLastFrameHook([&] {
+        if (!savePicture(renderer, options.screenshot)) status = 1;
+    });
+    loop.setFirstFrameHook([&] {
+        readAhead.release();
+        if (options.reportFirstFrame) reportFirstFrame();
+    });
+    while (loop.turn()) loop.waitForNextTurn();
+    if (options.reportFrameCounts) {
+        std::printf("frames_stepped=%llu frames_shown=%llu\n",
+                    static_cast<unsigned long long>(game.engine().director().frameCount()),
+                    static_cast<unsigned long long>(renderer.framesShown()));
     }
     if (trace) trace->end();
     if (game.tellIfNotSaved()) status = 1;

@@ -36,6 +36,8 @@ constexpr const char* kUsage =
     "  --seed N            seed of the game's random source and the bot's (default 1)\n"
     "  --first-frame       print first_frame_ms=N when the first frame is on screen (N: the\n"
     "                      milliseconds since the program started)\n"
+    "  --frame-counts      print frames_stepped=N frames_shown=M at the end (the game's frames\n"
+    "                      and the pictures put on screen)\n"
     "With no display, lantag says so and plays the headless demo: start-up, the splash, the\n"
     "main menu and a tap on Play to the team selection, on the hidden target.\n"
     "Keys: Escape or Backspace is the back key; the mouse is a finger.\n";
@@ -60,6 +62,8 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
             return false;
         } else if (arg == "--first-frame") {
             options.reportFirstFrame = true;
+        } else if (arg == "--frame-counts") {
+            options.reportFrameCounts = true;
         } else if (arg == "--software") {
             options.software = true;
         } else if (arg == "--gl") {

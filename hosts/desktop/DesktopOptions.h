@@ -25,6 +25,7 @@ struct Options {
     headless::AutoplayHand hand;  // with autoplay: how quick and sure its taps on the court are
     unsigned long long seed = 1;  // the random source's seed (and the bot's)
     bool reportFirstFrame = false;  // print when the first frame is on screen
+    bool reportFrameCounts = false;  // print at the end how many frames were stepped and shown
 };
 
 /// Reads the command line; false (after printing why, or the help) when the host should not

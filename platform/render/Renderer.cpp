@@ -72,7 +72,10 @@ void Renderer::drawFrame() {
 }
 
 void Renderer::present() {
-    showFrame();
+    if (!frameUnchanged_) {
+        showFrame();
+        ++framesShown_;
+    }
     copyAhead();
 }
 
@@ -133,14 +136,23 @@ void Renderer::beginFrame(Color4B clear) {
     tints_.assign(1, Tint{255, Color3B::white()});
     clips_.clear();
     frameClips_.clear();
-    applyClip(nullptr);
-    clearOutput(clear);
+    clear_ = clear;  // the backend clears when the frame is handed to it
 }
 
 void Renderer::drawNode(Node& root) { visitRoot(root); }
 
 void Renderer::endFrame() {
-    submitFrame();
+    frameUnchanged_ = skipUnchanged_ && !redrawNext_ && looksAsShown();
+    if (frameUnchanged_) {
+        quads_.clear();
+        frameTextures_.clear();
+    } else {
+        rememberLook();
+        redrawNext_ = false;
+        applyClip(nullptr);
+        clearOutput(clear_);
+        submitFrame();
+    }
     clips_.clear();
     last_ = current_;
     const int64_t now = nowMicros();
@@ -151,9 +163,44 @@ void Renderer::endFrame() {
     lastFrameMicros_ = now;
 }
 
+// --- Frames that change nothing ----------------------------------------------------------------
+
+Renderer::Look Renderer::lookOfFrame() const {
+    Look look;
+    look.width = outputWidth_;
+    look.height = outputHeight_;
+    look.clear = clear_;
+    look.quads.reserve(quads_.size());
+    for (const Quad& q : quads_) {
+        look.quads.push_back({q.texture ? q.texture->contentId() : 0, q.clip, q.vertexCount, q.indexCount, q.opaque});
+    }
+    for (const Clip& c : frameClips_) {
+        look.clips.insert(look.clips.end(), {c.empty ? 1 : 0, c.rect[0], c.rect[1], c.rect[2], c.rect[3]});
+    }
+    return look;
+}
+
+bool Renderer::looksAsShown() const {
+    const Look look = lookOfFrame();
+    const auto sameVertex = [](const RenderVertex& a, const RenderVertex& b) {
+        return a.x == b.x && a.y == b.y && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.u == b.u &&
+               a.v == b.v;
+    };
+    return look == shown_.look && indices_ == shown_.indices &&
+           std::equal(vertices_.begin(), vertices_.end(), shown_.vertices.begin(), shown_.vertices.end(), sameVertex);
+}
+
+void Renderer::rememberLook() {
+    if (!skipUnchanged_) return;
+    shown_.look = lookOfFrame();
+    shown_.vertices = vertices_;
+    shown_.indices = indices_;
+}
+
 void Renderer::visitRoot(Node& root) { root.visit(*this, AffineTransform::identity()); }
 
 void Renderer::reloadAllTextures() {
+    redrawNext_ = true;
     dropGpuTextures();
     if (Director* director = Director::current()) {
         try {

@@ -66,6 +66,16 @@ public:
     /// The clock copies ahead are timed by, in nanoseconds (the steady clock unless a test
     /// gives its own).
     void setCopyClock(std::function<int64_t()> nowNanos) { copyClock_ = std::move(nowNanos); }
+    /// Frames shown so far (calls of `present` that put a picture on screen).
+    uint64_t framesShown() const { return framesShown_; }
+    /// For a window: a frame that would draw exactly what the last one drew (the same quads of
+    /// the same pictures, clips and clear colour, at the same output size) is neither drawn
+    /// nor shown, since the picture on screen is already right (a paused game). Off by
+    /// default: an offscreen target draws every frame.
+    void setSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
+    /// The next frame is drawn and shown whatever it draws (the window was uncovered or
+    /// resized; a lost surface does it too).
+    void redrawNextFrame() { redrawNext_ = true; }
     /// Whether the backend holds a whole copy of the texture.
     bool holdsWholeCopyOf(const Texture& texture) const;
     /// The back buffer as it stands, row by row from the top (width x height colours).
@@ -154,6 +164,35 @@ private:
     /// making a picture's copy adds to its first band (`made`).
     void learnCopyCost(double bytes, int64_t nanos, bool made);
     std::function<int64_t()> copyClock_;
+    uint64_t framesShown_ = 0;
+
+    /// What a frame draws, but for its vertices and indices.
+    struct Look {
+        struct QuadLook {
+            uint64_t content;  // the texture's content id, 0 for a colour
+            int clip, vertexCount, indexCount;
+            bool opaque;
+            bool operator==(const QuadLook&) const = default;
+        };
+        int width = 0, height = 0;
+        Color4B clear{0, 0, 0, 0};
+        std::vector<QuadLook> quads;
+        std::vector<int> clips;  // empty flag and rectangle of each
+        bool operator==(const Look&) const = default;
+    };
+    Look lookOfFrame() const;
+    /// Whether the frame gathered draws what the last frame shown drew.
+    bool looksAsShown() const;
+    void rememberLook();
+    struct {
+        Look look;
+        std::vector<RenderVertex> vertices;
+        std::vector<int> indices;
+    } shown_;
+    bool skipUnchanged_ = false;
+    bool redrawNext_ = true;
+    bool frameUnchanged_ = false;  // the last frame ended was left undrawn
+    Color4B clear_{0, 0, 0, 255};
     double copyNanosPerByte_ = 2.0;    // careful first guesses: 500 MB a second,
     double copyMakeNanos_ = 50'000;  // and 50 us to make a copy
 

@@ -1,6 +1,7 @@
 #include "platform/resources/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 #include <utility>
 
@@ -23,8 +24,16 @@ uint64_t& generationCounter() {
 
 }  // namespace
 
+namespace {
+uint64_t newContentId() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+}  // namespace
+
 Texture::Texture(int width, int height, std::vector<uint32_t> argb, std::string fullPath)
-    : pixels_(std::move(argb)), fullPath_(std::move(fullPath)), width_(width), height_(height) {
+    : pixels_(std::move(argb)), fullPath_(std::move(fullPath)), width_(width), height_(height),
+      contentId_(newContentId()) {
     liveTextures().insert(this);
 }
 
@@ -107,6 +116,7 @@ bool Texture::reloadFromFile() {
     pixels_ = std::move(fresh.argb);
     width_ = fresh.width;
     height_ = fresh.height;
+    contentId_ = newContentId();
     return true;
 }
 

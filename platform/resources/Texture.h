@@ -66,6 +66,9 @@ public:
     /// it with the value they were made at and make themselves again.
     static uint64_t surfaceGeneration();
     static void bumpSurfaceGeneration();
+    /// Different for every texture made, and again whenever its pixels are read again: two
+    /// draws of the same id drew the same pixels (an address can be a new texture's).
+    uint64_t contentId() const { return contentId_; }
 
 protected:
     Texture(int width, int height, std::vector<uint32_t> argb, std::string fullPath);
@@ -87,6 +90,7 @@ private:
     void* gpuHandle_ = nullptr;
     const void* gpuOwner_ = nullptr;
     GpuDestroy gpuDestroy_ = nullptr;
+    uint64_t contentId_;
 };
 
 }  // namespace platform

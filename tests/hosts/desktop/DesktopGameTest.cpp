@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hosts/desktop/DesktopGame.h"
+#include "tests/hosts/desktop/HiddenDesktopConfig.h"
 #include "hosts/gamerunner/GameRunner.h"
 #include "platform/director/Director.h"
 #include "platform/engine/Engine.h"
@@ -26,19 +27,6 @@ namespace {
 constexpr double kMaxSecondsToMenu = 30;
 constexpr double kMenuIntroSeconds = 2.5;
 
-platform::EngineConfig desktopConfig() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    platform::EngineConfig config;
-    config.assetDirs = {LANTAG_TEST_ASSET_PACK};
-    config.video = platform::EngineConfig::Video::Offscreen;
-    config.accelerated = false;
-    config.audio = platform::EngineConfig::AudioBackend::Record;
-    config.store = platform::EngineConfig::StoreBackend::Memory;
-    config.host = platform::EngineConfig::HostBackend::Desktop;
-    return config;
-}
-
 struct Box {
     std::string title;
     std::string text;
@@ -46,7 +34,7 @@ struct Box {
 
 class DesktopGameTest : public ::testing::Test {
 protected:
-    DesktopGameTest() : game_(desktopConfig(), DesktopGame::Content::Game) {
+    DesktopGameTest() : game_(hiddenDesktopConfig(), DesktopGame::Content::Game) {
         host().setAnswerer([this](const std::string& title, const std::string& text) {
             shown_.push_back({title, text});
             return answer_;
@@ -62,10 +50,10 @@ protected:
         for (int i = 0; i < headless::GameRunner::framesFor(seconds) && !game_.isOver(); ++i) game_.step();
     }
     void reachMainMenu() {
-        for (int i = 0; i < headless::GameRunner::framesFor(kMaxSecondsToMenu) && sceneName() != "MainMenu"; ++i) {
+        for (int i = 0; i < headless::GameRunner::framesFor(kMaxSecondsToMenu) && sceneName() != scenes::kMainMenu; ++i) {
             game_.step();
         }
-        ASSERT_EQ(sceneName(), "MainMenu");
+        ASSERT_EQ(sceneName(), scenes::kMainMenu);
         step(kMenuIntroSeconds);
     }
 
@@ -74,7 +62,7 @@ protected:
     bool answer_ = true;
 };
 
-TEST_F(DesktopGameTest, StartsWithTheSplash) { EXPECT_EQ(sceneName(), "TovikLoader"); }
+TEST_F(DesktopGameTest, StartsWithTheSplash) { EXPECT_EQ(sceneName(), scenes::kTovikLoader); }
 
 TEST_F(DesktopGameTest, ConfirmedExitEndsTheGameAtTheNextFrame) {
     reachMainMenu();
@@ -101,7 +89,7 @@ TEST_F(DesktopGameTest, DeclinedExitKeepsTheMenuRunning) {
     ASSERT_TRUE(game_.showPendingBoxes());
     step(1);
     EXPECT_FALSE(game_.isOver());
-    EXPECT_EQ(sceneName(), "MainMenu");
+    EXPECT_EQ(sceneName(), scenes::kMainMenu);
     EXPECT_FALSE(game_.showPendingBoxes());  // nothing left to show
 }
 
@@ -163,7 +151,7 @@ TEST(DesktopSecondWindow, SaysTheGameIsAlreadyOpenAndStartsNothing) {
     {
         test::StoreHeldElsewhere first(storeFile);
         ASSERT_TRUE(first.isHolding());
-        platform::EngineConfig config = desktopConfig();
+        platform::EngineConfig config = hiddenDesktopConfig();
         config.store = platform::EngineConfig::StoreBackend::Sqlite;
         config.storePath = storeFile;
         DesktopGame second(config, DesktopGame::Content::Game);
@@ -177,7 +165,7 @@ TEST(DesktopSecondWindow, SaysTheGameIsAlreadyOpenAndStartsNothing) {
         EXPECT_EQ(told[0].text, DesktopGame::kAlreadyOpenText);
         EXPECT_EQ(second.engine().store().getInt(keys::kTovikCoins), 0) << "nothing was read from the other's file";
     }
-    platform::EngineConfig config = desktopConfig();
+    platform::EngineConfig config = hiddenDesktopConfig();
     config.store = platform::EngineConfig::StoreBackend::Sqlite;
     config.storePath = storeFile;
     DesktopGame alone(config, DesktopGame::Content::Game);
@@ -191,7 +179,7 @@ TEST(DesktopSecondWindow, SaysTheGameIsAlreadyOpenAndStartsNothing) {
 TEST(DesktopSessionEnd, SaysInABoxThatTheGameCouldNotBeSaved) {
     std::string folder = "/tmp/lantag-desktop-store-XXXXXX";
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
-    platform::EngineConfig config = desktopConfig();
+    platform::EngineConfig config = hiddenDesktopConfig();
     config.store = platform::EngineConfig::StoreBackend::Sqlite;
     config.storePath = folder + "/lantag.db";
     DesktopGame game(config, DesktopGame::Content::Game);
