@@ -389,7 +389,7 @@ void Autoplay::actOnMatch(bool playerRuns) {
     platform::Scene* scene = seat_.screen();
     if (!match_ || match_->scene() != scene) {
         if (match_) finishRun();
-        match_ = std::make_unique<MatchPlayer>(scene, playerRuns, random_, hand_, aim_, timing_);
+        match_ = std::make_unique<MatchPlayer>(scene, playerRuns, random_, hand_, aim_, timing_, relaxedSeen_);
     }
     if (match_->framesSeen() == kMatchPictureFrames) pictureOnce(playerRuns ? "runner-half" : "tagger-half");
     const MatchPlayer::Move move = match_->decide(screen_);
@@ -401,6 +401,7 @@ void Autoplay::actOnMatch(bool playerRuns) {
     lastPlayerScore_ = match_->playerScore();
     lastComputerScore_ = match_->computerScore();
     opponent_ = match_->opponent();
+    relaxedSeen_ = match_->relaxedSeen();
 }
 
 void Autoplay::actOnResult() {

@@ -211,6 +211,7 @@ private:
     bool resultNoted_ = false;
     bool quitting_ = false;
     bool nextMatch_ = false;  // the result screen was left for the next opponent
+    bool relaxedSeen_ = false;  // a start panel said the relaxed setting is on (it stays so)
 };
 
 /// The trace's end reason and exit for --autoplay: plays a tournament on `runner` and fills

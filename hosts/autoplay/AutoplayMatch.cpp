@@ -186,14 +186,15 @@ void readCourt(const screen::Snapshot& screen, CourtView& view) {
 }
 
 MatchPlayer::MatchPlayer(platform::Scene* scene, bool playerRuns, platform::Random& random, const AutoplayHand& hand,
-                         platform::Random& aim, platform::Random& timing)
+                         platform::Random& aim, platform::Random& timing, bool relaxed)
     : scene_(scene),
       playerRuns_(playerRuns),
       random_(random),
       hand_(hand),
       reactionFrames_(hand.reactionFrames()),
       aim_(aim),
-      timing_(timing) {}
+      timing_(timing),
+      relaxed_(relaxed) {}
 
 int MatchPlayer::opponent() const {
     for (const CourtMember& m : view_.theirs) {

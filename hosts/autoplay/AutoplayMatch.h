@@ -72,9 +72,10 @@ public:
     };
 
     /// `random` makes the bot's choices, `aim` where its hand strays, `timing` how late each
-    /// of its taps lands within the hand's spread.
+    /// of its taps lands within the hand's spread; `relaxed`: the relaxed setting was seen on
+    /// (the start panel says so at the first run of a half only).
     MatchPlayer(platform::Scene* scene, bool playerRuns, platform::Random& random, const AutoplayHand& hand,
-                platform::Random& aim, platform::Random& timing);
+                platform::Random& aim, platform::Random& timing, bool relaxed);
     /// The scene this run is played in (compared, never read).
     const platform::Scene* scene() const { return scene_; }
     int framesSeen() const { return frames_; }
@@ -83,6 +84,8 @@ public:
     /// How the run ended, the first time it is asked after the end.
     std::optional<RunEnding> takeEnding();
     bool playerRuns() const { return playerRuns_; }
+    /// The relaxed setting was seen on, in this run or before it.
+    bool relaxedSeen() const { return relaxed_; }
     int playerScore() const { return view_.playerScore; }
     int computerScore() const { return view_.computerScore; }
     /// The computer's team, from its members' pictures (0 unseen).
@@ -151,7 +154,7 @@ private:
     double runnerSpeed_ = 0;  // measured while walking, units a second
     // A late hand's forecasts: the guard of the line ahead (its x), the centre tagger (its y).
     int forecastLine_ = 0;
-    bool relaxed_ = false;  // the relaxed setting was seen on for this run
+    bool relaxed_ = false;  // the relaxed setting was seen on
     SwingForecast guardForecast_;
     SwingForecast centerForecast_;
     // Tagger half: the tile each tagger was last sent to.
