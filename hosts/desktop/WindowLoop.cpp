@@ -230,7 +230,7 @@ void WindowLoop::redrawWindow() {
 
 void WindowLoop::showPicture(bool last) {
     platform::Renderer& renderer = *game_.engine().renderer();
-    renderer.drawFrame();
+    renderer.drawFrame(game_.engine().director().drawList());
     if (last && lastFrame_) lastFrame_();
     renderer.present();
     needsPicture_ = false;
