@@ -39,7 +39,7 @@ constexpr int kLongestText = 1024 * 1024;
 // moments (a scene that flushes every frame for a while) is started afresh at once, the game's
 // next commit waiting the moment that takes.
 constexpr uint64_t kJournalRestartBytes = 256 * 1024;
-constexpr uint64_t kJournalMostBytes = 768 * 1024;
+constexpr uint64_t kJournalMostBytes = 512 * 1024;
 // The syncer's count of restarts as noted when a restart overlapped the look (no count is it).
 constexpr uint64_t kRestartInDoubt = UINT64_MAX;
 // The byte of the store file a running game locks: SQLite's own are at 1 GiB and just above.
