@@ -6,7 +6,7 @@
 namespace lantag {
 
 namespace {
-constexpr PageLook kCreditsPage{"credits_bg.png", false, "credits_title.png", 435, 440};
+constexpr PageLook kCreditsPage{assets::kCreditsPanel, false, assets::kCreditsTitle, 435, 440};
 }
 
 CreditsScene::CreditsScene() : SceneFactory(decor::kPages) {}

@@ -6,7 +6,7 @@
 namespace lantag {
 
 namespace {
-constexpr PageLook kInfoPage{"about_bg.png", true, "about_title.png", 435, 440};
+constexpr PageLook kInfoPage{assets::kInfoPanel, true, assets::kInfoTitle, 435, 440};
 }
 
 InfoScene::InfoScene() : SceneFactory(decor::kPages) {}

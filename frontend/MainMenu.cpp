@@ -64,13 +64,13 @@ void MainMenu::buildScene() {
     background_->setPosition(160, 240);
     addChild(background_, 0);
 
-    playItem_ = platform::MenuItemSprite::create(kPlayButton, "play_sel.png", [this](platform::MenuItemSprite*) { playFunc(); });
+    playItem_ = platform::MenuItemSprite::create(kPlayButton, assets::kPlayButtonLit, [this](platform::MenuItemSprite*) { playFunc(); });
     playItem_->setPosition(160, 182);
     playItem_->setScale(0);
-    infoItem_ = platform::MenuItemSprite::create("info.png", "info_sel.png", [this](platform::MenuItemSprite*) { infoFunc(); });
+    infoItem_ = platform::MenuItemSprite::create(assets::kInfoButton, assets::kInfoButtonLit, [this](platform::MenuItemSprite*) { infoFunc(); });
     infoItem_->setPosition(120, kButtonHiddenY);
     creditsItem_ =
-        platform::MenuItemSprite::create("credits.png", "credits_sel.png", [this](platform::MenuItemSprite*) { creditsFunc(); });
+        platform::MenuItemSprite::create(assets::kCreditsButton, assets::kCreditsButtonLit, [this](platform::MenuItemSprite*) { creditsFunc(); });
     creditsItem_->setPosition(200, kButtonHiddenY);
     menu_ = platform::Menu::create({infoItem_, playItem_, creditsItem_});
     menu_->setPosition(0, 0);

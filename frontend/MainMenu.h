@@ -25,7 +25,7 @@ public:
     static constexpr const char* kExitText = hostbridge::kExitText;
     static constexpr const char* kExitTitle = hostbridge::kExitTitle;
     /// The button that leads to team selection.
-    static constexpr const char* kPlayButton = "play.png";
+    static constexpr const char* kPlayButton = assets::kPlayButton;
 
 protected:
     void buildScene() override;

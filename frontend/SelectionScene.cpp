@@ -31,7 +31,7 @@ using platform::Node;
 using platform::Sequence;
 
 namespace {
-constexpr PageLook kSelectionPage{SelectionScene::kPanelPicture, true, "selection_title.png", 437, 445};
+constexpr PageLook kSelectionPage{SelectionScene::kPanelPicture, true, assets::kSelectionTitle, 437, 445};
 constexpr int kListGap = 380;        // page height 100: three cards in the band
 constexpr double kListHiddenY = 1400;
 constexpr double kListGoneY = 1700;
@@ -79,7 +79,7 @@ platform::Layer* SelectionScene::buildCard(int team) {
     platform::Layer* page = platform::Layer::create();
     const bool unlocked = store().getBool(keys::teamUnlock(team));
 
-    platform::Sprite* frame = platform::Sprite::createWithSpriteFrameName("team_bg.png");
+    platform::Sprite* frame = platform::Sprite::createWithSpriteFrameName(assets::kCardFrame);
     frame->setPosition(160, 318);
     page->addChild(frame, 1);
 
@@ -103,7 +103,7 @@ platform::Layer* SelectionScene::buildCard(int team) {
 
     if (!unlocked) {
         item->setColor(kLockedTint);
-        platform::Sprite* coin = platform::Sprite::createWithSpriteFrameName("tovikcoin.png");
+        platform::Sprite* coin = platform::Sprite::createWithSpriteFrameName(assets::kCoinIcon);
         coin->setScale(0.9);
         coin->setPosition(258, 293);
         page->addChild(coin, 2, team);

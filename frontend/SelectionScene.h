@@ -33,7 +33,7 @@ public:
     /// What the player reads when the balance is below the price of the tapped team.
     static constexpr const char* kNotEnoughCoins = teams::kNotEnoughCoins;
     /// The panel behind the cards.
-    static constexpr const char* kPanelPicture = "selection_bg.png";
+    static constexpr const char* kPanelPicture = assets::kSelectionPanel;
 
     /// The offer's text for team `team` (2 to 6) at `price`.
     static std::string offerText(int team, int price);

@@ -35,7 +35,7 @@ constexpr int kMascotLastFrame = 126;
 constexpr double kMascotFrameSeconds = 0.05;
 
 std::string mascotFrame(int n) {
-    return platform::format("tovik%d.png", n);
+    return platform::format(assets::kMascotFrame, n);
 }
 }  // namespace
 
@@ -54,7 +54,7 @@ void TovikLoader::buildScene() {
     gameLogo_->runAction(Sequence::create({DelayTime::create(0.2), RotateTo::create(0.3, kTurned),
                                            DelayTime::create(0.5), FadeOut::create(1.0)}));
 
-    stars_ = platform::Sprite::create("stars_logo2.png");
+    stars_ = platform::Sprite::create(assets::kStarsPicture);
     stars_->setPosition(160, 240);
     stars_->setRotation(kTurned);
     stars_->setOpacity(0);

@@ -43,9 +43,9 @@ struct RingWheel {
     double secondsPerHalfTurn;  // negative turns the other way
 };
 constexpr RingWheel kRingWheels[] = {
-    {"a2.png", {0, 0}, -1, 0.6},
-    {"a3.png", {27, -17}, 0, -0.3},
-    {"a4.png", {-23, -23}, 0, 0.8},
+    {assets::kCoinRays, {0, 0}, -1, 0.6},
+    {assets::kCoinSparkleWhite, {27, -17}, 0, -0.3},
+    {assets::kCoinSparkleCyan, {-23, -23}, 0, 0.8},
 };
 
 // The toss: the first gap, its growth per flip, and the gap at which the coin settles.
@@ -55,7 +55,7 @@ constexpr double kLastFlipInterval = 0.22;
 constexpr int kCircleSpinTag = 1;
 constexpr double kHalfCrossFade = 0.3;
 
-constexpr const char* kGameMusic = "GameBGMusic.mp3";
+constexpr const char* kGameMusic = assets::kGameMusic;
 constexpr const char* kFaceOffSound = assets::sounds::kVersus2;
 constexpr const char* kFlipSound = assets::sounds::kVersus3;
 
@@ -134,11 +134,11 @@ void VersusScene::action1() {
     addChild(computerPortrait, 0);
     addNameLabel(computerPortrait, computerTeam);
 
-    flash = Sprite::createWithSpriteFrameName("effects_bg.png");
+    flash = Sprite::createWithSpriteFrameName(assets::kVersusFlash);
     flash->setPosition(kCentre);
     flash->setOpacity(0);
     addChild(flash, 1);
-    vsBadge = Sprite::createWithSpriteFrameName("vs.png");
+    vsBadge = Sprite::createWithSpriteFrameName(assets::kVersusBadge);
     vsBadge->setPosition(kBadgeAt);
     vsBadge->setScale(0);
     addChild(vsBadge, 2);
@@ -164,12 +164,12 @@ void VersusScene::action1c() { flash->runAction(FadeOut::create(0.2)); }
 void VersusScene::action2() {
     coinFace = kTaggerFace + static_cast<int>(Director::get().random().next() & 1u);
 
-    coin = Sprite::createWithSpriteFrameName(platform::format("coin%d.png", coinFace));
+    coin = Sprite::createWithSpriteFrameName(platform::format(assets::kCoinFace, coinFace));
     coin->setPosition(kCentre);
     coin->setScale(0);
     addChild(coin, 0);
 
-    coinRing = Sprite::createWithSpriteFrameName("a1.png");
+    coinRing = Sprite::createWithSpriteFrameName(assets::kCoinRing);
     coinRing->setPosition(kCentre);
     coinRing->setScale(0);
     addChild(coinRing, 0);
@@ -192,7 +192,7 @@ void VersusScene::action2() {
 void VersusScene::flipCoin(double /*dt*/) {
     playEffect(kFlipSound);
     coinFace = coinFace == kTaggerFace ? kRunnerFace : kTaggerFace;
-    coin->setSpriteFrame(platform::format("coin%d.png", coinFace));
+    coin->setSpriteFrame(platform::format(assets::kCoinFace, coinFace));
 
     // The sum is taken in double precision and kept in single: 21 flips, the last gap 0.21 s.
     flipInterval = static_cast<float>(static_cast<double>(flipInterval) + kFlipIntervalGrowth);

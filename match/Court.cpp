@@ -5,7 +5,7 @@
 namespace lantag::court {
 
 std::string teamFrameName(int team, int member, const char* poseLetter, int frame) {
-    return platform::format("team%d-%d%s%d.png", team, member, poseLetter, frame);
+    return platform::format(assets::kTeamFigureFrame, team, member, poseLetter, frame);
 }
 
 int tileAt(const std::vector<Rect>& tapRects, Vec2 point) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "generated/Names.h"
 #include "match/Numbered.h"
 #include "platform/core/Geometry.h"
 
@@ -88,16 +89,8 @@ inline constexpr const char* kFaceBelow = "c";      // a tagger, the runner in p
 inline constexpr const char* kFaceAbove = "d";      // a tagger, the runner in play above it
 }  // namespace pose
 
-/// The match's pictures that a player (and the autoplay bot) finds the court by.
-namespace picture {
-inline constexpr const char* kBody = "i.png";         // a figure's body, what a tap picks
-inline constexpr const char* kTile = "tile.png";      // a tap spot of the court
-inline constexpr const char* kRing = "di.png";        // the ring round the figure played
-inline constexpr const char* kClockPanel = "stat.png";
-inline constexpr const char* kGo = "go.png";          // the start prompt
-inline constexpr const char* kPopup = "popup.png";    // the pause and end-of-half pop-up
-inline constexpr const char* kResume = "resume.png";  // the pause pop-up's first button
-}  // namespace picture
+// The match's pictures that a player (and the autoplay bot) finds the court by are the
+// manifest's court::picture constants (generated/Names.h).
 
 /// "team%d-%d%s%d.png": team number, player number, pose letter, frame number from 1.
 std::string teamFrameName(int team, int member, const char* pose, int frame);

@@ -46,7 +46,7 @@ constexpr Vec2 kLabelFloats{0, 80};
 constexpr double kLabelSeconds = 1;
 
 // The banner of a timed power-up slides in at the top left, stays 5 s and slides out.
-constexpr const char* kBannerFrame = "powerstat.png";
+constexpr const char* kBannerFrame = assets::kPowerUpBanner;
 constexpr Vec2 kBannerHidden{-61, 462};
 constexpr double kBannerShownX = 13;
 constexpr double kBannerSlide = 0.3;
@@ -56,12 +56,12 @@ constexpr double kBannerIconDelay = 0.2;
 constexpr double kBannerIconGrows = 0.8;
 constexpr double kBannerIconPeriod = 0.3;
 struct BannerIcon {
-    const char* frame;
+    int kind;  // the first frame of this power-up kind's icon
     double y;
     double scale;
 };
-constexpr BannerIcon kSpeedIcon{"p1_1.png", 19.5, 0.7};
-constexpr BannerIcon kClockIcon{"p2_1.png", 17, 0.9};
+constexpr BannerIcon kSpeedIcon{1, 19.5, 0.7};
+constexpr BannerIcon kClockIcon{2, 17, 0.9};
 
 // Bonus points go into the score one every 0.02 s.
 constexpr double kBonusTick = 0.02;
@@ -145,10 +145,10 @@ void MatchScene::collectOne(Sprite* powerUp) {
     const Vec2 at = powerUp->position();
     Director::get().audio().playEffect(kCollectSound);
 
-    Sprite* star = Sprite::createWithSpriteFrameName("star1.png");
+    Sprite* star = Sprite::createWithSpriteFrameName(format(assets::kStarFrame, 1));
     star->setPosition(at.x, at.y + kStarRise);
     addChild(star, court::depthAt(star->position().y));
-    auto starFrame = [](int f) { return format("star%d.png", f); };
+    auto starFrame = [](int f) { return format(assets::kStarFrame, f); };
     if (Animate* burst = animateFrames(starFrame, 1, kStarFrames, kStarFrameSeconds)) star->runAction(burst);
     star->runAction(Sequence::create(
         {FadeOut::create(kStarFades), CallFuncN::create([this](Node* s) { removeSprite(s); })}));
@@ -157,12 +157,12 @@ void MatchScene::collectOne(Sprite* powerUp) {
     const powerups::Kind& kind = state_.collectPowerUp(typed ? powerups::kindNumber(typed->powerName()) : 0);
     switch (kind.effect) {
     case powerups::Effect::Speed:
-        showBanner(kSpeedIcon.frame, kSpeedIcon.y, kSpeedIcon.scale, [this] { speedDown(this); });
+        showBanner(format(assets::kPowerUpIcon, kSpeedIcon.kind, 1).c_str(), kSpeedIcon.y, kSpeedIcon.scale, [this] { speedDown(this); });
         rearmSpawn();
         break;
     case powerups::Effect::Clock:
         unschedule(&MatchScene::timer);
-        showBanner(kClockIcon.frame, kClockIcon.y, kClockIcon.scale, [this] { schedTimer(this); });
+        showBanner(format(assets::kPowerUpIcon, kClockIcon.kind, 1).c_str(), kClockIcon.y, kClockIcon.scale, [this] { schedTimer(this); });
         rearmSpawn();
         break;
     case powerups::Effect::Points:

@@ -30,12 +30,11 @@ namespace {
 constexpr const char* kBodyFrame = court::picture::kBody;
 constexpr const char* kTileFrame = court::picture::kTile;
 constexpr const char* kRingFrame = court::picture::kRing;
-constexpr const char* kGlowFrame = "gi.png";
-constexpr const char* kArrowPicture = "indiarrow.png";
+constexpr const char* kGlowFrame = assets::kGlowFrame;
+constexpr const char* kArrowPicture = assets::kArrowPicture;
 constexpr const char* kClockPanelFrame = court::picture::kClockPanel;
 constexpr const char* kGoFrame = court::picture::kGo;
-constexpr const char* kGoGlowFrame = "goc.png";
-constexpr const char* kTapMarkerFrame = "tap1.png";
+constexpr const char* kGoGlowFrame = assets::kGoGlowFrame;
 
 // Where the markers and the roster button sit inside a body of w x h: above its centre.
 constexpr double kRosterButtonRise = 30;
@@ -44,7 +43,7 @@ constexpr double kGlowRise = 12;
 
 // The clock panel at the top of the screen and its four labels.
 constexpr Vec2 kClockPanelAt{183, 462};
-constexpr const char* kClockFont = "Digital.ttf";
+constexpr const char* kClockFont = assets::kClockFont;
 constexpr int kClockFontSize = 31;
 constexpr Size kClockBox{100, 31};
 struct ClockLabel {
@@ -68,9 +67,9 @@ constexpr double kGoGlowPulse = 0.2;
 constexpr double kRingSmall = 0.5, kRingLarge = 1.25, kRingPulse = 0.3;
 constexpr double kArrowBob = 15, kArrowBobTime = 0.4;
 
-/// A member's voice line: "t1p%da.mp3" for an even draw, "t1p%db.mp3" for an odd one.
+/// A member's voice line: variant "a" for an even draw, "b" for an odd one.
 std::string voiceLine(int member, uint32_t draw) {
-    return platform::format("t1p%d%s.mp3", member, (draw & 1u) == 0 ? "a" : "b");
+    return platform::format(assets::sounds::kVoiceLine, member, (draw & 1u) == 0 ? "a" : "b");
 }
 
 Sprite* spriteOfFrame(const char* frame) { return Sprite::createWithSpriteFrameName(frame); }
@@ -300,7 +299,7 @@ void MatchScene::setTiles() {
         addChild(tile, court::depth::kTile);
         tiles.push_back(tile);
     }
-    tapMarker = spriteOfFrame(kTapMarkerFrame);
+    tapMarker = spriteOfFrame(platform::format(assets::kTapFrame, 1).c_str());
     tapMarker->setPosition(tiles.front()->position());
     tapMarker->setOpacity(0);
     addChild(tapMarker, court::depth::kPanel, tapMarkerTag());

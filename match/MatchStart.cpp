@@ -136,9 +136,9 @@ void MatchScene::buildPopup() {
     auto button = [this](const char* normal, const char* selected, void (MatchScene::*press)(Node*)) {
         return MenuItemSprite::create(normal, selected, [this, press](MenuItemSprite* item) { (this->*press)(item); });
     };
-    panels.pauseMenu = Menu::create({button(court::picture::kResume, "resume_sel.png", &MatchScene::resume),
-                              button("restart.png", "restart_sel.png", &MatchScene::restart),
-                              button("mainmenu.png", "mainmenu_sel.png", &MatchScene::exit)});
+    panels.pauseMenu = Menu::create({button(court::picture::kResume, assets::kResumeButtonLit, &MatchScene::resume),
+                              button(assets::kRestartButton, assets::kRestartButtonLit, &MatchScene::restart),
+                              button(assets::kMainMenuButton, assets::kMainMenuButtonLit, &MatchScene::exit)});
     panels.pauseMenu->setPosition(kPauseMenuAt);
     panels.pauseMenu->setScale(kPauseMenuScale);
     panels.pauseMenu->alignItemsVerticallyWithPadding(kPauseMenuGap);
@@ -160,7 +160,7 @@ void MatchScene::schedTimer(Node* /*sender*/) { schedule(&MatchScene::timer, kCl
 
 void MatchScene::tapperFunc(Node* /*sender*/) {
     tapMarker->stopAllActions();
-    if (Animate* tap = animateFrames([](int f) { return format("tap%d.png", f); }, 1, kTapFrames, kTapFrameSeconds))
+    if (Animate* tap = animateFrames([](int f) { return format(assets::kTapFrame, f); }, 1, kTapFrames, kTapFrameSeconds))
         tapMarker->runAction(tap);
 }
 

@@ -1,5 +1,6 @@
 #include "match/PowerUp.h"
 
+#include "generated/Names.h"
 #include "match/Frames.h"
 #include "platform/actions/Action.h"
 #include "platform/core/Format.h"
@@ -13,7 +14,7 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kBaseFrame = "ps.png";
+constexpr const char* kBaseFrame = assets::kPowerUpBase;
 // The icon stands 20 above the base's centre and runs its eight frames without end.
 constexpr double kIconRise = 20;
 constexpr int kIconFrameCount = 8;
@@ -50,12 +51,12 @@ PowerUp* makePowerUp(int number) {
     if (!powerUp) return nullptr;
     powerUp->setPowerName(kind.name);
 
-    Sprite* icon = Sprite::createWithSpriteFrameName(format(kind.iconFrames, 1));
+    Sprite* icon = Sprite::createWithSpriteFrameName(format(assets::kPowerUpIcon, number, 1));
     const Size base = powerUp->contentSize();
     icon->setPosition(base.width / 2, base.height / 2 + kIconRise);
     powerUp->addChild(icon, 1, powerups::kIconTag);
 
-    if (Animate* turn = animateFrames([&kind](int f) { return format(kind.iconFrames, f); }, 1, kIconFrameCount,
+    if (Animate* turn = animateFrames([number](int f) { return format(assets::kPowerUpIcon, number, f); }, 1, kIconFrameCount,
                                       kIconFrameSeconds))
         icon->runAction(RepeatForever::create(turn));
     return powerUp;

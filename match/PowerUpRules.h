@@ -21,8 +21,8 @@ enum class Effect {
 };
 
 struct Kind {
-    const char* name;        // the kind name, "PowerUp1".."PowerUp7"
-    const char* iconFrames;  // "p1_%d.png": the icon's frames 1 to 8
+    const char* name;        // the kind name, "PowerUp1".."PowerUp7"; its icon's frames are
+                             // assets::kPowerUpIcon of its number, 1 to 8
     Effect effect;
     int amount;              // bonus points or coins
     const char* label;       // the text that rises from a collected points or coins power-up
@@ -30,13 +30,13 @@ struct Kind {
 
 /// The seven kinds, by number.
 inline constexpr Numbered<Kind, 7> kKinds{{
-    Kind{"PowerUp1", "p1_%d.png", Effect::Speed, 0, ""},
-    Kind{"PowerUp2", "p2_%d.png", Effect::Clock, 0, ""},
-    Kind{"PowerUp3", "p3_%d.png", Effect::Points, 10, "+10pts"},
-    Kind{"PowerUp4", "p4_%d.png", Effect::Points, 20, "+20pts"},
-    Kind{"PowerUp5", "p5_%d.png", Effect::Coins, 10, "+10coins"},
-    Kind{"PowerUp6", "p6_%d.png", Effect::Coins, 5, "+5coins"},
-    Kind{"PowerUp7", "p7_%d.png", Effect::Coins, 2, "+2coins"},
+    Kind{"PowerUp1", Effect::Speed, 0, ""},
+    Kind{"PowerUp2", Effect::Clock, 0, ""},
+    Kind{"PowerUp3", Effect::Points, 10, "+10pts"},
+    Kind{"PowerUp4", Effect::Points, 20, "+20pts"},
+    Kind{"PowerUp5", Effect::Coins, 10, "+10coins"},
+    Kind{"PowerUp6", Effect::Coins, 5, "+5coins"},
+    Kind{"PowerUp7", Effect::Coins, 2, "+2coins"},
 }};
 
 /// The kind each half places for a draw: the runner half draws random & 7 (kind 5 twice as

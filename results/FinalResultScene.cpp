@@ -26,7 +26,7 @@ namespace {
 
 constexpr const char* kAtlas = assets::kFinalResultAtlas;
 using assets::kMenuAtlas;
-constexpr const char* kBackground = "finalres_bg.png";
+constexpr const char* kBackground = assets::kFinalResultBackground;
 constexpr Vec2 kCentre{160, 240};
 constexpr double kElasticPeriod = 0.3;
 constexpr double kDropSeconds = 0.85;
@@ -124,10 +124,10 @@ void FinalResultScene::buildScene() {
 }
 
 void FinalResultScene::buildTitleAndFooter() {
-    title_ = Sprite::createWithSpriteFrameName("con_title.png");
+    title_ = Sprite::createWithSpriteFrameName(assets::kTrophyTitle);
     title_->setPosition(kTitleFrom);
     addChild(title_, 1);
-    footer_ = Sprite::createWithSpriteFrameName("con_bg2.png");
+    footer_ = Sprite::createWithSpriteFrameName(assets::kTrophyFooter);
     footer_->setPosition(kFooterFrom);
     addChild(footer_, 1);
     for (auto [sprite, to] : {std::pair{title_, kTitleTo}, std::pair{footer_, kFooterTo}}) {
@@ -137,7 +137,7 @@ void FinalResultScene::buildTitleAndFooter() {
 }
 
 void FinalResultScene::buildTrophy() {
-    trophy_ = Sprite::createWithSpriteFrameName("trophy.png");
+    trophy_ = Sprite::createWithSpriteFrameName(assets::kTrophy);
     trophy_->setPosition(kTrophyAt);
     trophy_->setScale(0);
     addChild(trophy_, 0);
@@ -191,7 +191,7 @@ void FinalResultScene::buildLabels(int team) {
 }
 
 void FinalResultScene::buildSparkle() {
-    sparkle_ = Sprite::createWithSpriteFrameName("c1.png");
+    sparkle_ = Sprite::createWithSpriteFrameName(format(assets::kTrophySparkle, 1));
     sparkle_->setPosition(kSparkleAt);
     sparkle_->setOpacity(0);
     addChild(sparkle_, 3);
@@ -199,7 +199,7 @@ void FinalResultScene::buildSparkle() {
     FrameCache& frames = Director::get().frameCache();
     std::vector<Ref*> cycle;
     for (int n = 1; n <= kSparkleFrames; ++n) {
-        if (SpriteFrame* frame = frames.spriteFrameByName(format("c%d.png", n))) cycle.push_back(frame);
+        if (SpriteFrame* frame = frames.spriteFrameByName(format(assets::kTrophySparkle, n))) cycle.push_back(frame);
     }
     if (!cycle.empty()) {
         sparkle_->runAction(RepeatForever::create(Animate::create(Animation::create(cycle, kSparkleFrameSeconds))));

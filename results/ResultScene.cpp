@@ -27,7 +27,7 @@ namespace {
 
 constexpr const char* kAtlas = assets::kResultAtlas;
 using assets::kMenuAtlas;
-constexpr const char* kBackground = "results_bg.png";
+constexpr const char* kBackground = assets::kResultBackground;
 constexpr Vec2 kCentre{160, 240};
 
 /// What each outcome shows and which button it offers.
@@ -36,9 +36,9 @@ struct OutcomeLook {
     const char* button;
     const char* buttonSelected;
 };
-constexpr OutcomeLook kDrawLook{"draw_bg.png", ResultScene::kRematchButton, "rematch_sel.png"};
-constexpr OutcomeLook kWinLook{ResultScene::kWonBanner, ResultScene::kNextTeamButton, "nextteam_sel.png"};
-constexpr OutcomeLook kLossLook{ResultScene::kLostBanner, ResultScene::kContinueButton, "contineu_sel.png"};
+constexpr OutcomeLook kDrawLook{assets::kDrawBanner, ResultScene::kRematchButton, assets::kRematchButtonLit};
+constexpr OutcomeLook kWinLook{ResultScene::kWonBanner, ResultScene::kNextTeamButton, assets::kNextTeamButtonLit};
+constexpr OutcomeLook kLossLook{ResultScene::kLostBanner, ResultScene::kContinueButton, assets::kContinueButtonLit};
 const OutcomeLook& lookOf(ResultScene::Outcome outcome) {
     switch (outcome) {
         case ResultScene::Outcome::Win: return kWinLook;
@@ -154,7 +154,7 @@ void ResultScene::buildBanner(const char* frame) {
 }
 
 void ResultScene::buildRing() {
-    ring_ = Sprite::createWithSpriteFrameName("rcircle.png");
+    ring_ = Sprite::createWithSpriteFrameName(assets::kResultRing);
     ring_->setPosition(kRingAt);
     ring_->setScale(0);
     addChild(ring_, 0);
@@ -190,7 +190,7 @@ void ResultScene::buildButtons() {
         });
         items.push_back(actionItem_);
     }
-    quitItem_ = MenuItemSprite::create(kQuitButton, "quit_sel.png", [this](MenuItemSprite*) { exit(); });
+    quitItem_ = MenuItemSprite::create(kQuitButton, assets::kQuitButtonLit, [this](MenuItemSprite*) { exit(); });
     items.push_back(quitItem_);
     for (MenuItemSprite* item : items) item->setScale(kButtonScale);
 

@@ -52,12 +52,12 @@ public:
     /// as for a team that costs more than the balance).
     static constexpr const char* kNotEnoughCoins = teams::kNotEnoughCoins;
     /// The banners of a won and a lost match, and the buttons each outcome offers.
-    static constexpr const char* kWonBanner = "won_bg.png";
-    static constexpr const char* kLostBanner = "lose_bg.png";
-    static constexpr const char* kNextTeamButton = "nextteam.png";
-    static constexpr const char* kContinueButton = "contineu.png";
-    static constexpr const char* kRematchButton = "rematch.png";
-    static constexpr const char* kQuitButton = "quit.png";
+    static constexpr const char* kWonBanner = assets::kWonBanner;
+    static constexpr const char* kLostBanner = assets::kLostBanner;
+    static constexpr const char* kNextTeamButton = assets::kNextTeamButton;
+    static constexpr const char* kContinueButton = assets::kContinueButton;
+    static constexpr const char* kRematchButton = assets::kRematchButton;
+    static constexpr const char* kQuitButton = assets::kQuitButton;
 
     /// The next opponent of `player`'s tournament after `current`: the smallest team number
     /// above it that is not the player's (0 after the last one).

@@ -51,7 +51,7 @@ public:
 
 protected:
     void setCurrentMember(int member) override { half_.currentRunner = member; }
-    const char* instructionPanelFrame() const override { return "runner_panel.png"; }
+    const char* instructionPanelFrame() const override { return assets::kRunnerPanel; }
     std::span<const court::TileSpot> tileSpots() const override { return court::kRunnerTiles; }
     int tapMarkerTag() const override { return court::kTapMarkerTag; }
     void resetHalfState(platform::KeyValueStore& store) override;

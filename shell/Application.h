@@ -34,15 +34,7 @@ public:
     static constexpr const char* kLoaderMusic = assets::kLoaderMusic;
     /// The effects preloaded at start-up, in the order they are preloaded. The menu and match
     /// music are not preloaded.
-    static constexpr std::array<const char*, 25> kPreloadedEffects{
-        assets::sounds::kButton,            assets::sounds::kGo,                assets::sounds::kHomeRun,
-        assets::sounds::kTag,               assets::sounds::kTimesUp,           assets::sounds::kLose,
-        assets::sounds::kWin,               assets::sounds::kUi1,               assets::sounds::kUi2,
-        assets::sounds::kUi3,               assets::sounds::kVersus1,           assets::sounds::kVersus2,
-        assets::sounds::kVersus3,           assets::sounds::kPowerUpAppears,    assets::sounds::kPowerUpCollected,
-        "t1p1a.mp3", "t1p1b.mp3", "t1p2a.mp3", "t1p2b.mp3", "t1p3a.mp3",
-        "t1p3b.mp3", "t1p4a.mp3", "t1p4b.mp3", "t1p5a.mp3", "t1p5b.mp3",
-    };
+    static constexpr auto kPreloadedEffects = manifest::kSounds;
     /// The atlas of the menus, loaded at start-up.
     static constexpr const char* kMenuAtlas = assets::kMenuAtlas;
     /// Posted when the drawing surface was made again and every texture reloaded.

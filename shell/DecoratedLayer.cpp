@@ -63,7 +63,7 @@ void DecoratedLayer::buildPage(const PageLook& look) {
     title_->setPosition(title_->contentSize().width / 2 + 320, look.titleY - topInset_ / 3);
     addChild(title_, 0);
 
-    backItem_ = platform::MenuItemSprite::create("back.png", "back_sel.png", [this](platform::MenuItemSprite*) { backFunc(); });
+    backItem_ = platform::MenuItemSprite::create(assets::kBackButton, assets::kBackButtonLit, [this](platform::MenuItemSprite*) { backFunc(); });
     backItem_->setPosition(-backItem_->contentSize().width / 2, look.backY - topInset_ / 3);
     backMenu_ = platform::Menu::create({backItem_});
     backMenu_->setPosition(0, 0);

@@ -50,7 +50,7 @@ inline constexpr int kObjectCount = 12;
 inline constexpr int kPerLine = 6;
 /// Points per second of the drift.
 inline constexpr double kDriftSpeed = 16;
-inline constexpr const char* kObjectFrame = "object.png";
+inline constexpr const char* kObjectFrame = assets::kObjectFrame;
 }  // namespace decor
 
 /// What a page shows (the rest is common to every page).

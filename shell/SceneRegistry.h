@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "generated/Names.h"
+
 namespace platform {
 class KeyValueStore;
 class Scene;
@@ -20,19 +22,8 @@ class Scene;
 
 namespace lantag::scenes {
 
-// The class names, as node dumps and traces show them.
-inline constexpr const char* kTovikLoader = "TovikLoader";
-inline constexpr const char* kOFLoader = "OFLoader";
-inline constexpr const char* kMainMenu = "MainMenu";
-inline constexpr const char* kInfoScene = "InfoScene";
-inline constexpr const char* kCreditsScene = "CreditsScene";
-inline constexpr const char* kSelectionScene = "SelectionScene";
-inline constexpr const char* kLoadingScene = "LoadingScene";
-inline constexpr const char* kVersusScene = "VersusScene";
-inline constexpr const char* kRunnerScene = "RunnerScene";
-inline constexpr const char* kTaggerScene = "TaggerScene";
-inline constexpr const char* kResultScene = "ResultScene";
-inline constexpr const char* kFinalResultScene = "FinalResultScene";
+// The class names, as node dumps and traces show them, are the manifest's scenes:: constants
+// (generated/Names.h).
 
 /// The scene a launch starts with: the splash.
 inline constexpr const char* kFirstScene = kTovikLoader;

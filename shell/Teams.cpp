@@ -27,17 +27,17 @@ int price(int number) { return kPriceStep * (team(number).number - 1); }
 
 std::string lockedPriceText(int number) { return platform::format(kLockedPriceFormat, price(number)); }
 
-std::string cardFrame(int number) { return platform::format("team%d_bg.png", team(number).number); }
+std::string cardFrame(int number) { return platform::format(assets::kTeamCard, team(number).number); }
 
-std::string versusPlayerPicture(int number) { return platform::format("team%d_vs1.png", team(number).number); }
+std::string versusPlayerPicture(int number) { return platform::format(assets::kVersusPlayerPicture, team(number).number); }
 
-std::string versusOpponentPicture(int number) { return platform::format("team%d_vs2.png", team(number).number); }
+std::string versusOpponentPicture(int number) { return platform::format(assets::kVersusOpponentPicture, team(number).number); }
 
-std::string championPicture(int number) { return platform::format("team%d_cbg.png", team(number).number); }
+std::string championPicture(int number) { return platform::format(assets::kChampionPicture, team(number).number); }
 
 std::string courtPicture(int opponent) {
     const int n = team(opponent).number;
-    return platform::format("game_bg%d.png", n <= 2 ? 2 : n);
+    return platform::format(assets::kCourtPicture, n <= 2 ? 2 : n);
 }
 
 int firstOpponent(int player) { return team(player).number == 1 ? 2 : 1; }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "generated/Names.h"
+
 namespace lantag::teams {
 
 struct Team {
@@ -28,12 +30,12 @@ inline constexpr int kTournamentMatches = kCount - 1;
 
 /// The table of teams, in team order.
 inline constexpr std::array<Team, kCount> kTeams{{
-    {1, "Team Pata", "Team Pata ", "Team1.plist", nullptr},
-    {2, "Team Sagabal", "Team Sagabal ", "Team2.plist", nullptr},
-    {3, "Team Dolittle", "Team Dolittle ", "Team3.plist", nullptr},
-    {4, "Team Balete", "Team Balete ", "Team4a.plist", "Team4b.plist"},
-    {5, "Team Veegees", "Team Veegees ", "Team5.plist", nullptr},
-    {6, "Team Ecto-Ones", "Team Ecto-Ones ", "Team6.plist", nullptr},
+    {1, "Team Pata", "Team Pata ", assets::kTeam1Atlas, nullptr},
+    {2, "Team Sagabal", "Team Sagabal ", assets::kTeam2Atlas, nullptr},
+    {3, "Team Dolittle", "Team Dolittle ", assets::kTeam3Atlas, nullptr},
+    {4, "Team Balete", "Team Balete ", assets::kTeam4aAtlas, assets::kTeam4bAtlas},
+    {5, "Team Veegees", "Team Veegees ", assets::kTeam5Atlas, nullptr},
+    {6, "Team Ecto-Ones", "Team Ecto-Ones ", assets::kTeam6Atlas, nullptr},
 }};
 
 /// Coins per step of the unlock price: team n costs 5000 x (n - 1).

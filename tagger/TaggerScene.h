@@ -65,7 +65,7 @@ public:
 
 protected:
     void setCurrentMember(int member) override { half_.currentTagger = member; }
-    const char* instructionPanelFrame() const override { return "tagger_panel.png"; }
+    const char* instructionPanelFrame() const override { return assets::kTaggerPanel; }
     std::span<const court::TileSpot> tileSpots() const override { return court::kTaggerTiles; }
     bool firstGlowShownAtEntry() const override { return true; }
     void resetHalfState(platform::KeyValueStore& store) override;

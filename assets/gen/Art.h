@@ -1,33 +1,42 @@
-// The drawings of the pack, by the names the game uses.
+// The drawings of the pack, found by the names of the table of names (generated/Names.h).
 #pragma once
 
 #include "assets/gen/Canvas.h"
+#include "generated/Names.h"
 
 #include <string>
+#include <vector>
 
 namespace lantag::assetgen {
 
-// Draws a sprite frame by its name; an empty image when the name is unknown here.
-Image drawFrame(const std::string& name);
-// Draws a picture file by its name; an empty image when the name is unknown here.
-Image drawPicture(const std::string& name);
+// What a numbered name is made of: "p3_5.png" by "p%d_%d.png" holds the numbers {3, 5};
+// "team4-3e2.png" by "team%d-%d%s%d.png" the numbers {4, 3, 2} and the letters {"e"}.
+struct NameParts {
+    std::vector<int> numbers;
+    std::vector<std::string> letters;
+};
 
-// Reads the number of a numbered name such as "tap3.png" by a pattern such as "tap%d.%3s";
-// false when the name is not of that form or does not end in ".png".
-bool parseNumberedName(const std::string& name, const char* pattern, int& n);
-// The same for names with two numbers, such as "p3_5.png" by "p%d_%d.%3s".
-bool parseNumberedName(const std::string& name, const char* pattern, int& a, int& b);
+// One entry of a module's table: a name of the table of names (a numbered one stands for all
+// its members) and what draws it.
+struct Drawing {
+    const char* name;
+    Image (*draw)(const NameParts& parts);
+};
 
-// The modules behind the two calls; each answers an empty image for names it does not draw.
-Image drawTeamFrame(const std::string& name);    // team figures and selection cards
-Image drawTeamPicture(const std::string& name);  // versus portraits, champion pictures
-Image drawMatchFrame(const std::string& name);   // match interface, markers, power-ups
-Image drawMatchPicture(const std::string& name); // the selection arrow and the pop-up
-Image drawMenuFrame(const std::string& name);    // menus, titles, buttons, panels
-Image drawMenuPicture(const std::string& name);  // the credits panel, the game logo
-Image drawShowFrame(const std::string& name);    // versus, results, trophy screen
-Image drawSplashFrame(const std::string& name);  // the maker's mascot
-Image drawSplashPicture(const std::string& name); // the splash pictures
-Image drawBackground(const std::string& name);   // full-screen pictures and courts
+// Reads `name` by `pattern`, where %d stands for a number and %s for lower-case letters; false
+// when it does not fit. A pattern without placeholders fits only itself.
+bool readName(const char* pattern, const std::string& name, NameParts& parts);
+
+// Draws the frame or picture of that name through the modules' tables; an empty image for a
+// name no table holds.
+Image drawAsset(const std::string& name);
+
+// The modules' tables.
+const std::vector<Drawing>& teamDrawings();        // team figures, selection cards, portraits
+const std::vector<Drawing>& matchDrawings();       // match interface, markers, power-ups, pop-up
+const std::vector<Drawing>& menuDrawings();        // menus, titles, buttons, panels, the logo
+const std::vector<Drawing>& showDrawings();        // versus, results, trophy screen
+const std::vector<Drawing>& splashDrawings();      // the maker's mascot, the splash pictures
+const std::vector<Drawing>& backgroundDrawings();  // full-screen pictures and courts
 
 }  // namespace lantag::assetgen

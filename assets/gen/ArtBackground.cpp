@@ -221,16 +221,18 @@ Image turningCircle() {
 
 }  // namespace
 
-Image drawBackground(const std::string& name) {
-    int n = 0;
-    if (parseNumberedName(name, "game_bg%d.%3s", n) && n >= 2 && n <= 6) return court(n);
-    if (name == "ui_bg.png") return menuBackground();
-    if (name == "results_bg.png")
-        return spotlightBackground(hex(0x5f3dc4), hex(0x1b1464), kWhite);
-    if (name == "finalres_bg.png")
-        return spotlightBackground(hex(0xf59f00), hex(0x862e9c), hex(0xfff3bf));
-    if (name == "circle.png") return turningCircle();
-    return {};
+const std::vector<Drawing>& backgroundDrawings() {
+    using namespace assets;
+    static const std::vector<Drawing> table = {
+        {kCourtPicture, [](const NameParts& n) { return court(n.numbers[0]); }},
+        {kBackgroundPicture, [](const NameParts&) { return menuBackground(); }},
+        {kResultBackground,
+         [](const NameParts&) { return spotlightBackground(hex(0x5f3dc4), hex(0x1b1464), kWhite); }},
+        {kFinalResultBackground,
+         [](const NameParts&) { return spotlightBackground(hex(0xf59f00), hex(0x862e9c), hex(0xfff3bf)); }},
+        {kCirclePicture, [](const NameParts&) { return turningCircle(); }},
+    };
+    return table;
 }
 
 }  // namespace lantag::assetgen

@@ -370,23 +370,18 @@ Image championPicture(int team) {
 
 }  // namespace
 
-Image drawTeamFrame(const std::string& name) {
-    int team = 0, player = 0, frame = 0;
-    char pose = 0;
-    char tail[8] = {0};
-    if (std::sscanf(name.c_str(), "team%d-%d%c%d.%3s", &team, &player, &pose, &frame, tail) == 5 &&
-        std::string(tail) == "png" && team >= 1 && team <= 6 && player >= 1 && player <= 5)
-        return figureFrame(team, player, pose, frame);
-    if (parseNumberedName(name, "team%d_bg.%3s", team)) return selectionCard(team);
-    return {};
-}
-
-Image drawTeamPicture(const std::string& name) {
-    int team = 0;
-    if (parseNumberedName(name, "team%d_vs1.%3s", team)) return versusPortrait(team, true);
-    if (parseNumberedName(name, "team%d_vs2.%3s", team)) return versusPortrait(team, false);
-    if (parseNumberedName(name, "team%d_cbg.%3s", team)) return championPicture(team);
-    return {};
+const std::vector<Drawing>& teamDrawings() {
+    using namespace assets;
+    static const std::vector<Drawing> table = {
+        // team, player, pose letter, frame
+        {kTeamFigureFrame,
+         [](const NameParts& n) { return figureFrame(n.numbers[0], n.numbers[1], n.letters[0][0], n.numbers[2]); }},
+        {kTeamCard, [](const NameParts& n) { return selectionCard(n.numbers[0]); }},
+        {kVersusPlayerPicture, [](const NameParts& n) { return versusPortrait(n.numbers[0], true); }},
+        {kVersusOpponentPicture, [](const NameParts& n) { return versusPortrait(n.numbers[0], false); }},
+        {kChampionPicture, [](const NameParts& n) { return championPicture(n.numbers[0]); }},
+    };
+    return table;
 }
 
 }  // namespace lantag::assetgen

@@ -389,36 +389,33 @@ Image button(const std::string& label, bool selected) {
 
 }  // namespace
 
-Image drawMatchFrame(const std::string& name) {
-    if (name == "i.png") return body();
-    if (name == "tile.png") return tile();
-    if (name == "di.png") return selectRing();
-    if (name == "gi.png") return selectGlow();
-    if (name == "stat.png") return clockPanel();
-    if (name == "go.png") return goButton();
-    if (name == "goc.png") return goRing();
-    if (name == "runner_panel.png") return instructionPanel(true);
-    if (name == "tagger_panel.png") return instructionPanel(false);
-    if (name == "ps.png") return powerPad();
-    if (name == "powerstat.png") return powerBanner();
-    if (name == "resume.png" || name == "resume_sel.png")
-        return button("Resume", name == "resume_sel.png");
-    if (name == "restart.png" || name == "restart_sel.png")
-        return button("Restart", name == "restart_sel.png");
-    if (name == "mainmenu.png" || name == "mainmenu_sel.png")
-        return button("Main Menu", name == "mainmenu_sel.png");
-    int a = 0, b = 0;
-    if (parseNumberedName(name, "p%d_%d.%3s", a, b) && a >= 1 && a <= 7 && b >= 1 && b <= 8)
-        return powerIcon(a, b);
-    if (parseNumberedName(name, "star%d.%3s", a) && a >= 1 && a <= 5) return starBurst(a);
-    if (parseNumberedName(name, "tap%d.%3s", a) && a >= 1 && a <= 10) return tapRipple(a);
-    return {};
-}
-
-Image drawMatchPicture(const std::string& name) {
-    if (name == "indiarrow.png") return arrow();
-    if (name == "popup.png") return popup();
-    return {};
+const std::vector<Drawing>& matchDrawings() {
+    using namespace assets;
+    static const std::vector<Drawing> table = {
+        {court::picture::kBody, [](const NameParts&) { return body(); }},
+        {court::picture::kTile, [](const NameParts&) { return tile(); }},
+        {court::picture::kRing, [](const NameParts&) { return selectRing(); }},
+        {kGlowFrame, [](const NameParts&) { return selectGlow(); }},
+        {court::picture::kClockPanel, [](const NameParts&) { return clockPanel(); }},
+        {court::picture::kGo, [](const NameParts&) { return goButton(); }},
+        {kGoGlowFrame, [](const NameParts&) { return goRing(); }},
+        {kRunnerPanel, [](const NameParts&) { return instructionPanel(true); }},
+        {kTaggerPanel, [](const NameParts&) { return instructionPanel(false); }},
+        {kPowerUpBase, [](const NameParts&) { return powerPad(); }},
+        {kPowerUpBanner, [](const NameParts&) { return powerBanner(); }},
+        {court::picture::kResume, [](const NameParts&) { return button("Resume", false); }},
+        {kResumeButtonLit, [](const NameParts&) { return button("Resume", true); }},
+        {kRestartButton, [](const NameParts&) { return button("Restart", false); }},
+        {kRestartButtonLit, [](const NameParts&) { return button("Restart", true); }},
+        {kMainMenuButton, [](const NameParts&) { return button("Main Menu", false); }},
+        {kMainMenuButtonLit, [](const NameParts&) { return button("Main Menu", true); }},
+        {kPowerUpIcon, [](const NameParts& n) { return powerIcon(n.numbers[0], n.numbers[1]); }},
+        {kStarFrame, [](const NameParts& n) { return starBurst(n.numbers[0]); }},
+        {kTapFrame, [](const NameParts& n) { return tapRipple(n.numbers[0]); }},
+        {kArrowPicture, [](const NameParts&) { return arrow(); }},
+        {court::picture::kPopup, [](const NameParts&) { return popup(); }},
+    };
+    return table;
 }
 
 }  // namespace lantag::assetgen

@@ -241,32 +241,29 @@ Image coinIcon() {
 
 }  // namespace
 
-Image drawMenuFrame(const std::string& name) {
-    using namespace palette;
-    if (name == "game_logo.png") return gameLogo();
-    if (name == "play.png" || name == "play_sel.png")
-        return menuButton(160, 62, hex(0x2fb344), "PLAY", name == "play_sel.png", 30);
-    if (name == "info.png" || name == "info_sel.png")
-        return menuButton(74, 56, kButton, "Info", name == "info_sel.png", 17);
-    if (name == "credits.png" || name == "credits_sel.png")
-        return menuButton(74, 56, kButton, "Credits", name == "credits_sel.png", 14);
-    if (name == "back.png" || name == "back_sel.png")
-        return menuButton(92, 40, hex(0xe8590c), "< Back", name == "back_sel.png", 17);
-    if (name == "object.png") return decoration();
-    if (name == "about_bg.png") return aboutPanel();
-    if (name == "about_title.png") return title(kInfoHeading, 180);
-    if (name == "credits_title.png") return title(kCreditsHeading, 180);
-    if (name == "selection_title.png") return title("Select Team", 180);
-    if (name == "selection_bg.png") return selectionPanel();
-    if (name == "team_bg.png") return cardFrame();
-    if (name == "tovikcoin.png") return coinIcon();
-    return {};
-}
-
-Image drawMenuPicture(const std::string& name) {
-    if (name == "credits_bg.png") return creditsPanel();
-    if (name == "game_logo.png") return gameLogo();
-    return {};
+const std::vector<Drawing>& menuDrawings() {
+    using namespace assets;
+    static const std::vector<Drawing> table = {
+        {kGameLogo, [](const NameParts&) { return gameLogo(); }},
+        {kPlayButton, [](const NameParts&) { return menuButton(160, 62, hex(0x2fb344), "PLAY", false, 30); }},
+        {kPlayButtonLit, [](const NameParts&) { return menuButton(160, 62, hex(0x2fb344), "PLAY", true, 30); }},
+        {kInfoButton, [](const NameParts&) { return menuButton(74, 56, kButton, "Info", false, 17); }},
+        {kInfoButtonLit, [](const NameParts&) { return menuButton(74, 56, kButton, "Info", true, 17); }},
+        {kCreditsButton, [](const NameParts&) { return menuButton(74, 56, kButton, "Credits", false, 14); }},
+        {kCreditsButtonLit, [](const NameParts&) { return menuButton(74, 56, kButton, "Credits", true, 14); }},
+        {kBackButton, [](const NameParts&) { return menuButton(92, 40, hex(0xe8590c), "< Back", false, 17); }},
+        {kBackButtonLit, [](const NameParts&) { return menuButton(92, 40, hex(0xe8590c), "< Back", true, 17); }},
+        {kObjectFrame, [](const NameParts&) { return decoration(); }},
+        {kInfoPanel, [](const NameParts&) { return aboutPanel(); }},
+        {kInfoTitle, [](const NameParts&) { return title(kInfoHeading, 180); }},
+        {kCreditsTitle, [](const NameParts&) { return title(kCreditsHeading, 180); }},
+        {kSelectionTitle, [](const NameParts&) { return title("Select Team", 180); }},
+        {kSelectionPanel, [](const NameParts&) { return selectionPanel(); }},
+        {kCardFrame, [](const NameParts&) { return cardFrame(); }},
+        {kCoinIcon, [](const NameParts&) { return coinIcon(); }},
+        {kCreditsPanel, [](const NameParts&) { return creditsPanel(); }},
+    };
+    return table;
 }
 
 }  // namespace lantag::assetgen

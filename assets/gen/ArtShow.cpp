@@ -252,32 +252,34 @@ Image trophySparkle(int frame) {
 
 }  // namespace
 
-Image drawShowFrame(const std::string& name) {
-    if (name == "effects_bg.png") return flash();
-    if (name == "vs.png") return versusBadge();
-    if (name == "coin1.png") return coinFace(1);
-    if (name == "coin2.png") return coinFace(2);
-    if (name == "a1.png") return coinRing();
-    if (name == "a2.png") return coinRays();
-    if (name == "a3.png") return sparkle(26, kWhite);
-    if (name == "a4.png") return sparkle(22, kCyan);
-    if (name == "won_bg.png") return outcomeBanner("YOU WON!", hex(0x2b8a3e));
-    if (name == "lose_bg.png") return outcomeBanner("YOU LOST", hex(0xc92a2a));
-    if (name == "draw_bg.png") return outcomeBanner("DRAW", hex(0x1971c2));
-    const bool sel = name.find("_sel.png") != std::string::npos;
-    const std::string base = sel ? name.substr(0, name.size() - 8) : name.substr(0, name.size() - 4);
-    if (base == "rematch") return resultButton("Rematch", kButton, sel);
-    if (base == "nextteam") return resultButton("Next Team", hex(0x2fb344), sel);
-    if (base == "contineu") return resultButton("Continue", kOrange, sel);
-    if (base == "quit") return resultButton("Quit", hex(0x868e96), sel);
-    if (name == "rcircle.png") return resultRing();
-    if (name == "con_title.png") return congratulations();
-    if (name == "trophy.png") return trophy();
-    if (name == "con_bg2.png") return footer();
-    if (name == "c1.png") return trophySparkle(1);
-    if (name == "c2.png") return trophySparkle(2);
-    if (name == "c3.png") return trophySparkle(3);
-    return {};
+const std::vector<Drawing>& showDrawings() {
+    using namespace assets;
+    static const std::vector<Drawing> table = {
+        {kVersusFlash, [](const NameParts&) { return flash(); }},
+        {kVersusBadge, [](const NameParts&) { return versusBadge(); }},
+        {kCoinFace, [](const NameParts& n) { return coinFace(n.numbers[0]); }},
+        {kCoinRing, [](const NameParts&) { return coinRing(); }},
+        {kCoinRays, [](const NameParts&) { return coinRays(); }},
+        {kCoinSparkleWhite, [](const NameParts&) { return sparkle(26, kWhite); }},
+        {kCoinSparkleCyan, [](const NameParts&) { return sparkle(22, kCyan); }},
+        {kWonBanner, [](const NameParts&) { return outcomeBanner("YOU WON!", hex(0x2b8a3e)); }},
+        {kLostBanner, [](const NameParts&) { return outcomeBanner("YOU LOST", hex(0xc92a2a)); }},
+        {kDrawBanner, [](const NameParts&) { return outcomeBanner("DRAW", hex(0x1971c2)); }},
+        {kRematchButton, [](const NameParts&) { return resultButton("Rematch", kButton, false); }},
+        {kRematchButtonLit, [](const NameParts&) { return resultButton("Rematch", kButton, true); }},
+        {kNextTeamButton, [](const NameParts&) { return resultButton("Next Team", hex(0x2fb344), false); }},
+        {kNextTeamButtonLit, [](const NameParts&) { return resultButton("Next Team", hex(0x2fb344), true); }},
+        {kContinueButton, [](const NameParts&) { return resultButton("Continue", kOrange, false); }},
+        {kContinueButtonLit, [](const NameParts&) { return resultButton("Continue", kOrange, true); }},
+        {kQuitButton, [](const NameParts&) { return resultButton("Quit", hex(0x868e96), false); }},
+        {kQuitButtonLit, [](const NameParts&) { return resultButton("Quit", hex(0x868e96), true); }},
+        {kResultRing, [](const NameParts&) { return resultRing(); }},
+        {kTrophyTitle, [](const NameParts&) { return congratulations(); }},
+        {kTrophy, [](const NameParts&) { return trophy(); }},
+        {kTrophyFooter, [](const NameParts&) { return footer(); }},
+        {kTrophySparkle, [](const NameParts& n) { return trophySparkle(n.numbers[0]); }},
+    };
+    return table;
 }
 
 }  // namespace lantag::assetgen

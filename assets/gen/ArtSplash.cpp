@@ -2,7 +2,6 @@
 // is shown turned by 90 degrees on the portrait screen, so these are drawn upright in landscape.
 #include "assets/gen/Art.h"
 #include "assets/gen/Look.h"
-#include "assets/manifest/Manifest.h"
 
 #include <cmath>
 
@@ -49,13 +48,16 @@ Image makerLogo() {
     return img;
 }
 
+// The mascot's frames are numbered from 20 ("tovik20.png") to 126.
+constexpr int kFirstMascotFrame = 20;
+
 // One frame of the mascot, a round orange creature: it drops in and bounces, waves, blinks
 // and hops, then spins and settles. Its bounds change from frame to frame.
 Image mascot(int frame) {
     const int s = 150;
     Image img(s, s);
     cairo_t* cr = img.cr();
-    const double t = frame - assets::kMascotFirstFrame;  // 0 .. 106
+    const double t = frame - kFirstMascotFrame;  // 0 .. 106
     double cx = 75, footY = 140, squash = 1.0, armWave = 0, spin = 0, blink = 0, size = 40;
     if (t < 26) {  // dropping in with damped bounces
         double u = t / 26.0;
@@ -135,17 +137,14 @@ Image mascot(int frame) {
 
 }  // namespace
 
-Image drawSplashFrame(const std::string& name) {
-    int n = 0;
-    if (parseNumberedName(name, "tovik%d.%3s", n) && n >= assets::kMascotFirstFrame && n <= assets::kMascotLastFrame)
-        return mascot(n);
-    return {};
-}
-
-Image drawSplashPicture(const std::string& name) {
-    if (name == "stars_logo2.png") return starsPicture();
-    if (name == "tovik_logo.png") return makerLogo();
-    return {};
+const std::vector<Drawing>& splashDrawings() {
+    using namespace assets;
+    static const std::vector<Drawing> table = {
+        {kMascotFrame, [](const NameParts& n) { return mascot(n.numbers[0]); }},
+        {kStarsPicture, [](const NameParts&) { return starsPicture(); }},
+        {kMakerLogoPicture, [](const NameParts&) { return makerLogo(); }},
+    };
+    return table;
 }
 
 }  // namespace lantag::assetgen

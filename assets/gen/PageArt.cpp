@@ -46,8 +46,8 @@ std::string desktopIconFile(int size) { return "lantag-" + std::to_string(size) 
 bool writePageArt(const std::string& dir, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    const Image background = drawPicture("ui_bg.png");
-    const Image logo = drawPicture("game_logo.png");
+    const Image background = drawAsset(assets::kBackgroundPicture);
+    const Image logo = drawAsset(assets::kGameLogo);
     if (background.empty() || logo.empty()) {
         error = "the menus' background or the game logo cannot be drawn";
         return false;

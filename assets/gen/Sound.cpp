@@ -1,4 +1,5 @@
 #include "assets/gen/Sound.h"
+#include "assets/gen/Art.h"
 
 #include "assets/manifest/Manifest.h"
 
@@ -436,25 +437,26 @@ bool encodeMp3(const Buffer& samples, int rate, int kbps, const std::string& pat
 }
 
 const std::map<std::string, std::function<Buffer()>>& synthesised() {
+    using namespace assets;
     static const std::map<std::string, std::function<Buffer()>> table = {
-        {"button.mp3", button},
-        {"go_sfx.mp3", whistle},
-        {"homerun_sfx.mp3", homeRun},
-        {"tag_sfx.mp3", tagged},
-        {"timesup_sfx.mp3", timesUp},
-        {"lose_sfx.mp3", lose},
-        {"win_sfx.mp3", win},
-        {"ui_sfx1.mp3", [] { return whoosh(0.45, 0.6, 0.9); }},
-        {"ui_sfx2.mp3", [] { return whoosh(0.25, 0.3, 0.7); }},
-        {"ui_sfx3.mp3", thump},
-        {"vs_sfx1.mp3", boom},
-        {"vs_sfx2.mp3", clash},
-        {"vs_sfx3.mp3", tick},
-        {"powerup1_sfx.mp3", powerAppear},
-        {"powerup2_sfx.mp3", powerPick},
-        {"TovikLoaderBGMusic.mp3", loaderMusic},
-        {"MainMenuBGMusic.mp3", menuMusic},
-        {"GameBGMusic.mp3", gameMusic},
+        {sounds::kButton, button},
+        {sounds::kGo, whistle},
+        {sounds::kHomeRun, homeRun},
+        {sounds::kTag, tagged},
+        {sounds::kTimesUp, timesUp},
+        {sounds::kLose, lose},
+        {sounds::kWin, win},
+        {sounds::kUi1, [] { return whoosh(0.45, 0.6, 0.9); }},
+        {sounds::kUi2, [] { return whoosh(0.25, 0.3, 0.7); }},
+        {sounds::kUi3, thump},
+        {sounds::kVersus1, boom},
+        {sounds::kVersus2, clash},
+        {sounds::kVersus3, tick},
+        {sounds::kPowerUpAppears, powerAppear},
+        {sounds::kPowerUpCollected, powerPick},
+        {kLoaderMusic, loaderMusic},
+        {kMenuMusic, menuMusic},
+        {kGameMusic, gameMusic},
     };
     return table;
 }
@@ -471,10 +473,10 @@ bool makeSound(const std::string& name, const std::string& path, const std::stri
         bool isMusic = std::find(music.begin(), music.end(), name) != music.end();
         return encodeMp3(b, kRate, isMusic ? 64 : 48, path, error);
     }
-    int member = 0;
-    char variant = 0;
-    if (std::sscanf(name.c_str(), "t1p%d%c.mp3", &member, &variant) == 2 && member >= 1 &&
-        member <= 5 && (variant == 'a' || variant == 'b')) {
+    NameParts voice;
+    if (readName(assets::sounds::kVoiceLine, name, voice)) {  // member 1..5, variant a or b
+        const int member = voice.numbers[0];
+        const char variant = voice.letters[0][0];
         const std::string wav = workDir + "/" + name + ".wav";
         if (!speak(voiceText(member, variant), 35 + member * 6, wav, error)) return false;
         Buffer b;

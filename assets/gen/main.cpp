@@ -52,7 +52,7 @@ private:
 void makeAtlas(const assets::Atlas& atlas, const std::string& out, Errors& errors) {
     std::vector<NamedImage> images;
     for (const std::string& frame : atlas.frames) {
-        Image img = drawFrame(frame);
+        Image img = drawAsset(frame);
         if (img.empty()) {
             errors.add(atlas.plist + ": no drawing for the frame " + frame);
             continue;
@@ -64,7 +64,7 @@ void makeAtlas(const assets::Atlas& atlas, const std::string& out, Errors& error
 }
 
 void makePicture(const std::string& name, const std::string& out, Errors& errors) {
-    Image img = drawPicture(name);
+    Image img = drawAsset(name);
     if (img.empty()) {
         errors.add("no drawing for the picture " + name);
         return;

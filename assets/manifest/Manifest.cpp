@@ -1,19 +1,13 @@
 #include "assets/manifest/Manifest.h"
 
-#include <algorithm>
+#include <stdexcept>
 
+#include "generated/Names.h"
 #include "platform/core/Format.h"
-#include "match/Court.h"
-#include "shell/Application.h"
-#include "shell/Assets.h"
 #include "shell/Teams.h"
 
 namespace lantag::assets {
 namespace {
-
-void addRange(std::vector<std::string>& out, const char* pattern, int first, int last) {
-    for (int n = first; n <= last; ++n) out.push_back(platform::format(pattern, n));
-}
 
 // Team 4 is split over two atlases: players 1 to 3 in "a", 4 and 5 in "b".
 constexpr int kTeam4FirstPlayerOfB = 4;
@@ -25,112 +19,42 @@ void addTeamFrames(std::vector<std::string>& out, int team, int firstPlayer, int
                 out.push_back(teamFrameName(team, player, range.pose, f));
 }
 
-// An atlas with no frames yet; its texture is named after it.
-Atlas namedAtlas(const std::string& plist) { return Atlas{plist, plist.substr(0, plist.rfind('.')) + ".png", {}}; }
-
-// A team atlas holding the figures of players first..last.
-Atlas teamAtlas(const std::string& plist, int team, int firstPlayer, int lastPlayer) {
-    Atlas atlas = namedAtlas(plist);
-    addTeamFrames(atlas.frames, team, firstPlayer, lastPlayer);
-    return atlas;
+// A team's atlas; every team's atlases are in the table.
+Atlas& atlasNamed(std::vector<Atlas>& list, const std::string& plist) {
+    for (Atlas& a : list)
+        if (a.plist == plist) return a;
+    throw std::logic_error("the table of names lists no atlas " + plist);
 }
 
+std::vector<std::string> listOf(const char* const* names, std::size_t count) {
+    return std::vector<std::string>(names, names + count);
+}
+
+template <std::size_t N>
+std::vector<std::string> listOf(const std::array<const char*, N>& names) {
+    return listOf(names.data(), N);
+}
+
+// The atlases as the table lists them, each team atlas given its figures: the table leaves
+// those to the team's poses here.
 std::vector<Atlas> buildAtlases() {
     std::vector<Atlas> list;
-
-    // The menus: main menu, info, credits and team selection.
-    Atlas menu = namedAtlas(kMenuAtlas);
-    menu.frames = {kGameLogo,     "play.png",          "play_sel.png",    "info.png",
-                   "info_sel.png",      "credits.png",       "credits_sel.png", "object.png",
-                   "about_bg.png",      "about_title.png",   "credits_title.png", "back.png",
-                   "back_sel.png",      "selection_bg.png",  "selection_title.png",
-                   "team_bg.png",       "tovikcoin.png"};
-    for (const teams::Team& team : teams::kTeams) menu.frames.push_back(teams::cardFrame(team.number));
-    list.push_back(menu);
-
-    // The match interface; loaded at the first main menu and kept from then on.
-    Atlas ui = namedAtlas(kGameUiAtlas);
-    ui.frames = {court::picture::kBody, court::picture::kTile, court::picture::kRing, "gi.png",
-                 court::picture::kClockPanel, court::picture::kGo, "goc.png", "runner_panel.png",
-                 "tagger_panel.png", court::picture::kResume, "resume_sel.png", "mainmenu.png",
-                 "mainmenu_sel.png", "restart.png",  "restart_sel.png", "ps.png",
-                 "powerstat.png"};
-    for (int kind = 1; kind <= 7; ++kind)
-        for (int f = 1; f <= 8; ++f) ui.frames.push_back(platform::format("p%d_%d.png", kind, f));
-    addRange(ui.frames, "star%d.png", 1, 5);
-    list.push_back(ui);
-
-    Atlas tapper = namedAtlas(kTapperAtlas);
-    addRange(tapper.frames, "tap%d.png", 1, 10);
-    list.push_back(tapper);
-
-    Atlas vs{kVersusAtlas, "VSElems.png",
-             {"effects_bg.png", "vs.png", "coin1.png", "coin2.png", "a1.png", "a2.png", "a3.png",
-              "a4.png"}};
-    list.push_back(vs);
-
-    Atlas result{kResultAtlas, "ResultElems.png",
-                 {"draw_bg.png", "won_bg.png", "lose_bg.png", "rematch.png", "rematch_sel.png",
-                  "nextteam.png", "nextteam_sel.png", "contineu.png", "contineu_sel.png",
-                  "quit.png", "quit_sel.png", "rcircle.png"}};
-    list.push_back(result);
-
-    Atlas final{kFinalResultAtlas, "FinalResultElems.png",
-                {"con_title.png", "trophy.png", "con_bg2.png", "c1.png", "c2.png", "c3.png"}};
-    list.push_back(final);
-
-    // The maker's mascot, 107 frames over three atlases.
-    const int mascotSplit[4] = {kMascotFirstFrame, 56, 92, kMascotLastFrame + 1};
-    for (int part = 0; part < 3; ++part) {
-        Atlas a = namedAtlas(kSplashAtlases[static_cast<std::size_t>(part)]);
-        addRange(a.frames, "tovik%d.png", mascotSplit[part], mascotSplit[part + 1] - 1);
-        list.push_back(a);
-    }
-
+    for (const manifest::AtlasNames& names : manifest::kAtlases)
+        list.push_back(Atlas{names.plist, names.texture, listOf(names.frames, names.frameCount)});
     for (const teams::Team& team : teams::kTeams) {
         // A team split over two atlases keeps its last players in the second.
         const int lastOfFirst = team.secondAtlas ? kTeam4FirstPlayerOfB - 1 : kPlayersPerTeam;
-        list.push_back(teamAtlas(team.atlas, team.number, 1, lastOfFirst));
-        if (team.secondAtlas) {
-            list.push_back(teamAtlas(team.secondAtlas, team.number, lastOfFirst + 1, kPlayersPerTeam));
-        }
+        addTeamFrames(atlasNamed(list, team.atlas).frames, team.number, 1, lastOfFirst);
+        if (team.secondAtlas)
+            addTeamFrames(atlasNamed(list, team.secondAtlas).frames, team.number, lastOfFirst + 1, kPlayersPerTeam);
     }
     return list;
-}
-
-std::vector<std::string> buildPictures() {
-    std::vector<std::string> list = {kBackgroundPicture, "credits_bg.png",  "indiarrow.png",
-                                     court::picture::kPopup, kGameLogo, "stars_logo2.png",
-                                     kMakerLogoPicture,  kCirclePicture,    "results_bg.png",
-                                     "finalres_bg.png"};
-    for (const teams::Team& team : teams::kTeams) {
-        const std::string court = teams::courtPicture(team.number);  // opponents 1 and 2 share one
-        if (std::find(list.begin(), list.end(), court) == list.end()) list.push_back(court);
-    }
-    for (const auto picture : {teams::versusPlayerPicture, teams::versusOpponentPicture, teams::championPicture})
-        for (const teams::Team& team : teams::kTeams) list.push_back(picture(team.number));
-    return list;
-}
-
-std::vector<std::string> buildVoices() {
-    std::vector<std::string> list;
-    for (int member = 1; member <= kPlayersPerTeam; ++member)
-        for (char variant : {'a', 'b'}) {
-            list.push_back(platform::format("t1p%d%c.mp3", member, variant));
-        }
-    return list;
-}
-
-// Every effect is one the game preloads at start-up, voice lines included.
-std::vector<std::string> buildEffects() {
-    const auto& preloaded = Application::kPreloadedEffects;
-    return std::vector<std::string>(preloaded.begin(), preloaded.end());
 }
 
 }  // namespace
 
 const std::vector<std::string>& pictureFiles() {
-    static const std::vector<std::string> list = buildPictures();
+    static const std::vector<std::string> list = listOf(manifest::kPictures);
     return list;
 }
 
@@ -140,22 +64,17 @@ const std::vector<Atlas>& atlases() {
 }
 
 const std::vector<std::string>& fonts() {
-    static const std::vector<std::string> list = {kTextFont, "Digital.ttf"};
+    static const std::vector<std::string> list = listOf(manifest::kFonts);
     return list;
 }
 
 const std::vector<std::string>& musicTracks() {
-    static const std::vector<std::string> list = {kLoaderMusic, kMenuMusic, "GameBGMusic.mp3"};
+    static const std::vector<std::string> list = listOf(manifest::kMusic);
     return list;
 }
 
 const std::vector<std::string>& soundEffects() {
-    static const std::vector<std::string> list = buildEffects();
-    return list;
-}
-
-const std::vector<std::string>& voiceLines() {
-    static const std::vector<std::string> list = buildVoices();
+    static const std::vector<std::string> list = listOf(manifest::kSounds);
     return list;
 }
 
@@ -184,7 +103,8 @@ const Atlas* findAtlas(const std::string& plist) {
 }
 
 std::string teamFrameName(int team, int player, char pose, int frame) {
-    return platform::format("team%d-%d%c%d.png", team, player, pose, frame);
+    const char letter[2] = {pose, '\0'};
+    return platform::format(kTeamFigureFrame, team, player, letter, frame);
 }
 
 std::vector<PoseRange> poseRanges(int player) {

@@ -1,6 +1,7 @@
 // The asset pack's table of contents: every picture file, sprite atlas (with the frames it
-// holds), font, music track and sound effect the game addresses by name. The generator draws
-// exactly these and the tests check the pack against them, so a name lives here and nowhere else.
+// holds), font, music track and sound effect the game addresses by name, as lists made from the
+// table of names (names.txt, generated/Names.h) and the teams' poses. The generator draws
+// exactly these and the tests check the pack against them.
 #pragma once
 
 #include <string>
@@ -24,8 +25,6 @@ struct PoseRange {
 
 inline constexpr int kTeamCount = 6;
 inline constexpr int kPlayersPerTeam = 5;
-inline constexpr int kMascotFirstFrame = 20;  // "tovik20.png" ...
-inline constexpr int kMascotLastFrame = 126;  // ... "tovik126.png"
 
 // Picture files loaded by name (not sprite frames), e.g. "ui_bg.png".
 const std::vector<std::string>& pictureFiles();
@@ -35,11 +34,8 @@ const std::vector<Atlas>& atlases();
 const std::vector<std::string>& fonts();
 // The three background music tracks.
 const std::vector<std::string>& musicTracks();
-// Every sound effect, voice lines included, in the order start-up preloads them. The team
-// atlases, the team pictures and the effects come from the game's own tables (shell/).
+// Every sound effect, voice lines included, in the order start-up preloads them.
 const std::vector<std::string>& soundEffects();
-// The ten voice lines "t1p1a.mp3" ... "t1p5b.mp3" (also listed among the effects).
-const std::vector<std::string>& voiceLines();
 
 // Every file the pack directory must hold: pictures, atlases and their textures, fonts, sounds.
 std::vector<std::string> allFiles();
@@ -49,7 +45,7 @@ const Atlas* atlasHolding(const std::string& frame);
 // The atlas with this plist name, or nullptr.
 const Atlas* findAtlas(const std::string& plist);
 
-// "team%d-%d%s%d.png": team 1..6, player 1..5, pose letter, frame number from 1.
+// kTeamFigureFrame ("team%d-%d%s%d.png"): team 1..6, player 1..5, pose letter, frame from 1.
 std::string teamFrameName(int team, int player, char pose, int frame);
 // The poses a player's figure has and their frame ranges. Player 5 is the centre tagger, whose
 // running loop uses "c" frames 1 to 20; the others have "c" 1 to 14.

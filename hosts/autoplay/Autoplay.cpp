@@ -394,8 +394,8 @@ void Autoplay::actOnResult() {
         seat_.idle();
         return;
     }
-    const auto score = screen_.numberAfter("score: ");
-    const auto coins = screen_.numberAfter("tovikcoins: ");
+    const auto score = screen_.numberShownAs(AfterMatchLayer::kScoreFormat);
+    const auto coins = screen_.numberShownAs(AfterMatchLayer::kCoinsFormat);
     const bool won = screen_.findPicture(ResultScene::kWonBanner);
     const bool lost = screen_.findPicture(ResultScene::kLostBanner);
     if (!resultNoted_ && score && coins) {
@@ -434,6 +434,14 @@ void Autoplay::actOnTrophy() {
         finishRun();
         match_.reset();
     }
+    // The trophy shows the last match's score and coins from its first frame; until the bot
+    // has read both it waits.
+    const auto score = screen_.numberShownAs(AfterMatchLayer::kScoreFormat);
+    const auto coins = screen_.numberShownAs(AfterMatchLayer::kCoinsFormat);
+    if (!score || !coins) {
+        seat_.idle();
+        return;
+    }
     if (!resultNoted_) {
         resultNoted_ = true;
         report_.champion = true;
@@ -441,10 +449,10 @@ void Autoplay::actOnTrophy() {
         m.number = matchNumber_;
         m.playerTeam = playerTeam_;
         m.opponent = opponent_;
-        m.playerScore = screen_.numberAfter("score: ").value_or(lastPlayerScore_);
+        m.playerScore = *score;
         m.computerScore = lastComputerScore_;
         m.outcome = "won";
-        m.coins = screen_.numberAfter("tovikcoins: ").value_or(0);
+        m.coins = *coins;
         noteMatch(m);
     }
     if (framesOnScreen_ == kTrophyFrames) pictureOnce("trophy");
@@ -452,10 +460,8 @@ void Autoplay::actOnTrophy() {
         seat_.idle();
         return;
     }
-    if (const auto coins = screen_.numberAfter("tovikcoins: ")) {
-        report_.matches.back().coins = *coins;
-        earned(*coins);
-    }
+    report_.matches.back().coins = *coins;
+    earned(*coins);
     tapButton({160, 240});
 }
 

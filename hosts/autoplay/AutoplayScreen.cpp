@@ -116,7 +116,10 @@ std::vector<std::string_view> Snapshot::texts(const Seen* within) const {
     return out;
 }
 
-std::optional<int> Snapshot::numberAfter(std::string_view prefix) const {
+std::optional<int> Snapshot::numberShownAs(std::string_view format) const {
+    const std::size_t at = format.find("%d");
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::string_view prefix = format.substr(0, at), suffix = format.substr(at + 2);
     for (const Seen& n : nodes_) {
         if (!n.shown || !n.text) continue;
         const std::string& text = *n.text;
@@ -124,7 +127,7 @@ std::optional<int> Snapshot::numberAfter(std::string_view prefix) const {
             const char* digits = text.c_str() + prefix.size();
             char* end = nullptr;
             const long value = std::strtol(digits, &end, 10);
-            if (end != digits) return static_cast<int>(value);
+            if (end != digits && std::string_view(end) == suffix) return static_cast<int>(value);
         }
     }
     return std::nullopt;

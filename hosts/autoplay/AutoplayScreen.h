@@ -75,8 +75,9 @@ public:
     const Seen* findPicture(std::string_view frame, const Seen* within = nullptr) const;
     /// The texts of the shown labels (outline copies included), in drawing order.
     std::vector<std::string_view> texts(const Seen* within = nullptr) const;
-    /// The first shown label whose text starts with `prefix`, and the number after it.
-    std::optional<int> numberAfter(std::string_view prefix) const;
+    /// The number of the first shown label whose text reads as `format`, a scene's own format
+    /// with one %d ("score: %d"); nothing when no shown label reads so.
+    std::optional<int> numberShownAs(std::string_view format) const;
     /// A shown menu button showing `frame` (its normal picture) where a finger can reach it
     /// (its centre on the screen), or nothing when there is no such button.
     std::optional<Vec2> buttonCentre(std::string_view frame, const Seen* within = nullptr) const;

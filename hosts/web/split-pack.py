@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Splits the asset pack for the browser page (hosts/web/pack-parts.txt says how).
 
-  split-pack.py PACK_DIR OUT_DIR --parts PARTS_FILE
+  split-pack.py PACK_DIR OUT_DIR --parts PARTS_FILE [--names NAMES_JSON]
 
 Writes OUT_DIR/first/, the files the page downloads before the game starts (emscripten packs
 them into index.data), and OUT_DIR/rest.data, every other file of the pack in the order the
 game needs them, which the page streams in while the game runs. rest.data is "LTPK", the
 length of a JSON header (4 bytes, little-endian), the header {"files": [[PATH, SIZE], ...],
 "menu": N} (the first N files are the ones the main menu waits for), then the files' bytes one
-after the other.
+after the other. The parts file names files by the constants of the build's table of names
+(assets::kMenuAtlas, read from NAMES_JSON; an atlas stands for its plist and its texture) or
+by their file names.
 """
 
 import argparse
@@ -38,6 +40,30 @@ def read_parts(path):
     return sections
 
 
+def resolve(sections, names_file):
+    """The sections with each constant (assets::kMenuAtlas) replaced by its files."""
+    names = {}
+    if names_file:
+        with open(names_file, encoding='utf-8') as f:
+            for namespace, constants in json.load(f).items():
+                for constant, value in constants.items():
+                    names[f'{namespace}::{constant}'] = value
+    resolved = {}
+    for section, entries in sections.items():
+        files = resolved.setdefault(section, [])
+        for entry in entries:
+            if '::' not in entry:
+                files.append(entry)
+                continue
+            if entry not in names:
+                raise SystemExit(f'split-pack: no name {entry} in the table of names')
+            value = names[entry]
+            files.append(value)
+            if value.endswith('.plist'):
+                files.append(value[:-len('.plist')] + '.png')
+    return resolved
+
+
 def pack_files(pack):
     found = []
     for folder, _, names in os.walk(pack):
@@ -51,8 +77,9 @@ def main():
     parser.add_argument('pack')
     parser.add_argument('out')
     parser.add_argument('--parts', required=True)
+    parser.add_argument('--names', help="the build's names.json, for the constants the parts file names")
     args = parser.parse_args()
-    sections = read_parts(args.parts)
+    sections = resolve(read_parts(args.parts), args.names)
     first, menu, later = (sections.get(name, []) for name in ('first', 'menu', 'later'))
     present = pack_files(args.pack)
     named = first + menu + later

@@ -21,10 +21,10 @@ protected:
         setThreadFonts(nullptr);
     }
     /// The texts a picture draws, in order.
-    static std::vector<std::string> textsOf(Image (*draw)(const std::string&), const std::string& name) {
+    static std::vector<std::string> textsOf(const std::string& name) {
         std::vector<std::string> log;
         setThreadTextLog(&log);
-        const Image picture = draw(name);
+        const Image picture = drawAsset(name);
         setThreadTextLog(nullptr);
         EXPECT_GT(picture.width(), 0) << name;
         return log;
@@ -37,11 +37,10 @@ TEST_F(ArtText, EachPagesPanelHeadingIsItsTitleWordForWord) {
     const struct {
         const char* title;
         const char* panel;
-        bool panelIsAPicture;
-    } pages[] = {{"about_title.png", "about_bg.png", false}, {"credits_title.png", "credits_bg.png", true}};
+    } pages[] = {{assets::kInfoTitle, assets::kInfoPanel}, {assets::kCreditsTitle, assets::kCreditsPanel}};
     for (const auto& page : pages) {
-        const std::vector<std::string> title = textsOf(drawFrame, page.title);
-        const std::vector<std::string> panel = textsOf(page.panelIsAPicture ? drawPicture : drawFrame, page.panel);
+        const std::vector<std::string> title = textsOf(page.title);
+        const std::vector<std::string> panel = textsOf(page.panel);
         ASSERT_EQ(title.size(), 1u) << page.title;
         ASSERT_FALSE(panel.empty()) << page.panel;
         EXPECT_EQ(panel.front(), title.front()) << page.panel;

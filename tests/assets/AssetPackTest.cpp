@@ -1,6 +1,7 @@
 // The generated asset pack against its manifest: every atlas holds exactly the frames the
 // manifest puts in it, laid out inside its texture; every picture, font and sound decodes.
 #include "assets/manifest/Manifest.h"
+#include "generated/Names.h"
 #include "shell/Teams.h"
 
 #include <SDL.h>
@@ -14,14 +15,18 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+using namespace lantag;
 using namespace lantag::assets;
 
 const std::string kPack = LANTAG_ASSET_DIR;
@@ -124,18 +129,18 @@ protected:
 // The game finds each frame in the atlas that is loaded when the scene using it runs.
 TEST(Manifest, PutsEachFrameInTheAtlasLoadedWhenItIsUsed) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"game_logo.png", "MenuElems.plist"},       {"object.png", "MenuElems.plist"},
-        {"back_sel.png", "MenuElems.plist"},        {"team6_bg.png", "MenuElems.plist"},
-        {"tovikcoin.png", "MenuElems.plist"},       {"about_bg.png", "MenuElems.plist"},
-        {"stat.png", "GameUIElems.plist"},          {"p7_8.png", "GameUIElems.plist"},
-        {"star5.png", "GameUIElems.plist"},         {"mainmenu_sel.png", "GameUIElems.plist"},
-        {"tap10.png", "Tapper.plist"},              {"coin2.png", "VSElems.plist"},
-        {"a4.png", "VSElems.plist"},                {"contineu_sel.png", "ResultElems.plist"},
-        {"rcircle.png", "ResultElems.plist"},       {"c3.png", "FinalResultElems.plist"},
-        {"tovik20.png", "tovik_1.plist"},           {"tovik126.png", "tovik_3.plist"},
-        {"team1-1f1.png", "Team1.plist"},           {"team6-5c20.png", "Team6.plist"},
-        {"team3-4d14.png", "Team3.plist"},          {"team4-1e1.png", "Team4a.plist"},
-        {"team4-5c20.png", "Team4b.plist"},         {"team2-5b8.png", "Team2.plist"},
+        {assets::kGameLogo, assets::kMenuAtlas},       {assets::kObjectFrame, assets::kMenuAtlas},
+        {assets::kBackButtonLit, assets::kMenuAtlas},        {"team6_bg.png", assets::kMenuAtlas},
+        {assets::kCoinIcon, assets::kMenuAtlas},       {assets::kInfoPanel, assets::kMenuAtlas},
+        {court::picture::kClockPanel, assets::kGameUiAtlas},          {"p7_8.png", assets::kGameUiAtlas},
+        {"star5.png", assets::kGameUiAtlas},         {assets::kMainMenuButtonLit, assets::kGameUiAtlas},
+        {"tap10.png", assets::kTapperAtlas},              {"coin2.png", assets::kVersusAtlas},
+        {assets::kCoinSparkleCyan, assets::kVersusAtlas},                {assets::kContinueButtonLit, assets::kResultAtlas},
+        {assets::kResultRing, assets::kResultAtlas},       {"c3.png", assets::kFinalResultAtlas},
+        {"tovik20.png", assets::kSplashAtlas1},           {"tovik126.png", assets::kSplashAtlas3},
+        {"team1-1f1.png", assets::kTeam1Atlas},           {"team6-5c20.png", assets::kTeam6Atlas},
+        {"team3-4d14.png", assets::kTeam3Atlas},          {"team4-1e1.png", assets::kTeam4aAtlas},
+        {"team4-5c20.png", assets::kTeam4bAtlas},         {"team2-5b8.png", assets::kTeam2Atlas},
     };
     for (const auto& [frame, plist] : cases) {
         const Atlas* a = atlasHolding(frame);
@@ -162,6 +167,43 @@ TEST(Manifest, NamesEveryFrameOnceAndEveryFileOnce) {
         size_t n = 0;
         for (const std::string& plist : lantag::teams::atlases(team)) n += findAtlas(plist)->frames.size();
         EXPECT_EQ(n, 4u * 52 + 58) << "team " << team;
+    }
+}
+
+// The pack holds what the table of names lists and nothing else (its fonts' licences aside),
+// so a name renamed in the table renames the file, and a file no name lists is noticed.
+TEST(Manifest, ThePackHoldsExactlyTheFilesOfTheTable) {
+    std::set<std::string> inPack;
+    for (const auto& entry : std::filesystem::directory_iterator(kPack)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory() && name == "licences") continue;
+        inPack.insert(name);
+    }
+    const std::vector<std::string> files = allFiles();
+    EXPECT_EQ(inPack, std::set<std::string>(files.begin(), files.end()));
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The Java class and the JS module the JVM and page tests read are made from the same table.
+TEST(Manifest, TheJavaAndJsNamesHoldEveryNameOfTheTable) {
+    const std::string java = readText(LANTAG_NAMES_JAVA);
+    const std::string js = readText(LANTAG_NAMES_JS);
+    ASSERT_FALSE(java.empty()) << LANTAG_NAMES_JAVA;
+    ASSERT_FALSE(js.empty()) << LANTAG_NAMES_JS;
+    // Every name but the textures, which are named after their atlases.
+    std::vector<std::string> names(lantag::manifest::kScenes.begin(), lantag::manifest::kScenes.end());
+    for (const Atlas& atlas : atlases()) names.push_back(atlas.plist);
+    for (const auto* group : {&pictureFiles(), &fonts(), &musicTracks(), &soundEffects()})
+        names.insert(names.end(), group->begin(), group->end());
+    for (const std::string& name : names) {
+        EXPECT_NE(java.find("\"" + name + "\""), std::string::npos) << name << " is not in the Java class";
+        EXPECT_NE(js.find("'" + name + "'"), std::string::npos) << name << " is not in the JS module";
     }
 }
 
@@ -227,7 +269,7 @@ TEST_F(AssetPack, FramesOfAnAtlasDoNotOverlap) {
 }
 
 TEST_F(AssetPack, EveryPictureDecodes) {
-    const std::set<std::string> fullScreen = {"ui_bg.png", "results_bg.png", "finalres_bg.png",
+    const std::set<std::string> fullScreen = {assets::kBackgroundPicture, assets::kResultBackground, assets::kFinalResultBackground,
                                               "game_bg2.png", "game_bg3.png", "game_bg4.png",
                                               "game_bg5.png", "game_bg6.png"};
     for (const std::string& name : pictureFiles()) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "generated/Names.h"
 #include "hosts/headless/Driver.h"
 #include "tests/support/TraceLines.h"
 
@@ -52,10 +53,10 @@ TEST(HeadlessScriptTest, SplashMenuPlayThenInfoLeadsToTeamSelectionOnly) {
                                   "enter MainMenu", "exit MainMenu", "enter SelectionScene",
                                   "exit SelectionScene", "enter MainMenu"}));
     const double frame = 1.0 / 60;
-    EXPECT_NEAR(trace.firstTime("music", "TovikLoaderBGMusic.mp3"), 7.4, 3 * frame);
+    EXPECT_NEAR(trace.firstTime("music", assets::kLoaderMusic), 7.4, 3 * frame);
     EXPECT_NEAR(trace.firstTime("scene", "\"MainMenu\",\"phase\":\"enter\""), 16.2, 4 * frame);
-    EXPECT_EQ(trace.count("music", "MainMenuBGMusic.mp3"), 1);  // not restarted on the way back
-    EXPECT_EQ(trace.count("sound", "button.mp3"), 2);           // play and back; info was ignored
+    EXPECT_EQ(trace.count("music", assets::kMenuMusic), 1);  // not restarted on the way back
+    EXPECT_EQ(trace.count("sound", assets::sounds::kButton), 2);           // play and back; info was ignored
     EXPECT_EQ(trace.count("host", "hideAds"), 1);
     EXPECT_TRUE(trace.named("error").empty());
     EXPECT_TRUE(trace.named("warning").empty()) << trace.named("warning").front();

@@ -57,25 +57,25 @@ protected:
 
 TEST_F(MenuTest, SplashReachesTheMainMenuAtAbout16_2SecondsWithTheAtlasesSwapped) {
     launch();
-    ASSERT_EQ(sceneName(), "TovikLoader");
-    ASSERT_TRUE(waitForScene("MainMenu", 20));
-    const double menuAt = firstTime("scene", "name", "MainMenu");
+    ASSERT_EQ(sceneName(), scenes::kTovikLoader);
+    ASSERT_TRUE(waitForScene(scenes::kMainMenu, 20));
+    const double menuAt = firstTime("scene", "name", scenes::kMainMenu);
     EXPECT_NEAR(menuAt, 16.2, 4 * kFrame);
-    EXPECT_NEAR(firstTime("scene", "name", "OFLoader"), TovikLoader::kNextAt, 3 * kFrame);
+    EXPECT_NEAR(firstTime("scene", "name", scenes::kOFLoader), TovikLoader::kNextAt, 3 * kFrame);
 
     // The splash music starts with the maker's logo at 7.4 s, once, not looping.
     std::vector<test::MusicCall> splash;
     for (const auto& call : music()) {
-        if (call.call == "play" && call.file == "TovikLoaderBGMusic.mp3") splash.push_back(call);
+        if (call.call == "play" && call.file == assets::kLoaderMusic) splash.push_back(call);
     }
     ASSERT_EQ(splash.size(), 1u);
     EXPECT_FALSE(splash[0].loop);
-    EXPECT_NEAR(firstTime("music", "file", "TovikLoaderBGMusic.mp3"), TovikLoader::kMusicAt, 3 * kFrame);
+    EXPECT_NEAR(firstTime("music", "file", assets::kLoaderMusic), TovikLoader::kMusicAt, 3 * kFrame);
 
     const platform::FrameCache& frames = director().frameCache();
     for (const char* atlas : kSplashAtlases) EXPECT_FALSE(frames.isLoaded(atlas)) << atlas;
-    EXPECT_TRUE(frames.isLoaded("MenuElems.plist"));
-    EXPECT_TRUE(frames.isLoaded("GameUIElems.plist"));
+    EXPECT_TRUE(frames.isLoaded(assets::kMenuAtlas));
+    EXPECT_TRUE(frames.isLoaded(assets::kGameUiAtlas));
     EXPECT_TRUE(store().getBool(keys::kTextureLoad));
 }
 
@@ -84,7 +84,7 @@ TEST_F(MenuTest, BackDuringTheSplashDoesNothing) {
     wait(3);
     back();
     wait(1);
-    EXPECT_EQ(sceneName(), "TovikLoader");
+    EXPECT_EQ(sceneName(), scenes::kTovikLoader);
     EXPECT_TRUE(messageBoxes().empty());
     EXPECT_TRUE(sounds().empty());
 }
@@ -100,9 +100,9 @@ TEST_F(MenuTest, FirstEntryFadesTheBackgroundInAndStartsTheMusicOnceTheFirstObje
     EXPECT_EQ(store().getInt(keys::kGamePlayed), 1);
     EXPECT_EQ(store().getInt(keys::kGameTovikcoins), 0);
     EXPECT_EQ(hostCalls(), (std::vector<std::string>{"displayAds", "showIntersitial"}));
-    ASSERT_TRUE(stepUntil([&] { return musicStarts("MainMenuBGMusic.mp3") > 0; }, 3));
+    ASSERT_TRUE(stepUntil([&] { return musicStarts(assets::kMenuMusic) > 0; }, 3));
     // Decoration in at 0.5 s, shifted by the 0.25 s fade on the first showing.
-    EXPECT_NEAR(firstTime("music", "file", "MainMenuBGMusic.mp3"), 0.75, 3 * kFrame);
+    EXPECT_NEAR(firstTime("music", "file", assets::kMenuMusic), 0.75, 3 * kFrame);
     EXPECT_TRUE(music().back().loop);
     EXPECT_TRUE(store().getBool(keys::kBGMusic));
 }
@@ -121,11 +121,11 @@ TEST_F(MenuTest, MirroredDecorationAndButtonsAtTheEndOfTheIntro) {
         EXPECT_NEAR(object->position().x, start.x + 88 * k, 1e-6) << i + 1;
         EXPECT_NEAR(object->position().y, start.y + 139 * k, 1e-6) << i + 1;
     }
-    ASSERT_NE(item("play.png"), nullptr);
-    EXPECT_NEAR(item("play.png")->scaleX(), 1, 1e-9);
-    EXPECT_EQ(item("info.png")->position(), platform::Vec2(120, 90));
-    EXPECT_EQ(item("credits.png")->position(), platform::Vec2(200, 90));
-    Node* logo = findByFrame("game_logo.png");
+    ASSERT_NE(item(assets::kPlayButton), nullptr);
+    EXPECT_NEAR(item(assets::kPlayButton)->scaleX(), 1, 1e-9);
+    EXPECT_EQ(item(assets::kInfoButton)->position(), platform::Vec2(120, 90));
+    EXPECT_EQ(item(assets::kCreditsButton)->position(), platform::Vec2(200, 90));
+    Node* logo = findByFrame(assets::kGameLogo);
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->position(), platform::Vec2(160, 345));
 }
@@ -133,13 +133,13 @@ TEST_F(MenuTest, MirroredDecorationAndButtonsAtTheEndOfTheIntro) {
 TEST_F(MenuTest, MenuMusicIsNotRestartedByCreditsAndBack) {
     openMenu();
     wait(2);
-    ASSERT_EQ(musicStarts("MainMenuBGMusic.mp3"), 1);
+    ASSERT_EQ(musicStarts(assets::kMenuMusic), 1);
     clearEvents();
-    tapNode(item("credits.png"));
-    ASSERT_TRUE(waitForScene("CreditsScene", 3));
+    tapNode(item(assets::kCreditsButton));
+    ASSERT_TRUE(waitForScene(scenes::kCreditsScene, 3));
     wait(1.5);
     back();
-    ASSERT_TRUE(waitForScene("MainMenu", 3));
+    ASSERT_TRUE(waitForScene(scenes::kMainMenu, 3));
     wait(2);
     EXPECT_TRUE(music().empty());  // neither stopped nor started again
     EXPECT_EQ(count(sceneEvents(), std::string("enter MainMenu")), 1);
@@ -148,10 +148,10 @@ TEST_F(MenuTest, MenuMusicIsNotRestartedByCreditsAndBack) {
 TEST_F(MenuTest, PlayThenInfoWithinTheOutroLeadsToTeamSelectionOnly) {
     openMenu();
     wait(2);
-    tapNode(item("play.png"));
+    tapNode(item(assets::kPlayButton));
     wait(0.2);
-    tapNode(item("info.png"));
-    ASSERT_TRUE(waitForScene("SelectionScene", 3));
+    tapNode(item(assets::kInfoButton));
+    ASSERT_TRUE(waitForScene(scenes::kSelectionScene, 3));
     wait(1);
     EXPECT_EQ(count(sceneEvents(), std::string("enter InfoScene")), 0);
     EXPECT_EQ(count(sounds(), std::string(kButtonSound)), 1);
@@ -162,7 +162,7 @@ TEST_F(MenuTest, EachButtonLeadsToItsPage) {
     const struct {
         const char* button;
         const char* scene;
-    } cases[] = {{"play.png", "SelectionScene"}, {"info.png", "InfoScene"}, {"credits.png", "CreditsScene"}};
+    } cases[] = {{assets::kPlayButton, scenes::kSelectionScene}, {assets::kInfoButton, scenes::kInfoScene}, {assets::kCreditsButton, scenes::kCreditsScene}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         relaunch();
@@ -186,7 +186,7 @@ TEST_F(MenuTest, BackShowsTheExitBoxAndOnlyAConfirmationEndsTheApplication) {
     decline();
     wait(1);
     EXPECT_FALSE(game().hasEnded());
-    EXPECT_EQ(sceneName(), "MainMenu");
+    EXPECT_EQ(sceneName(), scenes::kMainMenu);
 
     back();
     ASSERT_TRUE(messageBoxOpen());

@@ -48,7 +48,7 @@ TEST_F(PatternTest, BackPressedTwiceLeavesOnce) {
     wait(1.5);
     back();
     back();
-    ASSERT_TRUE(waitForScene("MainMenu", 3));
+    ASSERT_TRUE(waitForScene(scenes::kMainMenu, 3));
     wait(0.5);
     EXPECT_EQ(count(sounds(), std::string(kButtonSound)), 1);
     EXPECT_EQ(count(sceneEvents(), std::string("exit CreditsScene")), 1);
@@ -62,7 +62,7 @@ TEST_F(PatternTest, BackButtonAndBackKeyLeaveTheSameWay) {
     ASSERT_NE(page, nullptr);
     tapNode(page->backItem());
     back();  // ignored: already leaving
-    ASSERT_TRUE(waitForScene("MainMenu", 3));
+    ASSERT_TRUE(waitForScene(scenes::kMainMenu, 3));
     EXPECT_EQ(count(sounds(), std::string(kButtonSound)), 1);
 }
 
@@ -80,7 +80,7 @@ TEST_F(PatternTest, BackDuringTheIntroStillPlaysTheOutroAndLeavesAbout1_4Seconds
     // Just before the change the page is off the screen: the intro's late slides did not win.
     const int changeFrames = headless::GameRunner::framesFor(1.4);
     step(changeFrames - 6);
-    ASSERT_EQ(sceneName(), "CreditsScene");
+    ASSERT_EQ(sceneName(), scenes::kCreditsScene);
     EXPECT_NEAR(panel->position().y, 700, 0.5);
     EXPECT_GT(title->position().x - title->contentSize().width / 2, 319);
     EXPECT_LT(backItem->position().x + backItem->contentSize().width / 2, 1);
@@ -91,8 +91,8 @@ TEST_F(PatternTest, BackDuringTheIntroStillPlaysTheOutroAndLeavesAbout1_4Seconds
         else EXPECT_LT(y, -534 + 139 * (object->tag() - 7)) << object->tag();
     }
 
-    ASSERT_TRUE(waitForScene("MainMenu", 1));
-    const int64_t exitFrame = sceneEventFrame("exit", "CreditsScene");
+    ASSERT_TRUE(waitForScene(scenes::kMainMenu, 1));
+    const int64_t exitFrame = sceneEventFrame("exit", scenes::kCreditsScene);
     ASSERT_GE(exitFrame, 0);
     const double seconds = static_cast<double>(exitFrame - static_cast<int64_t>(pressed)) * kFrame;
     EXPECT_NEAR(seconds, 1.4, 4 * kFrame);
@@ -111,8 +111,8 @@ TEST_P(PageCues, LeavingDuringTheIntroKeepsTheCuesAlreadyScheduled) {
     wait(0.2);  // the panel's cue comes at 0.7 s
     back();
     wait(0.8);
-    EXPECT_EQ(sounds(), (std::vector<std::string>{"ui_sfx1.mp3", std::string(kButtonSound), "ui_sfx3.mp3"}));
-    ASSERT_TRUE(waitForScene("MainMenu", 2));
+    EXPECT_EQ(sounds(), (std::vector<std::string>{assets::sounds::kUi1, std::string(kButtonSound), assets::sounds::kUi3}));
+    ASSERT_TRUE(waitForScene(scenes::kMainMenu, 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageCues,
@@ -129,7 +129,7 @@ TEST_F(PatternTest, AfterLeavingNoNodeAndNoCallbackOfTheOldSceneRemains) {
     for (Node* n : findAll([](const Node*) { return true; })) nodes.emplace_back(n);
     ASSERT_GT(nodes.size(), 15u);
     back();
-    ASSERT_TRUE(waitForScene("MainMenu", 3));
+    ASSERT_TRUE(waitForScene(scenes::kMainMenu, 3));
 
     EXPECT_TRUE(kept->children().empty());
     EXPECT_TRUE(kept->decorObjects().empty());
@@ -144,7 +144,7 @@ TEST_F(PatternTest, AfterLeavingNoNodeAndNoCallbackOfTheOldSceneRemains) {
     // still the scene and no page sound or scene change happened.
     clearEvents();
     wait(65);
-    EXPECT_EQ(sceneName(), "MainMenu");
+    EXPECT_EQ(sceneName(), scenes::kMainMenu);
     EXPECT_TRUE(sceneEvents().empty());
 }
 
@@ -153,7 +153,7 @@ TEST_F(PatternTest, AddStrokeTwiceLeavesExactlyFourOutlineCopies) {
     CreditsScene* page = credits();
     ASSERT_NE(page, nullptr);
     platform::Label* label =
-        platform::Label::create("score: 40", "Lightsider.ttf", 25, {320, 30}, platform::TextAlignment::Center);
+        platform::Label::create("score: 40", assets::kTextFont, 25, {320, 30}, platform::TextAlignment::Center);
     page->addChild(label, 5);
     page->addStroke(label, 25, {320, 30}, platform::TextAlignment::Center);
     label->setString("score: 60");
@@ -166,7 +166,7 @@ TEST_F(PatternTest, AddStrokeTwiceLeavesExactlyFourOutlineCopies) {
         auto* copy = dynamic_cast<platform::Label*>(label->children()[i]);
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->getString(), "score: 60");
-        EXPECT_EQ(copy->fontFile(), "Lightsider.ttf");
+        EXPECT_EQ(copy->fontFile(), assets::kTextFont);
         EXPECT_EQ(copy->zOrder(), -1);
         EXPECT_EQ(copy->color(), page->strokeColor());
         EXPECT_EQ(copy->position(), expected[i]) << i;
@@ -231,15 +231,15 @@ TEST_F(PatternTest, InfoPageFollowsThePatternWithItsOwnPictures) {
     wait(1.5);
     auto* page = layer<InfoScene>();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->panel()->frameName(), "about_bg.png");
-    EXPECT_EQ(page->title()->frameName(), "about_title.png");
+    EXPECT_EQ(page->panel()->frameName(), assets::kInfoPanel);
+    EXPECT_EQ(page->title()->frameName(), assets::kInfoTitle);
     EXPECT_NEAR(page->panel()->position().y, 230 - 30, 1e-6);
     EXPECT_NEAR(page->title()->position().x, 220, 1e-6);
     EXPECT_NEAR(page->title()->position().y, 435 - 10, 1e-6);
     EXPECT_NEAR(page->backItem()->position().x, 65, 1e-6);
-    EXPECT_EQ(sounds(), (std::vector<std::string>{"ui_sfx1.mp3", "ui_sfx3.mp3"}));
+    EXPECT_EQ(sounds(), (std::vector<std::string>{assets::sounds::kUi1, assets::sounds::kUi3}));
     back();
-    ASSERT_TRUE(waitForScene("MainMenu", 2));
+    ASSERT_TRUE(waitForScene(scenes::kMainMenu, 2));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ protected:
         return nullptr;
     }
     Node* coinIcon(int team) const {
-        for (Node* n : findAllByFrame("tovikcoin.png")) {
+        for (Node* n : findAllByFrame(assets::kCoinIcon)) {
             if (n->tag() == team) return n;
         }
         return nullptr;
@@ -101,7 +101,7 @@ TEST_F(SelectionTest, ChoosingATeamStoresItAndItsFirstOpponent) {
         EXPECT_TRUE(selection()->isLeaving());
         EXPECT_EQ(selection()->destination(), SelectionScene::kToLoading);
         EXPECT_EQ(sounds(), std::vector<std::string>{kButtonSound});
-        EXPECT_TRUE(waitForScene("LoadingScene", 3));
+        EXPECT_TRUE(waitForScene(scenes::kLoadingScene, 3));
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(SelectionTest, UnlockingWithExactlyThePrice) {
     EXPECT_EQ(cardLabel(2)->children().size(), 4u);
     EXPECT_EQ(cardItem(2)->color(), platform::Color3B::white());
     EXPECT_EQ(coinIcon(2), nullptr);
-    EXPECT_EQ(sceneName(), "SelectionScene");  // unlocked, not chosen
+    EXPECT_EQ(sceneName(), scenes::kSelectionScene);  // unlocked, not chosen
 
     // A further tap chooses it.
     tap(cardAt(2, 6));
@@ -160,7 +160,7 @@ TEST_F(SelectionTest, OneCoinShortOffersNothingAndSaysWhy) {
     // The scene is still usable.
     tap(cardAt(1, 6));
     EXPECT_EQ(store().getInt(keys::kPlayerSelect), 1);
-    EXPECT_TRUE(waitForScene("LoadingScene", 3));
+    EXPECT_TRUE(waitForScene(scenes::kLoadingScene, 3));
 }
 
 TEST_F(SelectionTest, AConfirmationFromBeforeTheOfferDoesNotPayForIt) {
@@ -260,7 +260,7 @@ TEST_F(SelectionTest, ADragByWholeCardsEndingOnACardDoesNotChooseIt) {
         EXPECT_FALSE(messageBoxOpen());
         wait(0.4);
         EXPECT_EQ(selection()->pageList()->getCurrentPage(), c.page);
-        EXPECT_EQ(sceneName(), "SelectionScene");
+        EXPECT_EQ(sceneName(), scenes::kSelectionScene);
     }
     // A tap that wobbles a point or two still chooses.
     relaunch();
@@ -275,7 +275,7 @@ TEST_F(SelectionTest, BackLeavesForTheMainMenuAndTearsTheListDown) {
     platform::RefPtr<SelectionScene> kept = selection();
     back();
     back();
-    ASSERT_TRUE(waitForScene("MainMenu", 3));
+    ASSERT_TRUE(waitForScene(scenes::kMainMenu, 3));
     EXPECT_EQ(count(sounds(), std::string(kButtonSound)), 1);
     EXPECT_TRUE(kept->children().empty());
     EXPECT_EQ(kept->pageList(), nullptr);

@@ -23,8 +23,8 @@ namespace {
 using platform::Node;
 using platform::Sprite;
 
-const char* const kTeamAtlases[] = {"Team1.plist", "Team2.plist", "Team3.plist", "Team4a.plist",
-                                    "Team4b.plist", "Team5.plist", "Team6.plist"};
+const char* const kTeamAtlases[] = {assets::kTeam1Atlas, assets::kTeam2Atlas, assets::kTeam3Atlas, assets::kTeam4aAtlas,
+                                    assets::kTeam4bAtlas, assets::kTeam5Atlas, assets::kTeam6Atlas};
 
 class LoadingTest : public test::GameFixture {
 protected:
@@ -34,8 +34,8 @@ protected:
         setStoredBool(keys::kFromGame, fromGame);
         setStoredBool(keys::kBGMusic, true);
         // What the menus or a match leave in the cache.
-        loadAtlases({"MenuElems.plist", "ResultElems.plist", "Team6.plist", "GameUIElems.plist"});
-        director().audio().playBackgroundMusic("MainMenuBGMusic.mp3", true);
+        loadAtlases({assets::kMenuAtlas, assets::kResultAtlas, assets::kTeam6Atlas, assets::kGameUiAtlas});
+        director().audio().playBackgroundMusic(assets::kMenuMusic, true);
         clearEvents();
         runScene(LoadingScene::scene());
         entered_ = time();
@@ -53,21 +53,21 @@ protected:
 TEST_F(LoadingTest, TowardsAMatchItLoadsBothTeamsAndTheMatchAtlasesIn10_5Seconds) {
     enterLoading(1, 4, false);
     EXPECT_EQ(hostCalls(), std::vector<std::string>{"showIntersitial"});
-    EXPECT_FALSE(loaded("MenuElems.plist"));  // everything goes out at once
+    EXPECT_FALSE(loaded(assets::kMenuAtlas));  // everything goes out at once
     EXPECT_FALSE(director().audio().isBackgroundMusicPlaying());
 
     // Half-way (after load0 to load3) the opponent's second atlas is not there yet.
     wait(1.5 * 4 + 0.1);
-    EXPECT_TRUE(loaded("Team1.plist"));
-    EXPECT_TRUE(loaded("Team4a.plist"));
-    EXPECT_FALSE(loaded("Team4b.plist"));
-    EXPECT_EQ(sceneName(), "LoadingScene");
+    EXPECT_TRUE(loaded(assets::kTeam1Atlas));
+    EXPECT_TRUE(loaded(assets::kTeam4aAtlas));
+    EXPECT_FALSE(loaded(assets::kTeam4bAtlas));
+    EXPECT_EQ(sceneName(), scenes::kLoadingScene);
 
-    const double seconds = secondsUntil("VersusScene");
+    const double seconds = secondsUntil(scenes::kVersusScene);
     EXPECT_NEAR(seconds, 10.5, 2.0 / 60);
-    for (const char* atlas : {"Team1.plist", "Team4a.plist", "Team4b.plist", "Tapper.plist", "VSElems.plist"})
+    for (const char* atlas : {assets::kTeam1Atlas, assets::kTeam4aAtlas, assets::kTeam4bAtlas, assets::kTapperAtlas, assets::kVersusAtlas})
         EXPECT_TRUE(loaded(atlas)) << atlas;
-    for (const char* atlas : {"Team2.plist", "Team6.plist", "MenuElems.plist", "ResultElems.plist"})
+    for (const char* atlas : {assets::kTeam2Atlas, assets::kTeam6Atlas, assets::kMenuAtlas, assets::kResultAtlas})
         EXPECT_FALSE(loaded(atlas)) << atlas;
     EXPECT_FALSE(store().getBool(keys::kBGMusic));
     EXPECT_TRUE(store().getBool(keys::kFromGame));
@@ -77,32 +77,32 @@ TEST_F(LoadingTest, TowardsAMatchItLoadsBothTeamsAndTheMatchAtlasesIn10_5Seconds
     EXPECT_EQ(calls.front().call, "stop");
     for (const auto& call : calls) {
         if (call.call == "play") {
-            EXPECT_EQ(call.file, "GameBGMusic.mp3");
+            EXPECT_EQ(call.file, assets::kGameMusic);
         }
     }
 }
 
 TEST_F(LoadingTest, ThePlayersOwnTeamFourLoadsBothItsAtlases) {
     enterLoading(4, 1, false);
-    secondsUntil("VersusScene");
-    for (const char* atlas : {"Team4a.plist", "Team4b.plist", "Team1.plist"}) EXPECT_TRUE(loaded(atlas)) << atlas;
+    secondsUntil(scenes::kVersusScene);
+    for (const char* atlas : {assets::kTeam4aAtlas, assets::kTeam4bAtlas, assets::kTeam1Atlas}) EXPECT_TRUE(loaded(atlas)) << atlas;
 }
 
 TEST_F(LoadingTest, FromAMatchItLoadsTheMenuAtlasAndReturnsIn5_25Seconds) {
     enterLoading(4, 2, true);
-    const double seconds = secondsUntil("MainMenu");
+    const double seconds = secondsUntil(scenes::kMainMenu);
     EXPECT_NEAR(seconds, 5.25, 2.0 / 60);
-    EXPECT_TRUE(loaded("MenuElems.plist"));
+    EXPECT_TRUE(loaded(assets::kMenuAtlas));
     for (const char* atlas : kTeamAtlases) EXPECT_FALSE(loaded(atlas)) << atlas;
-    EXPECT_FALSE(loaded("Tapper.plist"));
-    EXPECT_FALSE(loaded("VSElems.plist"));
+    EXPECT_FALSE(loaded(assets::kTapperAtlas));
+    EXPECT_FALSE(loaded(assets::kVersusAtlas));
     EXPECT_FALSE(store().getBool(keys::kBGMusic));
     EXPECT_FALSE(store().getBool(keys::kFromGame));
 }
 
 TEST_F(LoadingTest, ShowsASpinnerAndAnOutlinedLabelAndIgnoresTheBackKey) {
     enterLoading(1, 2, false);
-    Node* spinner = findByFrame("circle.png");
+    Node* spinner = findByFrame(assets::kCirclePicture);
     ASSERT_NE(spinner, nullptr);
     EXPECT_EQ(spinner->position(), (platform::Vec2{163, 245}));
     EXPECT_DOUBLE_EQ(spinner->scaleX(), 0.6);
@@ -117,7 +117,7 @@ TEST_F(LoadingTest, ShowsASpinnerAndAnOutlinedLabelAndIgnoresTheBackKey) {
     EXPECT_EQ(spinner->opacity(), 255);
     back();
     wait(1);
-    EXPECT_EQ(sceneName(), "LoadingScene");
+    EXPECT_EQ(sceneName(), scenes::kLoadingScene);
 }
 
 class VersusTest : public test::GameFixture {
@@ -125,7 +125,7 @@ protected:
     VersusScene* enterVersus(int player = 1, int computer = 3) {
         setStored(keys::kPlayerSelect, player);
         setStored(keys::kComputerSelect, computer);
-        loadAtlases({"GameUIElems.plist", "Tapper.plist", "VSElems.plist"});
+        loadAtlases({assets::kGameUiAtlas, assets::kTapperAtlas, assets::kVersusAtlas});
         clearEvents();
         runScene(VersusScene::scene());
         return layer<VersusScene>();
@@ -150,7 +150,7 @@ TEST_F(VersusTest, EveryEntryResetsTheClockAndTheScores) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].call, "stop");
     EXPECT_EQ(calls[1].call, "play");
-    EXPECT_EQ(calls[1].file, "GameBGMusic.mp3");
+    EXPECT_EQ(calls[1].file, assets::kGameMusic);
     EXPECT_TRUE(calls[1].loop);
 }
 
@@ -184,10 +184,10 @@ TEST_F(VersusTest, TheCoinFlips21TimesAndTheFinalFaceDecidesTheFirstHalf) {
     const int firstFace = versus->face();
     EXPECT_NE(findByFrame(firstFace == 1 ? "coin1.png" : "coin2.png"), nullptr);
 
-    ASSERT_TRUE(stepUntil([&] { return sceneName() != "VersusScene"; }, 10));
+    ASSERT_TRUE(stepUntil([&] { return sceneName() != scenes::kVersusScene; }, 10));
     std::vector<double> flips;
     for (const auto& e : events("sound"))
-        if (e.text("file") == "vs_sfx3.mp3") flips.push_back(e.t);
+        if (e.text("file") == assets::sounds::kVersus3) flips.push_back(e.t);
     ASSERT_EQ(flips.size(), 21u);
     EXPECT_NEAR(flips.front(), 5.0, 3.0 / 60);
     // Gaps of 0.02 s to 0.21 s, each at least as long as the one before.
@@ -199,7 +199,7 @@ TEST_F(VersusTest, TheCoinFlips21TimesAndTheFinalFaceDecidesTheFirstHalf) {
     const int finalFace = firstFace == 1 ? 2 : 1;
     const std::string role = store().getString(keys::kPlayerRole);
     EXPECT_EQ(role, finalFace == 1 ? "Tagger" : "Runner");
-    EXPECT_EQ(sceneName(), finalFace == 1 ? "TaggerScene" : "RunnerScene");
+    EXPECT_EQ(sceneName(), finalFace == 1 ? scenes::kTaggerScene : scenes::kRunnerScene);
     // About 9.6 s, each of the chain's links (the flips included) adding up to a frame.
     EXPECT_NEAR(time(), 9.6, 0.35);
 }
@@ -211,8 +211,8 @@ TEST_F(VersusTest, ThePlayerStartsAsRunnerAboutHalfTheTime) {
         options_.seed = static_cast<uint64_t>(seed);
         relaunch();
         enterVersus();
-        ASSERT_TRUE(stepUntil([&] { return sceneName() != "VersusScene"; }, 12));
-        const bool runs = sceneName() == "RunnerScene";
+        ASSERT_TRUE(stepUntil([&] { return sceneName() != scenes::kVersusScene; }, 12));
+        const bool runs = sceneName() == scenes::kRunnerScene;
         EXPECT_EQ(runs, store().getString(keys::kPlayerRole) == "Runner");
         runnerStarts += runs ? 1 : 0;
     }
@@ -228,14 +228,14 @@ class RoadIntoTheMatchTest : public test::GameFixture {};
 TEST_F(RoadIntoTheMatchTest, FromTeamSelectionToTheFirstHalfWaitingForItsTap) {
     // The main menu puts the match's interface atlas in the cache on its first showing.
     launch();
-    ASSERT_TRUE(waitForScene("MainMenu", 40));
+    ASSERT_TRUE(waitForScene(scenes::kMainMenu, 40));
     wait(3);
     tap(160, 184);  // play
-    ASSERT_TRUE(waitForScene("SelectionScene", 5));
+    ASSERT_TRUE(waitForScene(scenes::kSelectionScene, 5));
     wait(3);
     tap(160, 290);  // team 1's card
-    ASSERT_TRUE(waitForScene("LoadingScene", 3));
-    ASSERT_TRUE(stepUntil([&] { return sceneName() == "RunnerScene" || sceneName() == "TaggerScene"; }, 25));
+    ASSERT_TRUE(waitForScene(scenes::kLoadingScene, 3));
+    ASSERT_TRUE(stepUntil([&] { return sceneName() == scenes::kRunnerScene || sceneName() == scenes::kTaggerScene; }, 25));
     wait(1);
     auto* match = layer<MatchScene>();
     ASSERT_NE(match, nullptr);

@@ -50,7 +50,7 @@ void expectMembers(MatchScene& m, bool playerRuns, int playerTeam, int computerT
         EXPECT_EQ(runner->parent(), &m);
         EXPECT_EQ(runner->position(), kRunnerStarts[k - 1]);
         EXPECT_EQ(runner->zOrder(), 472);
-        EXPECT_EQ(frameOf(runner), "i.png");
+        EXPECT_EQ(frameOf(runner), court::picture::kBody);
         EXPECT_EQ(runner->opacity(), playerRuns ? 255 : 0);
         EXPECT_EQ(tagger->position(), kTaggerStarts[k - 1]);
         EXPECT_EQ(tagger->zOrder(), kTaggerDepths[k - 1]);
@@ -117,16 +117,16 @@ void expectPlayerMarkers(Scene& m, bool firstGlowShown) {
         EXPECT_FALSE(button->isEnabled());
         ASSERT_EQ(button->items().size(), 1u);
         EXPECT_DOUBLE_EQ(button->items()[0]->scaleY(), 1.3);
-        EXPECT_EQ(button->items()[0]->normalImage()->frameName(), "tile.png");
-        EXPECT_EQ(button->items()[0]->selectedImage()->frameName(), "tile.png");
+        EXPECT_EQ(button->items()[0]->normalImage()->frameName(), court::picture::kTile);
+        EXPECT_EQ(button->items()[0]->selectedImage()->frameName(), court::picture::kTile);
 
-        EXPECT_EQ(frameOf(m.roster.ring[k]), "di.png");
+        EXPECT_EQ(frameOf(m.roster.ring[k]), court::picture::kRing);
         EXPECT_EQ(m.roster.ring[k]->position(), (Vec2{b.width / 2, b.height / 2}));
         EXPECT_EQ(m.roster.ring[k]->opacity(), 0);
-        EXPECT_EQ(m.roster.arrow[k]->fileName(), "indiarrow.png");
+        EXPECT_EQ(m.roster.arrow[k]->fileName(), assets::kArrowPicture);
         EXPECT_EQ(m.roster.arrow[k]->position().x, b.width / 2);
         EXPECT_EQ(m.roster.arrow[k]->opacity(), 0);
-        EXPECT_EQ(frameOf(m.roster.glow[k]), "gi.png");
+        EXPECT_EQ(frameOf(m.roster.glow[k]), assets::kGlowFrame);
         EXPECT_EQ(m.roster.glow[k]->position(), (Vec2{b.width / 2, b.height / 2 + 12}));
         EXPECT_EQ(m.roster.glow[k]->opacity(), k == 1 && firstGlowShown ? 255 : 0);
 
@@ -220,7 +220,7 @@ TEST_F(MatchSetupTest, TheCourtPictureDependsOnTheOpponent) {
 TEST_F(MatchSetupTest, BeforeTheFirstTapTheClockIsHiddenAndThePromptShown) {
     TaggerScene* m = enter<TaggerScene>({.playerScore = 7, .computerScore = 42});
     ASSERT_NE(m->clockPanel.panel, nullptr);
-    EXPECT_EQ(frameOf(m->clockPanel.panel), "stat.png");
+    EXPECT_EQ(frameOf(m->clockPanel.panel), court::picture::kClockPanel);
     EXPECT_EQ(m->clockPanel.panel->position(), (Vec2{183, 462}));
     EXPECT_EQ(m->clockPanel.panel->zOrder(), 481);
     EXPECT_EQ(m->clockPanel.panel->opacity(), 0);
@@ -234,23 +234,23 @@ TEST_F(MatchSetupTest, BeforeTheFirstTapTheClockIsHiddenAndThePromptShown) {
         EXPECT_EQ(c.label->getString(), c.text);
         EXPECT_EQ(c.label->position(), c.at);
         EXPECT_EQ(c.label->alignment(), c.align);
-        EXPECT_EQ(c.label->fontFile(), "Digital.ttf");
+        EXPECT_EQ(c.label->fontFile(), assets::kClockFont);
         EXPECT_EQ(c.label->fontSize(), 31);
         EXPECT_EQ(c.label->dimensions(), (platform::Size{100, 31}));
         EXPECT_EQ(c.label->opacity(), 0);
     }
 
     ASSERT_NE(m->panels.instruction, nullptr);
-    EXPECT_EQ(frameOf(m->panels.instruction), "tagger_panel.png");
+    EXPECT_EQ(frameOf(m->panels.instruction), assets::kTaggerPanel);
     EXPECT_EQ(m->panels.instruction->position(), (Vec2{170, 400}));
     EXPECT_EQ(m->panels.instruction->zOrder(), 481);
     ASSERT_NE(m->panels.goButton, nullptr);
-    EXPECT_EQ(frameOf(m->panels.goButton), "go.png");
+    EXPECT_EQ(frameOf(m->panels.goButton), court::picture::kGo);
     EXPECT_EQ(m->panels.goButton->position(), (Vec2{160, 240}));
     EXPECT_EQ(m->panels.goButton->zOrder(), 500);
     ASSERT_EQ(m->panels.goButton->children().size(), 1u);
     Node* glow = m->panels.goButton->children()[0];
-    EXPECT_EQ(frameOf(glow), "goc.png");
+    EXPECT_EQ(frameOf(glow), assets::kGoGlowFrame);
     EXPECT_EQ(glow->zOrder(), -1);
     EXPECT_DOUBLE_EQ(glow->scaleX(), 0.6);
     // The glow pulses: 0.9 after 0.2 s, back to 0.6 after 0.4 s.
@@ -268,7 +268,7 @@ TEST_F(MatchSetupTest, BeforeTheFirstTapTheClockIsHiddenAndThePromptShown) {
 
 TEST_F(MatchSetupTest, TheRunnerScenesPromptNamesTheRunners) {
     RunnerScene* m = enter<RunnerScene>();
-    EXPECT_EQ(frameOf(m->panels.instruction), "runner_panel.png");
+    EXPECT_EQ(frameOf(m->panels.instruction), assets::kRunnerPanel);
 }
 
 TEST_F(MatchSetupTest, ScoresShowAsThreeDigits) {
@@ -355,7 +355,7 @@ TEST_F(MatchSetupTest, RosterButtonsAreInertBeforeTheRunStarts) {
     EXPECT_TRUE(sounds().empty());
     tapNode(m->roster.buttons[3]->items()[0]);
     step(2);
-    EXPECT_EQ(sounds(), std::vector<std::string>{"go_sfx.mp3"});
+    EXPECT_EQ(sounds(), std::vector<std::string>{assets::sounds::kGo});
     EXPECT_EQ(m->half().currentRunner, 1);
     for (int k = 1; k <= 5; ++k) EXPECT_EQ(m->roster.glow[k]->opacity(), k == 1 ? 255 : 0);
 }
@@ -398,7 +398,7 @@ void expectTiles(Scene& m, const std::vector<platform::Rect>& someRects, int mar
     ASSERT_EQ(m.tiles.size(), m.match().hitRects.tileRects.size());
     for (Sprite* tile : m.tiles) {
         EXPECT_EQ(tile->zOrder(), -1);
-        EXPECT_EQ(frameOf(tile), "tile.png");
+        EXPECT_EQ(frameOf(tile), court::picture::kTile);
         EXPECT_EQ(tile->parent(), &m);
     }
     for (std::size_t i = 0; i < someRects.size(); ++i) EXPECT_EQ(m.match().hitRects.tileRects[i], someRects[i]);
@@ -422,7 +422,7 @@ TEST_F(MatchSetupTest, TilesLieBehindTheCourtWithTheirTapRectangles) {
 TEST_F(MatchSetupTest, TheMatchOutlinesItsTextsInCyanAndReplacesTheOldOutline) {
     TaggerScene* m = enter<TaggerScene>();
     platform::Label* title =
-        platform::Label::create("Pause!", "Lightsider.ttf", 31, {300, 40}, platform::TextAlignment::Center);
+        platform::Label::create("Pause!", assets::kTextFont, 31, {300, 40}, platform::TextAlignment::Center);
     m->addChild(title, 1);
     m->addStroke(title, 31, {300, 40}, platform::TextAlignment::Center);
     title->setString("Tagged!");

@@ -30,7 +30,7 @@ TEST_F(MatchStartTest, AFreshHalfsClockTicksEverySecondAndSkipsTheLastSecondOfAM
     RunnerScene* m = enter<RunnerScene>();
     clearEvents();
     tap(test::kOffTiles);
-    EXPECT_EQ(sounds(), std::vector<std::string>{"go_sfx.mp3"});
+    EXPECT_EQ(sounds(), std::vector<std::string>{assets::sounds::kGo});
     // The clock fades in still showing its first texts, and shows 01:59 from the first tick.
     step(59);
     EXPECT_EQ(clockOf(*m), "02:00");
@@ -59,7 +59,7 @@ TEST_F(MatchStartTest, AFreshHalfsClockTicksEverySecondAndSkipsTheLastSecondOfAM
     EXPECT_EQ(m->match().score.message, "Time is Up!");
     EXPECT_EQ(store().getInt(keys::kTag), tagsBefore + 1);
     step(1);  // getScore
-    EXPECT_EQ(count(sounds(), "timesup_sfx.mp3"), 1);
+    EXPECT_EQ(count(sounds(), assets::sounds::kTimesUp), 1);
     step(120);
     EXPECT_EQ(clockOf(*m), "00:00");  // the clock is not scheduled again
 }
@@ -139,7 +139,7 @@ TEST_F(MatchStartTest, ASwipeOnAStartedRunPausesItAndMovesNobody) {
     release(100, 100);
     step(1);
     EXPECT_TRUE(m->paused);
-    EXPECT_EQ(sounds(), std::vector<std::string>{"button.mp3"});
+    EXPECT_EQ(sounds(), std::vector<std::string>{assets::sounds::kButton});
     EXPECT_EQ(m->runners[1]->position(), runner);
 }
 
@@ -202,7 +202,7 @@ TEST_F(MatchStartTest, PauseFreezesClockUpdateReachAndTheThirtyNodesAndResumeGoe
     back();  // the back key asks for the pause at the next action step
     const Frozen before = snapshot(*m);
     EXPECT_TRUE(m->paused);
-    EXPECT_EQ(sounds(), std::vector<std::string>{"button.mp3"});
+    EXPECT_EQ(sounds(), std::vector<std::string>{assets::sounds::kButton});
     EXPECT_TRUE(m->panels.pauseShade->isVisible());
     EXPECT_EQ(m->panels.title->getString(), "Pause!");
     EXPECT_FALSE(m->isTouchEnabled());
@@ -214,7 +214,7 @@ TEST_F(MatchStartTest, PauseFreezesClockUpdateReachAndTheThirtyNodesAndResumeGoe
     // The back key and touches on the court do nothing while paused.
     back();
     tap(42, 68);
-    EXPECT_EQ(count(sounds(), "button.mp3"), 1);
+    EXPECT_EQ(count(sounds(), assets::sounds::kButton), 1);
     expectSame(before, snapshot(*m));
 
     tapNode(m->panels.pauseMenu->items()[0]);  // resume
@@ -280,7 +280,7 @@ TEST_F(MatchStartTest, RestartClearsTheMatchsCoinsAndGoesBackToTheVersusIntro) {
     wait(0.6);
     tapNode(m->panels.pauseMenu->items()[1]);  // restart
     EXPECT_EQ(store().getInt(keys::kGameTovikcoins), 0);
-    EXPECT_TRUE(waitForScene("VersusScene", 1));
+    EXPECT_TRUE(waitForScene(scenes::kVersusScene, 1));
 }
 
 TEST_F(MatchStartTest, MainMenuFadesOutClearsTheMatchsCoinsAndLeavesThroughTheLoadingScene) {
@@ -292,9 +292,9 @@ TEST_F(MatchStartTest, MainMenuFadesOutClearsTheMatchsCoinsAndLeavesThroughTheLo
     ASSERT_NE(m->panels.exitCover, nullptr);
     EXPECT_EQ(m->panels.exitCover->zOrder(), 960);
     EXPECT_EQ(store().getInt(keys::kGameTovikcoins), 12);
-    EXPECT_TRUE(waitForScene("LoadingScene", 1));
+    EXPECT_TRUE(waitForScene(scenes::kLoadingScene, 1));
     EXPECT_EQ(store().getInt(keys::kGameTovikcoins), 0);
-    EXPECT_EQ(count(sounds(), "button.mp3"), 1);
+    EXPECT_EQ(count(sounds(), assets::sounds::kButton), 1);
 }
 
 TEST_F(MatchStartTest, LeavingTheSceneMidRunRemovesEverythingItMade) {

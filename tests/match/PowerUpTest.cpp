@@ -147,7 +147,7 @@ TEST_F(PowerUpTest, APowerUpLiesFiveSecondsAndTheNextComesSevenToElevenSecondsAf
         EXPECT_LE(appeared[i] - appeared[i - 1], 11 + 0.05) << i;
     }
     for (std::size_t i = 0; i < vanished.size(); ++i) EXPECT_NEAR(vanished[i] - appeared[i], 5, 0.05) << i;
-    EXPECT_EQ(count(sounds(), "powerup1_sfx.mp3"), static_cast<int>(appeared.size()));
+    EXPECT_EQ(count(sounds(), assets::sounds::kPowerUpAppears), static_cast<int>(appeared.size()));
     // Each lies at the depth of its tile, with its icon among the paused nodes.
     EXPECT_EQ(m->pausables.size(), 30 + appeared.size());
 }
@@ -175,7 +175,7 @@ TEST_F(PowerUpTest, PointsPowerUpsCountIntoThePlayersScoreOneEveryFiftiethOfASec
     step(1);  // the update collects it
     EXPECT_TRUE(m->courtPowerUps.empty());
     EXPECT_EQ(p->parent(), nullptr);
-    EXPECT_EQ(sounds(), std::vector<std::string>{"powerup2_sfx.mp3"});
+    EXPECT_EQ(sounds(), std::vector<std::string>{assets::sounds::kPowerUpCollected});
     Node* label = findByText("+20pts");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->position(), (Vec2{at.x, at.y + 15}));
@@ -202,7 +202,7 @@ TEST_F(PowerUpTest, TheClockPowerUpStopsTheClockUntilItsBannerGoes) {
     EXPECT_TRUE(m->match().powerUps.active);
     EXPECT_FALSE(m->isScheduled(&MatchScene::timer));
     const std::string stopped = clockOf(*m);
-    Node* banner = findByFrame("powerstat.png");
+    Node* banner = findByFrame(assets::kPowerUpBanner);
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->zOrder(), 481);
     EXPECT_EQ(banner->tag(), 22);
@@ -211,7 +211,7 @@ TEST_F(PowerUpTest, TheClockPowerUpStopsTheClockUntilItsBannerGoes) {
     wait(0.2);  // the banner has gone: the clock runs again
     EXPECT_FALSE(m->match().powerUps.active);
     EXPECT_TRUE(m->isScheduled(&MatchScene::timer));
-    EXPECT_EQ(findByFrame("powerstat.png"), nullptr);
+    EXPECT_EQ(findByFrame(assets::kPowerUpBanner), nullptr);
     wait(1.05);
     EXPECT_NE(clockOf(*m), stopped);
 }
@@ -239,7 +239,7 @@ TEST_F(PowerUpTest, IconsAndBannersResumeAfterAPause) {
     const Node* icon = m->courtPowerUps.back()->childByTag(powerups::kIconTag);
     layUnderRunnerOne(*m, 1);
     step(1);  // the speed power-up is collected: its banner slides in
-    const Node* banner = findByFrame("powerstat.png");
+    const Node* banner = findByFrame(assets::kPowerUpBanner);
     ASSERT_NE(banner, nullptr);
     wait(0.2);
     back();
@@ -273,13 +273,13 @@ TEST_F(PowerUpTest, CoinsOfTheMatchGoThroughAContinuationAndIntoTheNextHalf) {
     EXPECT_EQ(m->match().score.matchCoins, 15);
     EXPECT_NE(findByText("+10coins"), nullptr);
     EXPECT_NE(findByText("+2coins"), nullptr);
-    EXPECT_EQ(count(sounds(), "powerup2_sfx.mp3"), 2);
+    EXPECT_EQ(count(sounds(), assets::sounds::kPowerUpCollected), 2);
 
     m->match().score.message = "Tagged!";
     m->requestScore();
     ASSERT_TRUE(stepUntil([&] { return m->awaitingTap; }, 5));
     tap(test::kOffTiles);
-    ASSERT_TRUE(waitForScene("RunnerScene", 1));
+    ASSERT_TRUE(waitForScene(scenes::kRunnerScene, 1));
     step(40);
     RunnerScene* next = layer<RunnerScene>();
     EXPECT_EQ(next->match().score.matchCoins, 15);
@@ -290,13 +290,13 @@ TEST_F(PowerUpTest, CoinsOfTheMatchGoThroughAContinuationAndIntoTheNextHalf) {
     next->requestScore();
     ASSERT_TRUE(stepUntil([&] { return next->awaitingTap; }, 5));
     tap(test::kOffTiles);
-    ASSERT_TRUE(waitForScene("TaggerScene", 1));
+    ASSERT_TRUE(waitForScene(scenes::kTaggerScene, 1));
     EXPECT_EQ(layer<TaggerScene>()->match().score.matchCoins, 20);
 }
 
 TEST_F(PowerUpTest, AMissingPictureShowsTheAssertBoxAndTheRunGoesOnWithoutThatPowerUp) {
     RunnerScene* m = quietRun<RunnerScene>();
-    director().frameCache().removeSpriteFrameByName("ps.png");
+    director().frameCache().removeSpriteFrameByName(assets::kPowerUpBase);
     m->addPowerUp(m);
     const auto boxes = messageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -317,7 +317,7 @@ TEST_F(PowerUpTest, ListedNodesTakenOffTheCourtStayHarmless) {
     layUnderRunnerOne(*m, 1);
     step(1);  // collected: its banner is listed with the paused nodes
     platform::Node* banner = m->pausables.back().get();
-    ASSERT_EQ(banner, findByFrame("powerstat.png"));
+    ASSERT_EQ(banner, findByFrame(assets::kPowerUpBanner));
     m->match().powerUps.active = false;
     m->addPowerUp(m);
     platform::Node* powerUp = m->courtPowerUps.back().get();

@@ -174,10 +174,10 @@ TEST_F(ScoringTest, AnEndedRunReachesGetScoreOnceWhateverStopsTheScenesActions) 
         EXPECT_TRUE(m->match().halfOver);
         // The spawn step due with it places nothing behind the end-of-run panel.
         EXPECT_TRUE(m->courtPowerUps.empty());
-        EXPECT_EQ(count(sounds(), "powerup1_sfx.mp3"), 0);
+        EXPECT_EQ(count(sounds(), assets::sounds::kPowerUpAppears), 0);
         step(2);
-        EXPECT_EQ(count(sounds(), "homerun_sfx.mp3"), 1);
-        EXPECT_EQ(count(sounds(), "tag_sfx.mp3"), 0);
+        EXPECT_EQ(count(sounds(), assets::sounds::kHomeRun), 1);
+        EXPECT_EQ(count(sounds(), assets::sounds::kTag), 0);
         EXPECT_EQ(m->panels.title->getString(), "Home Run!");
         ASSERT_TRUE(stepUntil([&] { return m->awaitingTap; }, 5));
         EXPECT_EQ(m->match().score.player, 20);
@@ -199,7 +199,7 @@ TEST_F(ScoringTest, AContinuationAfterATagKeepsTheClockScoresAndCoinsAndSkipsThe
     EXPECT_EQ(store().getInt(keys::kPlayerScore), 5);
     EXPECT_EQ(store().getInt(keys::kComputerScore), 9);
     EXPECT_EQ(store().getInt(keys::kGameTovikcoins), 14);
-    ASSERT_TRUE(waitForScene("RunnerScene", 1));
+    ASSERT_TRUE(waitForScene(scenes::kRunnerScene, 1));
     step(1);
     RunnerScene* next = layer<RunnerScene>();
     ASSERT_NE(next, nullptr);
@@ -222,13 +222,13 @@ TEST_F(ScoringTest, TheTimeUpLeadsToTheOtherHalfOrTheEndOfTheMatch) {
         const char* next;
     };
     const Case cases[] = {
-        {"the runner half first", true, "Runner", 1, 10, 0, "TaggerScene"},
-        {"the tagger half first", false, "Tagger", 2, 0, 10, "RunnerScene"},
-        {"the runner half second", true, "Tagger", 2, 10, 0, "ResultScene"},
-        {"the tagger half second", false, "Runner", 1, 0, 10, "ResultScene"},
-        {"the fifth match won", true, "Tagger", 5, 30, 20, "FinalResultScene"},
-        {"the fifth match drawn", true, "Tagger", 5, 20, 20, "ResultScene"},
-        {"the fifth match lost", false, "Runner", 5, 10, 20, "ResultScene"},
+        {"the runner half first", true, "Runner", 1, 10, 0, scenes::kTaggerScene},
+        {"the tagger half first", false, "Tagger", 2, 0, 10, scenes::kRunnerScene},
+        {"the runner half second", true, "Tagger", 2, 10, 0, scenes::kResultScene},
+        {"the tagger half second", false, "Runner", 1, 0, 10, scenes::kResultScene},
+        {"the fifth match won", true, "Tagger", 5, 30, 20, scenes::kFinalResultScene},
+        {"the fifth match drawn", true, "Tagger", 5, 20, 20, scenes::kResultScene},
+        {"the fifth match lost", false, "Runner", 5, 10, 20, scenes::kResultScene},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -120,9 +120,9 @@ TEST_F(FinalResultTest, TheTimelineBringsEverythingInByAboutThreeAndAQuarterSeco
     openTrophy(3);
     EXPECT_EQ(trophy()->nameLabel()->scaleX(), 0);
     wait(3.3);
-    EXPECT_NEAR(findByFrame("con_title.png")->position().y, 455, 1e-6);
-    EXPECT_NEAR(findByFrame("con_bg2.png")->position().y, 65, 1e-6);
-    EXPECT_NEAR(findByFrame("trophy.png")->scaleX(), 1, 1e-6);
+    EXPECT_NEAR(findByFrame(assets::kTrophyTitle)->position().y, 455, 1e-6);
+    EXPECT_NEAR(findByFrame(assets::kTrophyFooter)->position().y, 65, 1e-6);
+    EXPECT_NEAR(findByFrame(assets::kTrophy)->scaleX(), 1, 1e-6);
     EXPECT_EQ(findByFrame("team3_cbg.png")->opacity(), 255);
     EXPECT_NEAR(trophy()->nameLabel()->scaleX(), 1, 1e-6);
     EXPECT_NEAR(trophy()->scoreLabel()->position().x, 80, 1e-6);
@@ -135,9 +135,9 @@ TEST_F(FinalResultTest, TheTimelineBringsEverythingInByAboutThreeAndAQuarterSeco
     EXPECT_NEAR(firstTime("music", "file", AfterMatchLayer::kWinJingle), 0, kFrame / 2);
     EXPECT_NEAR(firstTime("music", "file", AfterMatchLayer::kMenuMusic), 3, 2 * kFrame);
     EXPECT_TRUE(store().getBool(keys::kBGMusic));
-    EXPECT_NEAR(firstTime("sound", "file", "ui_sfx1.mp3"), 1.25, 2 * kFrame);  // the name
-    EXPECT_EQ(count(sounds(), "ui_sfx1.mp3"), 5);  // name, score, coins, tap label, trophy
-    EXPECT_EQ(count(sounds(), "ui_sfx2.mp3"), 4);  // title, footer, champions, tap label
+    EXPECT_NEAR(firstTime("sound", "file", assets::sounds::kUi1), 1.25, 2 * kFrame);  // the name
+    EXPECT_EQ(count(sounds(), assets::sounds::kUi1), 5);  // name, score, coins, tap label, trophy
+    EXPECT_EQ(count(sounds(), assets::sounds::kUi2), 4);  // title, footer, champions, tap label
 }
 
 TEST_F(FinalResultTest, TheSparkleCyclesThroughItsThreeFrames) {
@@ -162,13 +162,13 @@ TEST_F(FinalResultTest, ATapRightAwayReturnsToTheMenuAfterAQuarterSecondOfFade) 
     const double tapped = time();
     tap(20, 400);
     ASSERT_NE(trophy()->cover(), nullptr);
-    ASSERT_TRUE(waitForScene("LoadingScene", 1));
+    ASSERT_TRUE(waitForScene(scenes::kLoadingScene, 1));
     EXPECT_NEAR(time() - tapped, AfterMatchLayer::kCoverFadeSeconds, 3 * kFrame);
     EXPECT_EQ(sounds().front(), kButtonSound);
     EXPECT_EQ(stored(keys::kGameTovikcoins), 0);
     EXPECT_EQ(stored(keys::kTovikCoins), 525);
     EXPECT_TRUE(store().getBool(keys::kFromGame));
-    ASSERT_TRUE(waitForScene("MainMenu", 6));
+    ASSERT_TRUE(waitForScene(scenes::kMainMenu, 6));
     EXPECT_EQ(stored(keys::kGamePlayed), 1);
 }
 
@@ -180,7 +180,7 @@ TEST_F(FinalResultTest, SeveralTapsLeaveOnce) {
     press(300, 300);
     EXPECT_EQ(count(sounds(), kButtonSound), 1);
     EXPECT_EQ(findAllByFrame(AfterMatchLayer::kCoverPicture).size(), 1u);
-    ASSERT_TRUE(waitForScene("LoadingScene", 1));
+    ASSERT_TRUE(waitForScene(scenes::kLoadingScene, 1));
     release(300, 300);
     wait(1);
     EXPECT_EQ(count(sceneEvents(), "enter LoadingScene"), 1);
@@ -193,15 +193,15 @@ TEST_F(FinalResultTest, TouchesInLaterScenesAreNotCaptured) {
     platform::TouchDispatcher& touches = director().touches();
     EXPECT_TRUE(touches.isRegistered(old.get()));
     tap(160, 240);
-    ASSERT_TRUE(waitForScene("LoadingScene", 1));
+    ASSERT_TRUE(waitForScene(scenes::kLoadingScene, 1));
     EXPECT_FALSE(touches.isRegistered(old.get()));
-    ASSERT_TRUE(waitForScene("MainMenu", 6));
+    ASSERT_TRUE(waitForScene(scenes::kMainMenu, 6));
     old = nullptr;
     wait(2.5);  // the menu's buttons are in
     clearEvents();
     tap(160, 182);  // play
     EXPECT_EQ(sounds(), std::vector<std::string>{kButtonSound});
-    EXPECT_TRUE(waitForScene("SelectionScene", 3));
+    EXPECT_TRUE(waitForScene(scenes::kSelectionScene, 3));
 }
 
 TEST_F(FinalResultTest, ScoreAndCoinsStayOnTheFooterAndTheScreenWhateverTheirLength) {

@@ -82,9 +82,9 @@ TEST_F(ResultTest, EachOutcomeShowsItsBannerButtonMusicAndCounter) {
         double menuMusicAt;
         int wins, losses;
     } cases[] = {
-        {12, 12, ResultScene::Outcome::Draw, "draw_bg.png", "rematch.png", nullptr, 0, 0, 0},
-        {30, 29, ResultScene::Outcome::Win, "won_bg.png", "nextteam.png", "win_sfx.mp3", 3.2, 1, 0},
-        {0, 40, ResultScene::Outcome::Loss, "lose_bg.png", "contineu.png", "lose_sfx.mp3", 3.8, 0, 1},
+        {12, 12, ResultScene::Outcome::Draw, assets::kDrawBanner, assets::kRematchButton, nullptr, 0, 0, 0},
+        {30, 29, ResultScene::Outcome::Win, assets::kWonBanner, assets::kNextTeamButton, assets::sounds::kWin, 3.2, 1, 0},
+        {0, 40, ResultScene::Outcome::Loss, assets::kLostBanner, assets::kContinueButton, assets::sounds::kLose, 3.8, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.banner);
@@ -93,7 +93,7 @@ TEST_F(ResultTest, EachOutcomeShowsItsBannerButtonMusicAndCounter) {
         EXPECT_EQ(result()->outcome(), c.outcome);
         EXPECT_NE(findByFrame(c.banner), nullptr);
         EXPECT_EQ(result()->actionItem()->normalImage()->frameName(), c.button);
-        EXPECT_EQ(result()->quitItem()->normalImage()->frameName(), "quit.png");
+        EXPECT_EQ(result()->quitItem()->normalImage()->frameName(), assets::kQuitButton);
         EXPECT_EQ(stored(keys::kWin), c.wins);
         EXPECT_EQ(stored(keys::kLose), c.losses);
 
@@ -143,7 +143,7 @@ TEST_F(ResultTest, TheMatchCoinsAreShownAndAlreadyInTheBalanceWhenTheButtonsArri
     std::vector<std::pair<std::string, double>> cues;
     for (const auto& e : events("sound")) cues.emplace_back(e.text("file"), e.t);
     const std::vector<std::pair<std::string, double>> expected = {
-        {"vs_sfx1.mp3", 0}, {"vs_sfx1.mp3", 0.5}, {"ui_sfx2.mp3", 1}, {"ui_sfx2.mp3", 1.5}, {"ui_sfx2.mp3", 1.5}};
+        {assets::sounds::kVersus1, 0}, {assets::sounds::kVersus1, 0.5}, {assets::sounds::kUi2, 1}, {assets::sounds::kUi2, 1.5}, {assets::sounds::kUi2, 1.5}};
     ASSERT_EQ(cues.size(), expected.size());
     for (std::size_t i = 0; i < cues.size(); ++i) {
         EXPECT_EQ(cues[i].first, expected[i].first);
@@ -192,8 +192,8 @@ TEST_F(ResultTest, AWinLeadsThroughLoadingToTheNextOpponentsIntro) {
     EXPECT_EQ(stored(keys::kTovikCoins), 20);
     // The loading scene is in at once, without a transition.
     EXPECT_EQ(hostCalls(), (std::vector<std::string>{"hideAds", "playVideoAd", "showIntersitial"}));
-    ASSERT_TRUE(waitForScene("LoadingScene", 2 * kFrame));
-    ASSERT_TRUE(waitForScene("VersusScene", 11));
+    ASSERT_TRUE(waitForScene(scenes::kLoadingScene, 2 * kFrame));
+    ASSERT_TRUE(waitForScene(scenes::kVersusScene, 11));
     EXPECT_EQ(stored(keys::kComputerSelect), 4);
     EXPECT_EQ(stored(keys::kPlayerSelect), 3);
 }
@@ -203,7 +203,7 @@ TEST_F(ResultTest, AWinWithAStoredPlayerTeamThatIsNoTeamStillLeadsOn) {
     openResult({30, 10, 2, 20, 0, 9, 2});
     tapNode(result()->actionItem());
     EXPECT_EQ(stored(keys::kComputerSelect), 3);
-    EXPECT_TRUE(waitForScene("LoadingScene", 2 * kFrame));
+    EXPECT_TRUE(waitForScene(scenes::kLoadingScene, 2 * kFrame));
 }
 
 TEST_F(ResultTest, AWonLastMatchOffersOnlyTheWayBackToTheMenu) {
@@ -212,11 +212,11 @@ TEST_F(ResultTest, AWonLastMatchOffersOnlyTheWayBackToTheMenu) {
     openResult({30, 10, 5, 20, 0, 1, 6});
     EXPECT_EQ(result()->outcome(), ResultScene::Outcome::Win);
     EXPECT_EQ(result()->actionItem(), nullptr);
-    EXPECT_EQ(findByFrame("nextteam.png"), nullptr);
+    EXPECT_EQ(findByFrame(assets::kNextTeamButton), nullptr);
     ASSERT_NE(result()->quitItem(), nullptr);
     EXPECT_NEAR(result()->quitItem()->parent()->position().y, 130, 1e-6);
     tapNode(result()->quitItem());
-    ASSERT_TRUE(waitForScene("MainMenu", 7));
+    ASSERT_TRUE(waitForScene(scenes::kMainMenu, 7));
     EXPECT_EQ(stored(keys::kComputerSelect), 6);
 }
 
@@ -225,7 +225,7 @@ TEST_F(ResultTest, ADrawReplaysTheSameMatchThroughACrossFade) {
     tapNode(result()->actionItem());
     EXPECT_EQ(stored(keys::kGameTovikcoins), 0);
     EXPECT_EQ(hostCalls(), (std::vector<std::string>{"hideAds", "playVideoAd"}));
-    ASSERT_TRUE(waitForScene("VersusScene", 2 * kFrame));
+    ASSERT_TRUE(waitForScene(scenes::kVersusScene, 2 * kFrame));
     const platform::Director::TransitionState* fade = director().activeTransition();
     ASSERT_NE(fade, nullptr);
     EXPECT_EQ(fade->transition.kind, platform::Transition::Kind::CrossFade);
@@ -249,7 +249,7 @@ TEST_F(ResultTest, ALostThirdMatchCostsThreeHundredToContinue) {
     confirm();
     EXPECT_EQ(stored(keys::kTovikCoins), 0);
     EXPECT_EQ(stored(keys::kGameTovikcoins), 0);
-    ASSERT_TRUE(waitForScene("VersusScene", 2 * kFrame));
+    ASSERT_TRUE(waitForScene(scenes::kVersusScene, 2 * kFrame));
     const platform::Director::TransitionState* fade = director().activeTransition();
     ASSERT_NE(fade, nullptr);
     EXPECT_EQ(fade->transition.kind, platform::Transition::Kind::FadeThroughColor);
@@ -260,7 +260,7 @@ TEST_F(ResultTest, ALostThirdMatchCostsThreeHundredToContinue) {
     EXPECT_EQ(count(hostCalls(), "hideAds"), 1);
     EXPECT_EQ(count(hostCalls(), "playVideoAd"), 0);
     wait(1);
-    EXPECT_EQ(sceneEntries("VersusScene"), 1);
+    EXPECT_EQ(sceneEntries(scenes::kVersusScene), 1);
     EXPECT_FALSE(hostbridge::isContinueOffered());
 }
 
@@ -284,7 +284,7 @@ TEST_F(ResultTest, ABalanceShortOfThePriceIsToldAndTakesNothing) {
 
     // The buttons still work.
     tapNode(result()->quitItem());
-    EXPECT_TRUE(waitForScene("LoadingScene", 1));
+    EXPECT_TRUE(waitForScene(scenes::kLoadingScene, 1));
 }
 
 TEST_F(ResultTest, AContinueConfirmationWithNoOfferOpenChangesNothing) {
@@ -301,11 +301,11 @@ TEST_F(ResultTest, AContinueConfirmationWithNoOfferOpenChangesNothing) {
     decline();
     tapNode(result()->quitItem());
     hostConfirm(hostbridge::kContinuePlayTitle);
-    ASSERT_TRUE(waitForScene("LoadingScene", 1));
+    ASSERT_TRUE(waitForScene(scenes::kLoadingScene, 1));
     wait(1);
     EXPECT_EQ(stored(keys::kTovikCoins), 1000);
-    EXPECT_EQ(sceneEntries("VersusScene"), 0);
-    EXPECT_EQ(sceneEntries("LoadingScene"), 1);
+    EXPECT_EQ(sceneEntries(scenes::kVersusScene), 0);
+    EXPECT_EQ(sceneEntries(scenes::kLoadingScene), 1);
 }
 
 TEST_F(ResultTest, AnOfferOfAResultSceneThatIsGoneCannotBePaidFor) {
@@ -314,7 +314,7 @@ TEST_F(ResultTest, AnOfferOfAResultSceneThatIsGoneCannotBePaidFor) {
     ASSERT_TRUE(hostbridge::isContinueOffered());
     decline();
     tapNode(result()->quitItem());
-    ASSERT_TRUE(waitForScene("LoadingScene", 1));
+    ASSERT_TRUE(waitForScene(scenes::kLoadingScene, 1));
     EXPECT_FALSE(hostbridge::isContinueOffered());
 }
 
@@ -329,15 +329,15 @@ TEST_F(ResultTest, QuittingFadesACoverInOnceAndLeavesForTheMenu) {
     EXPECT_EQ(findAllByFrame(AfterMatchLayer::kCoverPicture).size(), 1u);
     EXPECT_EQ(result()->cover()->zOrder(), AfterMatchLayer::kCoverZ);
 
-    ASSERT_TRUE(waitForScene("LoadingScene", 1));
+    ASSERT_TRUE(waitForScene(scenes::kLoadingScene, 1));
     EXPECT_NEAR(time() - pressed, AfterMatchLayer::kCoverFadeSeconds, 3 * kFrame);
     EXPECT_TRUE(store().getBool(keys::kFromGame));
     EXPECT_EQ(stored(keys::kGamePlayed), 2);  // the menu puts it back to 1
     EXPECT_EQ(hostCalls(),
               (std::vector<std::string>{"hideAds", "playVideoAd", "hideAds", "playVideoAd", "showIntersitial"}));
-    ASSERT_TRUE(waitForScene("MainMenu", 6));
+    ASSERT_TRUE(waitForScene(scenes::kMainMenu, 6));
     wait(0.5);
-    EXPECT_EQ(sceneEntries("LoadingScene"), 1);
+    EXPECT_EQ(sceneEntries(scenes::kLoadingScene), 1);
     EXPECT_EQ(stored(keys::kGamePlayed), 1);
     EXPECT_EQ(stored(keys::kTovikCoins), 30);
 }
@@ -347,24 +347,24 @@ TEST_F(ResultTest, AContinueJustBeforeTheMenuMusicKeepsTheMatchMusic) {
     openResult({0, 10, 1, 0, 500}, 3.5);
     tapNode(result()->actionItem());
     confirm();
-    ASSERT_TRUE(waitForScene("VersusScene", 2 * kFrame));
+    ASSERT_TRUE(waitForScene(scenes::kVersusScene, 2 * kFrame));
     wait(1);
     EXPECT_EQ(musicTime(AfterMatchLayer::kMenuMusic), -1);
-    EXPECT_EQ(music().back().file, "GameBGMusic.mp3");
+    EXPECT_EQ(music().back().file, assets::kGameMusic);
 }
 
 TEST_F(ResultTest, TheBackKeyDoesNothingAndTheAtlasGoesWithTheScene) {
     openResult({10, 10, 1, 0, 0});
     platform::FrameCache& frames = director().frameCache();
-    EXPECT_NE(frames.spriteFrameByName("rcircle.png"), nullptr);
-    EXPECT_EQ(frames.spriteFrameByName("play.png"), nullptr);  // the menu atlas is out
+    EXPECT_NE(frames.spriteFrameByName(assets::kResultRing), nullptr);
+    EXPECT_EQ(frames.spriteFrameByName(assets::kPlayButton), nullptr);  // the menu atlas is out
     back();
     wait(1);
     EXPECT_EQ(sceneName(), ResultScene::kClassName);
     EXPECT_TRUE(sounds().empty());
     tapNode(result()->quitItem());
-    ASSERT_TRUE(waitForScene("LoadingScene", 1));
-    EXPECT_EQ(frames.spriteFrameByName("rcircle.png"), nullptr);
+    ASSERT_TRUE(waitForScene(scenes::kLoadingScene, 1));
+    EXPECT_EQ(frames.spriteFrameByName(assets::kResultRing), nullptr);
 }
 
 TEST_F(ResultTest, TheBalanceStopsAtTheEndsOfItsRangeInsteadOfWrapping) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "generated/Names.h"
 #include "hosts/headless/Driver.h"
 
 namespace lantag {
@@ -135,15 +136,15 @@ TEST(ResultScriptsTest, AFirstMatchFromTheMainMenuEndsOnItsResultAndQuitsToTheMe
         std::smatch m;
         if (!std::regex_search(run.lines[i], m, entry)) continue;
         const std::string name = m[1].str();
-        if (name == "RunnerScene" || name == "TaggerScene") {
+        if (name == scenes::kRunnerScene || name == scenes::kTaggerScene) {
             if (route.empty() || route.back() != "match") route.push_back("match");
             continue;
         }
         route.push_back(name);
-        if (name == "ResultScene") resultLine = i;
+        if (name == scenes::kResultScene) resultLine = i;
     }
-    EXPECT_EQ(route, (std::vector<std::string>{"TovikLoader", "OFLoader", "MainMenu", "SelectionScene", "LoadingScene",
-                                               "VersusScene", "match", "ResultScene", "LoadingScene", "MainMenu"}));
+    EXPECT_EQ(route, (std::vector<std::string>{scenes::kTovikLoader, scenes::kOFLoader, scenes::kMainMenu, scenes::kSelectionScene, scenes::kLoadingScene,
+                                               scenes::kVersusScene, "match", scenes::kResultScene, scenes::kLoadingScene, scenes::kMainMenu}));
     ASSERT_GT(resultLine, 0u);
 
     // The result credited the match's coins once and counted the outcome; the menu put the
@@ -162,7 +163,7 @@ TEST(ResultScriptsTest, AFirstMatchFromTheMainMenuEndsOnItsResultAndQuitsToTheMe
 
 TEST(ResultScriptsTest, ALostThirdMatchIsReplayedForItsPrice) {
     const ScriptRun run = play("lost_match_continued.script",
-                         {"--scene", "ResultScene", "--set", "LantagGamePlayed=3", "--set", "LantagPlayerScore=10",
+                         {"--scene", scenes::kResultScene, "--set", "LantagGamePlayed=3", "--set", "LantagPlayerScore=10",
                           "--set", "LantagComputerScore=20", "--set", "LantagGameTovikcoins=40", "--set",
                           "LantagTovikCoins=260", "--set", "LantagPlayerSelect=2", "--set", "LantagComputerSelect=4"});
     ASSERT_EQ(run.status, headless::kExitDone) << run.errors;
@@ -177,7 +178,7 @@ TEST(ResultScriptsTest, ALostThirdMatchIsReplayedForItsPrice) {
 
 TEST(ResultScriptsTest, QuittingAWonMatchReturnsToTheMenuOnce) {
     const ScriptRun run = play("result_quit_to_menu.script",
-                         {"--scene", "ResultScene", "--set", "LantagFromGame=true", "--set", "LantagGamePlayed=2",
+                         {"--scene", scenes::kResultScene, "--set", "LantagFromGame=true", "--set", "LantagGamePlayed=2",
                           "--set", "LantagPlayerScore=40", "--set", "LantagComputerScore=28", "--set",
                           "LantagGameTovikcoins=15"});
     ASSERT_EQ(run.status, headless::kExitDone) << run.errors;
@@ -193,7 +194,7 @@ TEST(ResultScriptsTest, QuittingAWonMatchReturnsToTheMenuOnce) {
 
 TEST(ResultScriptsTest, TheTrophyScreenLeadsBackToTheMenuWithTheTournamentReset) {
     const ScriptRun run = play("trophy_to_menu.script",
-                         {"--scene", "FinalResultScene", "--set", "LantagFromGame=true", "--set",
+                         {"--scene", scenes::kFinalResultScene, "--set", "LantagFromGame=true", "--set",
                           "LantagGamePlayed=5", "--set", "LantagPlayerSelect=1", "--set", "LantagComputerSelect=6",
                           "--set", "LantagPlayerScore=74", "--set", "LantagComputerScore=60", "--set",
                           "LantagGameTovikcoins=30", "--set", "LantagTovikCoins=1200", "--set", "LantagHighScore=50"});
@@ -214,10 +215,10 @@ TEST(ResultScriptsTest, AWholeTournamentPlayedByTheDriversBotEndsOnTheTrophyWith
         {"--autoplay", "--seed", "1", "--set", "LantagTovikCoins=" + std::to_string(kGrant), "--seconds", "20000"}, "");
     ASSERT_EQ(run.status, headless::kExitDone) << run.errors;
 
-    const std::vector<std::size_t> results = entriesOf(run, "ResultScene");
-    const std::vector<std::size_t> trophies = entriesOf(run, "FinalResultScene");
+    const std::vector<std::size_t> results = entriesOf(run, scenes::kResultScene);
+    const std::vector<std::size_t> trophies = entriesOf(run, scenes::kFinalResultScene);
     ASSERT_EQ(trophies.size(), 1u) << "the tournament was not won";
-    const std::vector<std::size_t> menus = entriesOf(run, "MainMenu");
+    const std::vector<std::size_t> menus = entriesOf(run, scenes::kMainMenu);
     ASSERT_FALSE(menus.empty());
     EXPECT_GT(menus.back(), trophies.front());  // back on the menu after the trophy
 

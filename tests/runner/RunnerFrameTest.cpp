@@ -54,7 +54,7 @@ TEST_F(RunnerFrameTest, ATagInTheFrameStoresTheCountAndEndsTheRun) {
     EXPECT_EQ(store().getInt(keys::kTag), tags + 1);
     EXPECT_EQ(flushCount(), 1);
     step(1);  // getScore, at the next action step
-    EXPECT_EQ(sounds(), std::vector<std::string>{"tag_sfx.mp3"});
+    EXPECT_EQ(sounds(), std::vector<std::string>{assets::sounds::kTag});
     EXPECT_EQ(m->panels.title->getString(), "Tagged!");
 }
 
@@ -88,7 +88,7 @@ TEST_F(RunnerFrameTest, TheTripOutAndBackEndsInAHomeRunThatClearsTheTagCount) {
     EXPECT_EQ(store().getInt(keys::kTag), 0);
     step(1);
     EXPECT_TRUE(m->match().halfOver);
-    EXPECT_EQ(sounds(), std::vector<std::string>{"homerun_sfx.mp3"});
+    EXPECT_EQ(sounds(), std::vector<std::string>{assets::sounds::kHomeRun});
     EXPECT_EQ(m->panels.halfLabel->getString(), "Score: 20");
     EXPECT_EQ(m->panels.totalLabel->getString(), "Total: 7");
 }
@@ -107,7 +107,7 @@ TEST_F(RunnerFrameTest, OnTheFrameOfATagTheDepthsTaggersAndStagesStillRunAndTheE
     EXPECT_EQ(m->tapMarker->zOrder(), 413);
     EXPECT_FALSE(m->half().patrolling[1]);  // the tagger step made line tagger 1 the guard
     step(3);
-    EXPECT_EQ(sounds(), std::vector<std::string>{"homerun_sfx.mp3"});
+    EXPECT_EQ(sounds(), std::vector<std::string>{assets::sounds::kHomeRun});
     EXPECT_EQ(m->panels.halfLabel->getString(), "Score: 20");
 }
 

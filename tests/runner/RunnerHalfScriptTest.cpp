@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "generated/Names.h"
 #include "hosts/headless/Driver.h"
 #include "tests/support/TraceLines.h"
 
@@ -47,7 +48,7 @@ TEST(RunnerHalfScriptTest, AHomeRunATagAndTheTimeUpThenTheTaggerHalf) {
     std::istringstream in;
     std::ostringstream out, err;
     const int status = headless::runDriver(
-        {"--scene", "RunnerScene", "--seed", "1", "--set", "LantagPlayerSelect=1", "--set", "LantagComputerSelect=2",
+        {"--scene", scenes::kRunnerScene, "--seed", "1", "--set", "LantagPlayerSelect=1", "--set", "LantagComputerSelect=2",
          "--set", "LantagMin=1", "--set", "LantagSec=60", "--set", "LantagPlayerRole=Runner", "--set",
          "LantagGamePlayed=1", "--script", std::string(LANTAG_RUNNER_SCRIPTS) + "/runner_half.script"},
         in, out, err);
@@ -60,7 +61,7 @@ TEST(RunnerHalfScriptTest, AHomeRunATagAndTheTimeUpThenTheTaggerHalf) {
                                                         "enter RunnerScene", "exit RunnerScene", "enter TaggerScene",
                                                         "exit RunnerScene"}));
     EXPECT_EQ(trace.endingSounds(),
-              (std::vector<std::string>{"go_sfx.mp3", "homerun_sfx.mp3", "tag_sfx.mp3", "timesup_sfx.mp3"}));
+              (std::vector<std::string>{assets::sounds::kGo, assets::sounds::kHomeRun, assets::sounds::kTag, assets::sounds::kTimesUp}));
 
     // The runner half's count: cleared by the home run, raised by the tag and by the clock.
     EXPECT_EQ(trace.writes("LantagTag"), (std::vector<std::string>{"0", "0", "1", "2"}));

@@ -29,7 +29,7 @@ protected:
     void launch() {
         Application app([this] {
             timeline_.push_back(std::string("first scene, menu atlas ") +
-                                (engine().frames().isLoaded("MenuElems.plist") ? "loaded" : "missing"));
+                                (engine().frames().isLoaded(assets::kMenuAtlas) ? "loaded" : "missing"));
             return plainScene();
         });
         EXPECT_TRUE(app.startUp([this] { timeline_.push_back("before first scene"); }));
@@ -88,7 +88,7 @@ TEST_F(StartUpTest, RunsItsStepsInOrder) {
     EXPECT_GT(flush, firstSet);
     EXPECT_EQ(hook, flush + 1);
     EXPECT_EQ(scene, hook + 1);
-    EXPECT_TRUE(engine().frames().isLoaded("MenuElems.plist"));
+    EXPECT_TRUE(engine().frames().isLoaded(assets::kMenuAtlas));
     ASSERT_NE(director().runningScene(), nullptr);
     // Start-up plays nothing.
     EXPECT_TRUE(audio().eventsOf(platform::AudioEvent::Kind::PlayMusic).empty());
@@ -109,9 +109,9 @@ TEST_F(StartUpTest, TheGameStartsWithTheSplash) {
 TEST_F(StartUpTest, PreloadsTheEffectsInOrderByTheirFullPaths) {
     launch();
     const std::vector<std::string> names{
-        "button.mp3",   "go_sfx.mp3",   "homerun_sfx.mp3",  "tag_sfx.mp3",      "timesup_sfx.mp3",
-        "lose_sfx.mp3", "win_sfx.mp3",  "ui_sfx1.mp3",      "ui_sfx2.mp3",      "ui_sfx3.mp3",
-        "vs_sfx1.mp3",  "vs_sfx2.mp3",  "vs_sfx3.mp3",      "powerup1_sfx.mp3", "powerup2_sfx.mp3",
+        assets::sounds::kButton,   assets::sounds::kGo,   assets::sounds::kHomeRun,  assets::sounds::kTag,      assets::sounds::kTimesUp,
+        assets::sounds::kLose, assets::sounds::kWin,  assets::sounds::kUi1,      assets::sounds::kUi2,      assets::sounds::kUi3,
+        assets::sounds::kVersus1,  assets::sounds::kVersus2,  assets::sounds::kVersus3,      assets::sounds::kPowerUpAppears, assets::sounds::kPowerUpCollected,
         "t1p1a.mp3",    "t1p1b.mp3",    "t1p2a.mp3",        "t1p2b.mp3",        "t1p3a.mp3",
         "t1p3b.mp3",    "t1p4a.mp3",    "t1p4b.mp3",        "t1p5a.mp3",        "t1p5b.mp3",
     };
@@ -124,7 +124,7 @@ TEST_F(StartUpTest, PreloadsTheEffectsInOrderByTheirFullPaths) {
     // The menu and match music are not preloaded.
     const auto music = audio().eventsOf(platform::AudioEvent::Kind::PreloadMusic);
     ASSERT_EQ(music.size(), 1u);
-    EXPECT_EQ(music[0].file, "TovikLoaderBGMusic.mp3");
+    EXPECT_EQ(music[0].file, assets::kLoaderMusic);
 }
 
 TEST_F(StartUpTest, AnEffectMissingFromTheSearchPathIsPreloadedByItsName) {
@@ -132,7 +132,7 @@ TEST_F(StartUpTest, AnEffectMissingFromTheSearchPathIsPreloadedByItsName) {
     launch();
     const auto preloads = audio().eventsOf(platform::AudioEvent::Kind::PreloadEffect);
     ASSERT_EQ(preloads.size(), 25u);
-    EXPECT_EQ(preloads.front().file, "button.mp3");
+    EXPECT_EQ(preloads.front().file, assets::sounds::kButton);
     EXPECT_EQ(preloads.back().file, "t1p5b.mp3");
 }
 
@@ -222,7 +222,7 @@ TEST_F(LifecycleTest, BackgroundStopsActionsTimersAndMusicWhereTheyStand) {
     walker->runAction(platform::MoveBy::create(2.0, {120, 0}));  // 1 point a frame
     int ticks = 0;
     walker->schedule("tick", [&ticks](double) { ++ticks; }, 0.5);
-    audio().playBackgroundMusic("MainMenuBGMusic.mp3", true);
+    audio().playBackgroundMusic(assets::kMenuMusic, true);
     step(61);  // the move's first step advances nothing: 60 points after 61 frames
     const double x = walker->position().x;
     const int ticksBefore = ticks;
@@ -243,7 +243,7 @@ TEST_F(LifecycleTest, BackgroundStopsActionsTimersAndMusicWhereTheyStand) {
     EXPECT_FALSE(director().isPaused());
     EXPECT_EQ(timeline_, (std::vector<std::string>{"music_pause", "music_resume"}));
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
-    EXPECT_EQ(audio().currentMusic(), "MainMenuBGMusic.mp3");
+    EXPECT_EQ(audio().currentMusic(), assets::kMenuMusic);
     step(30);
     EXPECT_NEAR(walker->position().x, x + 30, 1e-6);
     step(30);

@@ -23,12 +23,12 @@ struct ExpectedTeam {
 };
 
 const std::vector<ExpectedTeam> kExpected{
-    {1, "Team Pata", "Team Pata ", {"Team1.plist"}, 0, "0     ", {2, 3, 4, 5, 6}},
-    {2, "Team Sagabal", "Team Sagabal ", {"Team2.plist"}, 5000, "5000     ", {1, 3, 4, 5, 6}},
-    {3, "Team Dolittle", "Team Dolittle ", {"Team3.plist"}, 10000, "10000     ", {1, 2, 4, 5, 6}},
-    {4, "Team Balete", "Team Balete ", {"Team4a.plist", "Team4b.plist"}, 15000, "15000     ", {1, 2, 3, 5, 6}},
-    {5, "Team Veegees", "Team Veegees ", {"Team5.plist"}, 20000, "20000     ", {1, 2, 3, 4, 6}},
-    {6, "Team Ecto-Ones", "Team Ecto-Ones ", {"Team6.plist"}, 25000, "25000     ", {1, 2, 3, 4, 5}},
+    {1, "Team Pata", "Team Pata ", {assets::kTeam1Atlas}, 0, "0     ", {2, 3, 4, 5, 6}},
+    {2, "Team Sagabal", "Team Sagabal ", {assets::kTeam2Atlas}, 5000, "5000     ", {1, 3, 4, 5, 6}},
+    {3, "Team Dolittle", "Team Dolittle ", {assets::kTeam3Atlas}, 10000, "10000     ", {1, 2, 4, 5, 6}},
+    {4, "Team Balete", "Team Balete ", {assets::kTeam4aAtlas, assets::kTeam4bAtlas}, 15000, "15000     ", {1, 2, 3, 5, 6}},
+    {5, "Team Veegees", "Team Veegees ", {assets::kTeam5Atlas}, 20000, "20000     ", {1, 2, 3, 4, 6}},
+    {6, "Team Ecto-Ones", "Team Ecto-Ones ", {assets::kTeam6Atlas}, 25000, "25000     ", {1, 2, 3, 4, 5}},
 };
 
 TEST(TeamsTest, EveryTeamAsTheGameKnowsIt) {

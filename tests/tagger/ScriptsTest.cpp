@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "generated/Names.h"
 #include "hosts/headless/Driver.h"
 
 namespace lantag {
@@ -90,26 +91,26 @@ Trace play(std::vector<std::string> args, const std::string& name) {
 // The player's taggers against the computer's runners, from the start prompt until the roles
 // swap: a change of tagger and a pause on the way, runs ended by tags and home runs.
 TEST(TaggerHalfScript, RunsFollowOneAnotherUntilTheClockEndsTheHalf) {
-    const Trace trace = play({"--scene", "TaggerScene", "--set", "LantagPlayerRole=Tagger", "--set",
+    const Trace trace = play({"--scene", scenes::kTaggerScene, "--set", "LantagPlayerRole=Tagger", "--set",
                               "LantagPlayerSelect=3", "--set", "LantagComputerSelect=5", "--set", "LantagMin=1",
                               "--set", "LantagSec=60"},
                              "tagger_half.script");
     const auto stretches = trace.sceneStretches();
     ASSERT_EQ(stretches.size(), 2u);
-    EXPECT_EQ(stretches[0].scene, "TaggerScene");
+    EXPECT_EQ(stretches[0].scene, scenes::kTaggerScene);
     EXPECT_GT(stretches[0].entries, 3);
-    EXPECT_EQ(stretches[1].scene, "RunnerScene");
+    EXPECT_EQ(stretches[1].scene, scenes::kRunnerScene);
 
-    EXPECT_EQ(trace.soundsIn("TaggerScene", "go_sfx.mp3"), 1);  // continuations start at once
-    EXPECT_EQ(trace.soundsIn("TaggerScene", "t1p2a.mp3") + trace.soundsIn("TaggerScene", "t1p2b.mp3"), 1);
-    EXPECT_EQ(trace.soundsIn("TaggerScene", "button.mp3"), 2);  // pause and resume
-    EXPECT_GT(trace.soundsIn("TaggerScene", "tag_sfx.mp3"), 0);
-    EXPECT_EQ(trace.soundsIn("TaggerScene", "timesup_sfx.mp3"), 1);
+    EXPECT_EQ(trace.soundsIn(scenes::kTaggerScene, assets::sounds::kGo), 1);  // continuations start at once
+    EXPECT_EQ(trace.soundsIn(scenes::kTaggerScene, "t1p2a.mp3") + trace.soundsIn(scenes::kTaggerScene, "t1p2b.mp3"), 1);
+    EXPECT_EQ(trace.soundsIn(scenes::kTaggerScene, assets::sounds::kButton), 2);  // pause and resume
+    EXPECT_GT(trace.soundsIn(scenes::kTaggerScene, assets::sounds::kTag), 0);
+    EXPECT_EQ(trace.soundsIn(scenes::kTaggerScene, assets::sounds::kTimesUp), 1);
 
-    EXPECT_GT(std::stoi(trace.storedBefore("LantagComputerScore", "RunnerScene")), 0);
-    EXPECT_EQ(trace.storedBefore("LantagPlayerScore", "RunnerScene"), "0");
-    EXPECT_EQ(trace.storedBefore("LantagCTap", "RunnerScene"), "false");
-    EXPECT_EQ(trace.storedBefore("LantagSec", "RunnerScene"), "60");
+    EXPECT_GT(std::stoi(trace.storedBefore("LantagComputerScore", scenes::kRunnerScene)), 0);
+    EXPECT_EQ(trace.storedBefore("LantagPlayerScore", scenes::kRunnerScene), "0");
+    EXPECT_EQ(trace.storedBefore("LantagCTap", scenes::kRunnerScene), "false");
+    EXPECT_EQ(trace.storedBefore("LantagSec", scenes::kRunnerScene), "60");
 }
 
 /// Where the body of the player's tagger `k` of team `team` stands in a `tree` line: the body is
@@ -135,7 +136,7 @@ std::optional<Place> taggerIn(const std::string& tree, int team, int k) {
 // only once the player has taken it by tapping it; before, only the marker shows. With seed 1
 // the opening formation has tagger 1 at x = 116 on line 1 and tagger 3 at x = 50 on line 3.
 TEST(TaggerHalfScript, ATaggerTakenByATapWalksToTheSpotTappedOnItsLine) {
-    const Trace trace = play({"--seed", "1", "--scene", "TaggerScene", "--set", "LantagPlayerRole=Tagger", "--set",
+    const Trace trace = play({"--seed", "1", "--scene", scenes::kTaggerScene, "--set", "LantagPlayerRole=Tagger", "--set",
                               "LantagPlayerSelect=3", "--set", "LantagComputerSelect=5", "--set", "LantagMin=1",
                               "--set", "LantagSec=60"},
                              "take_a_tagger.script");
@@ -164,49 +165,49 @@ TEST(TaggerHalfScript, ATaggerTakenByATapWalksToTheSpotTappedOnItsLine) {
         EXPECT_LE(std::fabs(three->x - dumps[i].tagger3), 8);
     }
     // Taking a tagger calls it by its number; the half went on without a tag or a pause.
-    EXPECT_EQ(trace.soundsIn("TaggerScene", "t1p3a.mp3") + trace.soundsIn("TaggerScene", "t1p3b.mp3"), 1);
-    EXPECT_EQ(trace.soundsIn("TaggerScene", "t1p1a.mp3") + trace.soundsIn("TaggerScene", "t1p1b.mp3"), 1);
-    EXPECT_EQ(trace.soundsIn("TaggerScene", "tag_sfx.mp3"), 0);
-    EXPECT_EQ(trace.soundsIn("TaggerScene", "button.mp3"), 0);
+    EXPECT_EQ(trace.soundsIn(scenes::kTaggerScene, "t1p3a.mp3") + trace.soundsIn(scenes::kTaggerScene, "t1p3b.mp3"), 1);
+    EXPECT_EQ(trace.soundsIn(scenes::kTaggerScene, "t1p1a.mp3") + trace.soundsIn(scenes::kTaggerScene, "t1p1b.mp3"), 1);
+    EXPECT_EQ(trace.soundsIn(scenes::kTaggerScene, assets::sounds::kTag), 0);
+    EXPECT_EQ(trace.soundsIn(scenes::kTaggerScene, assets::sounds::kButton), 0);
 }
 
 // A whole match: the versus intro tosses for the roles (with seed 1 the player's team tags
 // first), each side's runners score run after run until the clock runs out, the roles swap,
 // and the match ends in the result scene.
 TEST(WholeMatchScript, BothHalvesScoreAndTheMatchEndsInTheResultScene) {
-    const Trace trace = play({"--scene", "VersusScene", "--set", "LantagComputerSelect=2"}, "whole_match.script");
+    const Trace trace = play({"--scene", scenes::kVersusScene, "--set", "LantagComputerSelect=2"}, "whole_match.script");
 
     // Versus intro, one half run after run, the other half run after run, the result.
     const auto stretches = trace.sceneStretches();
     ASSERT_EQ(stretches.size(), 4u);
-    EXPECT_EQ(stretches[0].scene, "VersusScene");
-    EXPECT_EQ(stretches[3].scene, "ResultScene");
+    EXPECT_EQ(stretches[0].scene, scenes::kVersusScene);
+    EXPECT_EQ(stretches[3].scene, scenes::kResultScene);
     const std::string first = stretches[1].scene;
     const std::string second = stretches[2].scene;
-    EXPECT_EQ((std::set<std::string>{first, second}), (std::set<std::string>{"TaggerScene", "RunnerScene"}));
+    EXPECT_EQ((std::set<std::string>{first, second}), (std::set<std::string>{scenes::kTaggerScene, scenes::kRunnerScene}));
     EXPECT_GT(stretches[1].entries, 3);  // runs ended by home runs and tags, continued
     EXPECT_GT(stretches[2].entries, 3);
-    EXPECT_EQ(trace.storedBefore("LantagPlayerRole", first), first == "TaggerScene" ? "Tagger" : "Runner");
+    EXPECT_EQ(trace.storedBefore("LantagPlayerRole", first), first == scenes::kTaggerScene ? "Tagger" : "Runner");
 
     // Each half ends when its clock runs out; the runs before end by home runs or tags.
     for (const std::string& half : {first, second}) {
         SCOPED_TRACE(half);
-        EXPECT_EQ(trace.soundsIn(half, "timesup_sfx.mp3"), 1);
-        EXPECT_GT(trace.soundsIn(half, "homerun_sfx.mp3") + trace.soundsIn(half, "tag_sfx.mp3"), 0);
+        EXPECT_EQ(trace.soundsIn(half, assets::sounds::kTimesUp), 1);
+        EXPECT_GT(trace.soundsIn(half, assets::sounds::kHomeRun) + trace.soundsIn(half, assets::sounds::kTag), 0);
     }
 
     // The computer's runners score in the tagger half, the player's in the runner half.
-    const std::string firstRunners = first == "TaggerScene" ? "LantagComputerScore" : "LantagPlayerScore";
-    const std::string secondRunners = first == "TaggerScene" ? "LantagPlayerScore" : "LantagComputerScore";
+    const std::string firstRunners = first == scenes::kTaggerScene ? "LantagComputerScore" : "LantagPlayerScore";
+    const std::string secondRunners = first == scenes::kTaggerScene ? "LantagPlayerScore" : "LantagComputerScore";
     const int afterFirstHalf = std::stoi(trace.storedBefore(firstRunners, second));
     EXPECT_GT(afterFirstHalf, 0);
     EXPECT_EQ(trace.storedBefore(secondRunners, second), "0");
-    EXPECT_GT(std::stoi(trace.storedBefore(secondRunners, "ResultScene")), 0);
-    EXPECT_EQ(std::stoi(trace.storedBefore(firstRunners, "ResultScene")), afterFirstHalf);
+    EXPECT_GT(std::stoi(trace.storedBefore(secondRunners, scenes::kResultScene)), 0);
+    EXPECT_EQ(std::stoi(trace.storedBefore(firstRunners, scenes::kResultScene)), afterFirstHalf);
     // The second half got a fresh clock, and the match ended without a continuation.
-    EXPECT_EQ(trace.storedBefore("LantagCTap", "ResultScene"), "false");
-    EXPECT_EQ(trace.storedBefore("LantagMin", "ResultScene"), "1");
-    EXPECT_EQ(trace.storedBefore("LantagSec", "ResultScene"), "60");
+    EXPECT_EQ(trace.storedBefore("LantagCTap", scenes::kResultScene), "false");
+    EXPECT_EQ(trace.storedBefore("LantagMin", scenes::kResultScene), "1");
+    EXPECT_EQ(trace.storedBefore("LantagSec", scenes::kResultScene), "60");
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ protected:
         m->match().progress[k] = progress;
     }
     int endSounds() const {
-        return count(sounds(), "tag_sfx.mp3") + count(sounds(), "homerun_sfx.mp3") +
-               count(sounds(), "timesup_sfx.mp3");
+        return count(sounds(), assets::sounds::kTag) + count(sounds(), assets::sounds::kHomeRun) +
+               count(sounds(), assets::sounds::kTimesUp);
     }
 };
 
@@ -87,7 +87,7 @@ TEST_F(TaggerUpdateTest, TheFrameTagsTheRunnerInPlayWhereItsBodyStands) {
         step(2);
         EXPECT_EQ(m->match().halfOver, tagged);
         EXPECT_EQ(m->match().score.message, tagged ? "Tagged!" : "");
-        EXPECT_EQ(count(sounds(), "tag_sfx.mp3"), tagged ? 1 : 0);
+        EXPECT_EQ(count(sounds(), assets::sounds::kTag), tagged ? 1 : 0);
     }
 }
 
@@ -200,7 +200,7 @@ TEST_F(TaggerUpdateTest, AReturningRunnerIsBackPastLineOneBelow35AndHomeAt10) {
     EXPECT_EQ(m->match().score.message, "Home Run!");
     step(1);
     EXPECT_TRUE(m->match().halfOver);  // set by the end of the run
-    EXPECT_EQ(count(sounds(), "homerun_sfx.mp3"), 1);
+    EXPECT_EQ(count(sounds(), assets::sounds::kHomeRun), 1);
 }
 
 TEST_F(TaggerUpdateTest, ATagAndAHomeRunInOneFrameEndTheRunOnceAsAHomeRun) {
@@ -212,7 +212,7 @@ TEST_F(TaggerUpdateTest, ATagAndAHomeRunInOneFrameEndTheRunOnceAsAHomeRun) {
     EXPECT_EQ(m->match().score.message, "Home Run!");
     wait(3);
     EXPECT_EQ(endSounds(), 1);
-    EXPECT_EQ(count(sounds(), "homerun_sfx.mp3"), 1);
+    EXPECT_EQ(count(sounds(), assets::sounds::kHomeRun), 1);
     EXPECT_EQ(m->panels.title->getString(), "Home Run!");
     EXPECT_EQ(m->match().score.computer, 20);  // the runners' side
 }
@@ -235,7 +235,7 @@ TEST_F(TaggerUpdateTest, ATaggersStripPicksUpAPowerUpAndARunnerNever) {
     EXPECT_EQ(m->match().score.matchCoins, coins + 10);
     EXPECT_EQ(m->courtPowerUps.size(), 1u);
     EXPECT_NE(findByText("+10coins"), nullptr);
-    EXPECT_EQ(count(sounds(), "powerup2_sfx.mp3"), 1);
+    EXPECT_EQ(count(sounds(), assets::sounds::kPowerUpCollected), 1);
 
     place(1, {160, 153});  // speed, under tagger 2
     step(2);

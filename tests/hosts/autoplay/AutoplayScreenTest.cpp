@@ -2,6 +2,7 @@
 // tell of it (shown or not, its picture, its text, a button and where it is).
 #include <gtest/gtest.h>
 
+#include "generated/Names.h"
 #include "hosts/autoplay/AutoplayScreen.h"
 #include "hosts/gamerunner/GameRunner.h"
 #include "platform/core/Scene.h"
@@ -33,14 +34,14 @@ TEST(AutoplayScreen, ReadsEachNodeOnceInDrawingOrder) {
     platform::Sprite* panel = platform::Sprite::createWithSpriteFrameName("panel.png");
     panel->setVisible(false);
     panel->addChild(platform::Sprite::createWithSpriteFrameName("x.png"));
-    panel->addChild(platform::Label::create("score: 7", "Lightsider.ttf", 12));
+    panel->addChild(platform::Label::create("score: 7", assets::kTextFont, 12));
     scene->addChild(panel, 0);
     platform::Sprite* shownX = platform::Sprite::createWithSpriteFrameName("x.png");
     scene->addChild(shownX, 1);
     scene->addChild(Badge::create("badge.png"), 2);
-    scene->addChild(platform::Label::create("score: 12", "Lightsider.ttf", 12), 3);
-    platform::MenuItemSprite* play = platform::MenuItemSprite::create("play.png", "play_sel.png", {});
-    platform::MenuItemSprite* away = platform::MenuItemSprite::create("play.png", "play_sel.png", {});
+    scene->addChild(platform::Label::create("score: 12", assets::kTextFont, 12), 3);
+    platform::MenuItemSprite* play = platform::MenuItemSprite::create(assets::kPlayButton, assets::kPlayButtonLit, {});
+    platform::MenuItemSprite* away = platform::MenuItemSprite::create(assets::kPlayButton, assets::kPlayButtonLit, {});
     play->setPosition(100, 50);
     away->setPosition(100, -300);  // below the screen: no finger reaches it
     platform::Menu* menu = platform::Menu::create({away, play});
@@ -69,14 +70,16 @@ TEST(AutoplayScreen, ReadsEachNodeOnceInDrawingOrder) {
     EXPECT_EQ(snapshot.findPicture("x.png", &hidden), nullptr);
     EXPECT_TRUE(snapshot.texts(&hidden).empty());
     EXPECT_EQ(snapshot.texts(), (std::vector<std::string_view>{"score: 12"}));
-    EXPECT_EQ(snapshot.numberAfter("score: "), 12);
+    EXPECT_EQ(snapshot.numberShownAs("score: %d"), 12);
+    EXPECT_EQ(snapshot.numberShownAs("score: %d points"), std::nullopt);  // the whole text must read so
+    EXPECT_EQ(snapshot.numberShownAs("coins: %d"), std::nullopt);
 
     const screen::Seen* badge = snapshot.findPicture("badge.png");
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->kind, Kind::Sprite);
 
-    EXPECT_EQ(snapshot.buttonCentre("play.png"), std::optional<Vec2>(Vec2{100, 50}));
-    EXPECT_EQ(snapshot.buttonCentre("credits.png"), std::nullopt);
+    EXPECT_EQ(snapshot.buttonCentre(assets::kPlayButton), std::optional<Vec2>(Vec2{100, 50}));
+    EXPECT_EQ(snapshot.buttonCentre(assets::kCreditsButton), std::nullopt);
     std::vector<platform::Rect> buttons;
     snapshot.buttonRects(buttons);
     EXPECT_EQ(buttons.size(), 2u);
@@ -84,7 +87,7 @@ TEST(AutoplayScreen, ReadsEachNodeOnceInDrawingOrder) {
     // A new frame replaces the old one.
     menu->setVisible(false);
     snapshot.read(scene);
-    EXPECT_EQ(snapshot.buttonCentre("play.png"), std::nullopt);
+    EXPECT_EQ(snapshot.buttonCentre(assets::kPlayButton), std::nullopt);
     snapshot.read(nullptr);
     EXPECT_TRUE(snapshot.nodes().empty());
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include "generated/Names.h"
 #include "hosts/autoplay/Autoplay.h"
 #include "hosts/autoplay/AutoplayScreen.h"
 #include "hosts/gamerunner/GameRunner.h"
@@ -131,7 +132,7 @@ TEST(Autoplay, BuysATeamOnlyWithCoinsThatCoverItsPrice) {
     int bought = 0;
     for (const uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const Played p = play(seed, 5000, "LoadingScene");
+        const Played p = play(seed, 5000, scenes::kLoadingScene);
         EXPECT_TRUE(p.faults.empty()) << joined(p.faults);
         const bool offered = std::count(p.boxes.begin(), p.boxes.end(), "Unlock Team") > 0;
         EXPECT_EQ(p.team2Unlocked, offered);
@@ -140,7 +141,7 @@ TEST(Autoplay, BuysATeamOnlyWithCoinsThatCoverItsPrice) {
     }
     EXPECT_GT(bought, 0);
     // 4999 coins do not: the locked card is never tapped.
-    const Played poor = play(1, 4999, "LoadingScene");
+    const Played poor = play(1, 4999, scenes::kLoadingScene);
     EXPECT_TRUE(poor.boxes.empty());
     EXPECT_EQ(poor.balance, 4999);
     EXPECT_FALSE(poor.team2Unlocked);
@@ -192,13 +193,13 @@ AfterResult playAfterMatch(const std::string& scene, const AfterMatch& m) {
 }
 
 AfterResult playResult(int playerScore, int computerScore, int balance) {
-    return playAfterMatch("ResultScene", {playerScore, computerScore, balance});
+    return playAfterMatch(scenes::kResultScene, {playerScore, computerScore, balance});
 }
 
 TEST(Autoplay, TheMatchCoinsAreKeptTheFrameTheyAreCredited) {
     // With no new high score to record, nothing else on these screens flushes the credit
     // for seconds: the watch finds it left unflushed at once.
-    for (const char* scene : {"ResultScene", "FinalResultScene"}) {
+    for (const char* scene : {scenes::kResultScene, scenes::kFinalResultScene}) {
         SCOPED_TRACE(scene);
         const AfterResult r = playAfterMatch(scene, {30, 20, 100, 45, 1000});
         EXPECT_TRUE(r.faults.empty()) << joined(r.faults);
@@ -215,10 +216,10 @@ TEST(Autoplay, GoesOnFromTheResultAsItCan) {
         int balanceAfter;
         bool offered;  // the game offers a continue only to a balance that covers it
     } cases[] = {
-        {"a win goes on to the next team", 30, 20, 0, "LoadingScene", 0, false},
-        {"a draw is played again", 20, 20, 0, "VersusScene", 0, false},
-        {"a loss it can pay for is continued", 10, 20, 300, "VersusScene", 0, true},
-        {"a loss it cannot pay for is quit", 10, 20, 299, "LoadingScene", 299, false},
+        {"a win goes on to the next team", 30, 20, 0, scenes::kLoadingScene, 0, false},
+        {"a draw is played again", 20, 20, 0, scenes::kVersusScene, 0, false},
+        {"a loss it can pay for is continued", 10, 20, 300, scenes::kVersusScene, 0, true},
+        {"a loss it cannot pay for is quit", 10, 20, 299, scenes::kLoadingScene, 299, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -248,7 +249,7 @@ public:
         screen::Snapshot shown;
         shown.read(screen());
         PictureMoment& moment = moments[name];
-        if (const screen::Seen* logo = shown.findPicture("game_logo.png")) moment.logoY = screen::worldPosition(*logo->node).y;
+        if (const screen::Seen* logo = shown.findPicture(assets::kGameLogo)) moment.logoY = screen::worldPosition(*logo->node).y;
         for (const screen::Seen& n : shown.nodes()) {
             if (n.kind != screen::Kind::Button || !n.shown) continue;
             const std::string picture(n.buttonPicture());
@@ -263,18 +264,18 @@ TEST(Autoplay, PicturesTheMenuOnceItHasCome) {
     for (const bool firstVisit : {true, false}) {
         SCOPED_TRACE(firstVisit ? "first visit" : "a later visit");
         GameRunner runner;
-        runner.launchScene("MainMenu", [&] {
+        runner.launchScene(scenes::kMainMenu, [&] {
             runner.store().setBool("LantagOFConnect", !firstVisit);
             runner.store().flush();
         });
         PictureSeat seat(runner);
         Autoplay bot(seat, 1);
-        for (int frame = 0; frame < GameRunner::framesFor(10) && runner.sceneName() == "MainMenu"; ++frame) bot.act();
+        for (int frame = 0; frame < GameRunner::framesFor(10) && runner.sceneName() == scenes::kMainMenu; ++frame) bot.act();
         ASSERT_EQ(seat.moments.count("menu"), 1u);
         const PictureMoment& menu = seat.moments["menu"];
         // The logo has dropped to its place and the three buttons stand at their full size.
         EXPECT_NEAR(menu.logoY.value_or(0), 345, 0.5);
-        for (const char* button : {"play.png", "info.png", "credits.png"}) {
+        for (const char* button : {assets::kPlayButton, assets::kInfoButton, assets::kCreditsButton}) {
             SCOPED_TRACE(button);
             const auto found = std::find_if(menu.buttons.begin(), menu.buttons.end(),
                                             [&](const PictureMoment::Button& b) { return b.picture == button; });
@@ -320,7 +321,7 @@ std::vector<TapSeat::Tap> halfTaps(const std::string& scene, uint64_t seed, cons
 }
 
 TEST(Autoplay, ASlowHandTapsThatMuchLaterAndWaitsForEachTap) {
-    for (const char* scene : {"RunnerScene", "TaggerScene"}) {
+    for (const char* scene : {scenes::kRunnerScene, scenes::kTaggerScene}) {
         SCOPED_TRACE(scene);
         const auto quick = halfTaps(scene, 1, {}, 40);
         const AutoplayHand slow{0.3, 0};
@@ -340,8 +341,8 @@ TEST(Autoplay, AnUnsureHandTapsWithinItsAimError) {
     int moved = 0;
     for (const uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const auto exact = halfTaps("RunnerScene", seed, {}, 10);
-        const auto unsure = halfTaps("RunnerScene", seed, {0, kError}, 10);
+        const auto exact = halfTaps(scenes::kRunnerScene, seed, {}, 10);
+        const auto unsure = halfTaps(scenes::kRunnerScene, seed, {0, kError}, 10);
         ASSERT_FALSE(exact.empty());
         ASSERT_FALSE(unsure.empty());
         // The first tap is aimed at the same spot in the same frame.

@@ -1,3 +1,4 @@
+#include "generated/Names.h"
 #include "tests/hosts/autoplay/TournamentWatch.h"
 
 #include "platform/core/Node.h"
@@ -67,7 +68,7 @@ void TournamentWatch::afterFrame() {
             unflushedReported_ = false;
         } else if (e.name == "scene") {
             openScenes_ += e.text("phase") == "enter" ? 1 : -1;
-            if (e.text("phase") == "enter" && e.text("name") == "MainMenu") {
+            if (e.text("phase") == "enter" && e.text("name") == scenes::kMainMenu) {
                 ++menuVisits_;
                 menuEntryFrame_ = e.frame;
             }
@@ -78,7 +79,7 @@ void TournamentWatch::afterFrame() {
     framesWithTwo_ = openScenes_ == 2 ? framesWithTwo_ + 1 : 0;
     if (framesWithTwo_ == kLongestTransitionFrames) fault("a transition did not end within a second");
     // The first visit sets the baseline, once it has settled.
-    if (menuVisits_ == 1 && baselineNodes_ == 0 && runner_.sceneName() == "MainMenu" &&
+    if (menuVisits_ == 1 && baselineNodes_ == 0 && runner_.sceneName() == scenes::kMainMenu &&
         runner_.frame() - menuEntryFrame_ == static_cast<uint64_t>(headless::GameRunner::framesFor(kMenuSettledSeconds))) {
         baselineNodes_ = platform::Node::liveCount();
     }
@@ -95,7 +96,7 @@ void TournamentWatch::checkNothingUnflushed() {
 }
 
 void TournamentWatch::checkBackOnMainMenu() {
-    if (runner_.sceneName() != "MainMenu" || menuVisits_ < 2) {
+    if (runner_.sceneName() != scenes::kMainMenu || menuVisits_ < 2) {
         fault("not back on the main menu (in " + runner_.sceneName() + ")");
         return;
     }

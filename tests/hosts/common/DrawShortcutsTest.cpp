@@ -101,18 +101,18 @@ TEST_F(DrawShortcutsTest, LeavingOutWhatCannotShowChangesNoPixel) {
     // The splash through its logos, the menus as they slide in and once settled, the versus
     // intro as its pictures zoom and fade, both halves, the results, and a cross-fade.
     const std::vector<Screen> screens = {
-        {"TovikLoader", {0.1, 2, 5, 8, 12}},
-        {"MainMenu", {0.3, 3}},
-        {"InfoScene", {3}},
-        {"CreditsScene", {3}},
-        {"SelectionScene", {0.3, 3}},
-        {"LoadingScene", {0.1, 1}},
-        {"VersusScene", {0.2, 1, 3, 6, 9.5}},
-        {"RunnerScene", {1, 4}},
-        {"TaggerScene", {1, 4}},
-        {"ResultScene", {0.1, 2, 5}},
-        {"FinalResultScene", {0.1, 3}},
-        {"MainMenu", {3}, true},
+        {scenes::kTovikLoader, {0.1, 2, 5, 8, 12}},
+        {scenes::kMainMenu, {0.3, 3}},
+        {scenes::kInfoScene, {3}},
+        {scenes::kCreditsScene, {3}},
+        {scenes::kSelectionScene, {0.3, 3}},
+        {scenes::kLoadingScene, {0.1, 1}},
+        {scenes::kVersusScene, {0.2, 1, 3, 6, 9.5}},
+        {scenes::kRunnerScene, {1, 4}},
+        {scenes::kTaggerScene, {1, 4}},
+        {scenes::kResultScene, {0.1, 2, 5}},
+        {scenes::kFinalResultScene, {0.1, 3}},
+        {scenes::kMainMenu, {3}, true},
     };
     struct Target {
         const char* name;

@@ -27,11 +27,8 @@ std::vector<std::string> registeredNames() {
 TEST(GameScenes, AreRegisteredOnceInTheOrderAPlayerMeetsThem) {
     registerGameScenes();
     registerGameScenes();
-    const std::vector<std::string> expected{
-        scenes::kTovikLoader,    scenes::kOFLoader,     scenes::kMainMenu,    scenes::kInfoScene,
-        scenes::kCreditsScene,   scenes::kSelectionScene, scenes::kLoadingScene, scenes::kVersusScene,
-        scenes::kRunnerScene,    scenes::kTaggerScene,  scenes::kResultScene, scenes::kFinalResultScene,
-    };
+    // The table of names lists the scenes in that order.
+    const std::vector<std::string> expected(manifest::kScenes.begin(), manifest::kScenes.end());
     EXPECT_EQ(registeredNames(), expected);
 }
 

@@ -171,12 +171,12 @@ TEST_F(Gles2RendererTest, DrawsTheGamesScreensAsTheSdlRendererDoes) {
         std::optional<Transition> toCredits;
     };
     const Screen screens[] = {
-        {"MainMenu", "MainMenu", 3, false, {}},
-        {"InfoScene", "InfoScene", 3, false, {}},
-        {"SelectionScene", "SelectionScene", 3, false, {}},
-        {"RunnerScene", "RunnerScene", 3, true, {}},
-        {"CrossFade", "MainMenu", 3, false, Transition::crossFade(1.5)},
-        {"FadeThroughWhite", "MainMenu", 3, false, Transition::fadeThrough(1.5, platform::Color3B::white())},
+        {scenes::kMainMenu, scenes::kMainMenu, 3, false, {}},
+        {scenes::kInfoScene, scenes::kInfoScene, 3, false, {}},
+        {scenes::kSelectionScene, scenes::kSelectionScene, 3, false, {}},
+        {scenes::kRunnerScene, scenes::kRunnerScene, 3, true, {}},
+        {"CrossFade", scenes::kMainMenu, 3, false, Transition::crossFade(1.5)},
+        {"FadeThroughWhite", scenes::kMainMenu, 3, false, Transition::fadeThrough(1.5, platform::Color3B::white())},
     };
     // The design size, and a phone's screen the design area is stretched to.
     const platform::Size sizes[] = {{320, 480}, {480, 800}};
@@ -213,7 +213,7 @@ TEST_F(Gles2RendererTest, DrawsTheGamesScreensAsTheSdlRendererDoes) {
 }
 
 TEST_F(Gles2RendererTest, ALostContextIsMadeAgainAndThePicturesComeBack) {
-    launchScene("MainMenu");
+    launchScene(scenes::kMainMenu);
     wait(3);
     const Picture before = draw(*gles2_);
     // The phone drops the context; the host makes a new one and tells the renderer.
@@ -228,7 +228,7 @@ TEST_F(Gles2RendererTest, ALostContextIsMadeAgainAndThePicturesComeBack) {
 }
 
 TEST_F(Gles2RendererTest, PicturesUploadedAheadInBandsDrawAsPicturesUploadedWhenDrawn) {
-    launchScene("MainMenu");
+    launchScene(scenes::kMainMenu);
     wait(3);
     const Picture whole = draw(*gles2_);
     // Ahead of the next frame, 64 KiB at a time; one picture is left half-way, for the
@@ -275,7 +275,7 @@ TEST_F(Gles2RendererTest, ADebugBuildReportsAGlErrorOfTheFrameOnce) {
     platform::log::setSink([&](platform::log::Level level, const std::string& message) {
         if (level == platform::log::Level::Warning) warnings.push_back(message);
     });
-    launchScene("MainMenu");
+    launchScene(scenes::kMainMenu);
     wait(1);
     egl_->makeCurrent();
     for (int frame = 0; frame < 2; ++frame) {

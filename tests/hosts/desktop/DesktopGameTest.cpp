@@ -50,10 +50,10 @@ protected:
         for (int i = 0; i < headless::GameRunner::framesFor(seconds) && !game_.isOver(); ++i) game_.step();
     }
     void reachMainMenu() {
-        for (int i = 0; i < headless::GameRunner::framesFor(kMaxSecondsToMenu) && sceneName() != "MainMenu"; ++i) {
+        for (int i = 0; i < headless::GameRunner::framesFor(kMaxSecondsToMenu) && sceneName() != scenes::kMainMenu; ++i) {
             game_.step();
         }
-        ASSERT_EQ(sceneName(), "MainMenu");
+        ASSERT_EQ(sceneName(), scenes::kMainMenu);
         step(kMenuIntroSeconds);
     }
 
@@ -62,7 +62,7 @@ protected:
     bool answer_ = true;
 };
 
-TEST_F(DesktopGameTest, StartsWithTheSplash) { EXPECT_EQ(sceneName(), "TovikLoader"); }
+TEST_F(DesktopGameTest, StartsWithTheSplash) { EXPECT_EQ(sceneName(), scenes::kTovikLoader); }
 
 TEST_F(DesktopGameTest, ConfirmedExitEndsTheGameAtTheNextFrame) {
     reachMainMenu();
@@ -89,7 +89,7 @@ TEST_F(DesktopGameTest, DeclinedExitKeepsTheMenuRunning) {
     ASSERT_TRUE(game_.showPendingBoxes());
     step(1);
     EXPECT_FALSE(game_.isOver());
-    EXPECT_EQ(sceneName(), "MainMenu");
+    EXPECT_EQ(sceneName(), scenes::kMainMenu);
     EXPECT_FALSE(game_.showPendingBoxes());  // nothing left to show
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <regex>
 
+#include "generated/Names.h"
 #include "tests/hosts/headless/HeadlessRun.h"
 
 namespace lantag::headless {
@@ -61,7 +62,7 @@ TEST(Driver, ABadCommandLineExitsWithTwoAndSaysWhy) {
         EXPECT_TRUE(run.trace.empty()) << c.args[0];
     }
     // The unknown scene's message lists the scenes there are.
-    EXPECT_NE(runHeadless({"--scene", "Nope"}).err.find("CreditsScene"), std::string::npos);
+    EXPECT_NE(runHeadless({"--scene", "Nope"}).err.find(scenes::kCreditsScene), std::string::npos);
 }
 
 TEST(Driver, ABadScriptLineFailsTheRunBeforeAnythingPlays) {
@@ -89,7 +90,7 @@ TEST(Driver, AFailingCommandStopsTheRunWithItsLine) {
         {"shot ../outside.png\n", 1, "inside the shots folder"},
     };
     for (const auto& c : cases) {
-        const HeadlessRun run = runHeadless({"--scene", "CreditsScene"}, c.script);
+        const HeadlessRun run = runHeadless({"--scene", scenes::kCreditsScene}, c.script);
         EXPECT_EQ(run.status, kExitScriptFailed) << c.script;
         const auto errors = run.events("error");
         ASSERT_EQ(errors.size(), 1u) << c.script << run.trace;
@@ -110,8 +111,8 @@ TEST(Driver, TheSameSeedScriptAndStoreGiveTheSameTraceByteForByte) {
     EXPECT_EQ(first.trace, second.trace);
     // The versus intro tosses a coin with the random source: the same there too.
     const std::string versus = "wait 6\nstore\n";
-    const HeadlessRun a = runHeadless({"--scene", "VersusScene", "--seed", "3"}, versus);
-    const HeadlessRun b = runHeadless({"--scene", "VersusScene", "--seed", "3"}, versus);
+    const HeadlessRun a = runHeadless({"--scene", scenes::kVersusScene, "--seed", "3"}, versus);
+    const HeadlessRun b = runHeadless({"--scene", scenes::kVersusScene, "--seed", "3"}, versus);
     EXPECT_EQ(a.status, kExitDone) << a.trace;
     EXPECT_EQ(a.trace, b.trace);
 }
@@ -155,7 +156,7 @@ TEST(Driver, EveryEventHasItsShape) {
 }
 
 TEST(Driver, ANodeObjectHasEveryField) {
-    const HeadlessRun run = runHeadless({"--scene", "CreditsScene"}, "wait 2\ndump\n");
+    const HeadlessRun run = runHeadless({"--scene", scenes::kCreditsScene}, "wait 2\ndump\n");
     ASSERT_EQ(run.status, kExitDone) << run.trace;
     const auto trees = run.events("tree");
     ASSERT_EQ(trees.size(), 1u);
@@ -177,7 +178,7 @@ TEST(Driver, ANodeObjectHasEveryField) {
 TEST(Driver, StoreDumpsEveryKeyWithItsType) {
     TempDir dir;
     const std::string storeFile = dir.file("store.sqlite");
-    const HeadlessRun first = runHeadless({"--store", storeFile, "--scene", "CreditsScene", "--set", "LantagTovikCoins=1234",
+    const HeadlessRun first = runHeadless({"--store", storeFile, "--scene", scenes::kCreditsScene, "--set", "LantagTovikCoins=1234",
                                    "--set", "Nickname=Pata 7", "--set", "LantagTeam3Unlock=true", "--set",
                                    "Negative=-5"},
                                   "store\n");
@@ -201,13 +202,13 @@ TEST(Driver, StoreDumpsEveryKeyWithItsType) {
     EXPECT_NE(lines[enter - 1].find(R"("event":"flush")"), std::string::npos) << "--set flushes";
 
     // The file keeps what was flushed: the next run on it finds the balance.
-    const HeadlessRun second = runHeadless({"--store", storeFile, "--scene", "CreditsScene"}, "store\n");
+    const HeadlessRun second = runHeadless({"--store", storeFile, "--scene", scenes::kCreditsScene}, "store\n");
     EXPECT_NE(second.events("store").at(0).find(R"("LantagTovikCoins":1234)"), std::string::npos);
 }
 
 TEST(Driver, WhileAMessageBoxIsOpenTouchesAndBackAreDropped) {
     // The main menu asks before the application closes: back opens the "Exit" box.
-    const HeadlessRun run = runHeadless({"--scene", "MainMenu"},
+    const HeadlessRun run = runHeadless({"--scene", scenes::kMainMenu},
                                 "wait 3\nback\ntap 160 182\nback\npress 10 10\nmove 20 20\nrelease 20 20\n"
                                 "decline\nstore\nback\nconfirm\nwait 5\n");
     EXPECT_EQ(run.status, kExitDone) << run.trace;
@@ -226,7 +227,7 @@ TEST(Driver, WhileAMessageBoxIsOpenTouchesAndBackAreDropped) {
 }
 
 TEST(Driver, HostConfirmCallsTheEntryPointAtOnce) {
-    const HeadlessRun run = runHeadless({"--scene", "CreditsScene"}, "wait 0.5\nhost-confirm Unlock Team\n");
+    const HeadlessRun run = runHeadless({"--scene", scenes::kCreditsScene}, "wait 0.5\nhost-confirm Unlock Team\n");
     EXPECT_EQ(run.status, kExitDone) << run.trace;
     const auto lines = run.lines();
     ASSERT_GE(lines.size(), 3u);
@@ -238,16 +239,16 @@ TEST(Driver, HostConfirmCallsTheEntryPointAtOnce) {
 }
 
 TEST(Driver, SecondsStopTheRunInGameTime) {
-    const HeadlessRun alone = runHeadless({"--scene", "CreditsScene", "--seconds", "2"});
+    const HeadlessRun alone = runHeadless({"--scene", scenes::kCreditsScene, "--seconds", "2"});
     EXPECT_EQ(alone.status, kExitDone);
     EXPECT_EQ(alone.lines().back(), R"({"t":2,"frame":120,"event":"end","reason":"seconds","frames":120})");
-    const HeadlessRun cut = runHeadless({"--scene", "CreditsScene", "--seconds", "1"}, "wait 5\nstore\n");
+    const HeadlessRun cut = runHeadless({"--scene", scenes::kCreditsScene, "--seconds", "1"}, "wait 5\nstore\n");
     EXPECT_EQ(cut.status, kExitDone);
     EXPECT_TRUE(cut.events("store").empty());
     EXPECT_EQ(cut.lines().back(), R"({"t":1,"frame":60,"event":"end","reason":"seconds","frames":60})");
     // No time at all is a limit too, not "no limit": nothing of the script plays.
     for (const char* none : {"0", "0.001"}) {
-        const HeadlessRun zero = runHeadless({"--scene", "CreditsScene", "--seconds", none}, "wait 2\nstore\n");
+        const HeadlessRun zero = runHeadless({"--scene", scenes::kCreditsScene, "--seconds", none}, "wait 2\nstore\n");
         EXPECT_EQ(zero.status, kExitDone) << none;
         EXPECT_TRUE(zero.events("store").empty()) << none;
         EXPECT_EQ(zero.lines().back(), R"({"t":0,"frame":0,"event":"end","reason":"seconds","frames":0})") << none;
@@ -258,7 +259,7 @@ TEST(Driver, SecondsStopTheRunInGameTime) {
 // so: an error in the trace, the reason on standard error, exit status 1.
 TEST(Driver, AStoreThatCannotBeOpenedIsTracedAndTheRunGoesOnFromTheDefaultsButFails) {
     // The engine says so while it is being made, before the first frame: that is traced too.
-    const HeadlessRun run = runHeadless({"--store", "/nonexistent/folder/store.sqlite", "--scene", "CreditsScene"},
+    const HeadlessRun run = runHeadless({"--store", "/nonexistent/folder/store.sqlite", "--scene", scenes::kCreditsScene},
                                         "wait 0.5\nstore\n");
     EXPECT_EQ(run.status, kExitScriptFailed) << run.trace << run.err;
     EXPECT_NE(run.err.find("the game's state could not be saved: "), std::string::npos) << run.err;
@@ -289,12 +290,12 @@ TEST(Driver, ARunThatDrawsAndOneThatDoesNotSeeTheSameGame) {
 TEST(Driver, ShotSavesAPictureOfTheScreenAndStatsAreWritten) {
     TempDir dir;
     const HeadlessRun run = runHeadless(
-        {"--scene", "CreditsScene", "--draw", "--shots", dir.path(), "--stats", dir.file("stats.json")},
+        {"--scene", scenes::kCreditsScene, "--draw", "--shots", dir.path(), "--stats", dir.file("stats.json")},
         "wait 2\nshot credits.png\n");
     ASSERT_EQ(run.status, kExitDone) << run.trace << run.err;
     EXPECT_EQ(run.events("shot").size(), 1u);
     EXPECT_TRUE(run.has(R"("event":"shot","file":"credits.png")"));
-    const std::string png = readFile(dir.file("credits.png"));
+    const std::string png = readFile(dir.file(assets::kCreditsButton));
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     auto be32 = [&](std::size_t at) {
@@ -311,7 +312,7 @@ TEST(Driver, ShotSavesAPictureOfTheScreenAndStatsAreWritten) {
                                                     R"re("max":[0-9.]+,"over_8":[0-9]+,"over_16.7":[0-9]+\},"rss_mb":[0-9.]+\}\n$)re")))
         << stats;
     // Without drawing, frames are timed by the wall clock alone.
-    const HeadlessRun undrawn = runHeadless({"--scene", "CreditsScene", "--stats", dir.file("undrawn.json")}, "wait 1\n");
+    const HeadlessRun undrawn = runHeadless({"--scene", scenes::kCreditsScene, "--stats", dir.file("undrawn.json")}, "wait 1\n");
     ASSERT_EQ(undrawn.status, kExitDone) << undrawn.trace << undrawn.err;
     const std::string undrawnStats = readFile(dir.file("undrawn.json"));
     EXPECT_TRUE(std::regex_search(undrawnStats, std::regex(R"re("frames_over_ms":\{"8":0,"16.7":0\},"rss_mb":)re")))
@@ -321,14 +322,14 @@ TEST(Driver, ShotSavesAPictureOfTheScreenAndStatsAreWritten) {
 TEST(Driver, AShotsFolderThatIsMissingIsMadeAndOneThatCannotBeIsABadCommandLine) {
     TempDir dir;
     const std::string nested = dir.file("pictures/of/today");
-    const HeadlessRun run = runHeadless({"--scene", "CreditsScene", "--shots", nested}, "wait 1\nshot credits.png\n");
+    const HeadlessRun run = runHeadless({"--scene", scenes::kCreditsScene, "--shots", nested}, "wait 1\nshot credits.png\n");
     ASSERT_EQ(run.status, kExitDone) << run.trace << run.err;
     EXPECT_TRUE(run.events("warning").empty()) << run.trace;
     EXPECT_EQ(readFile(nested + "/credits.png").substr(1, 3), "PNG");
 
     { std::ofstream(dir.file("a-file")) << "not a folder"; }
     for (const std::string& bad : {dir.file("a-file"), dir.file("a-file/below")}) {
-        const HeadlessRun refused = runHeadless({"--scene", "CreditsScene", "--shots", bad}, "wait 1\nshot c.png\n");
+        const HeadlessRun refused = runHeadless({"--scene", scenes::kCreditsScene, "--shots", bad}, "wait 1\nshot c.png\n");
         EXPECT_EQ(refused.status, kExitBadCommandLine) << bad;
         EXPECT_NE(refused.err.find("--shots: "), std::string::npos) << refused.err;
         EXPECT_TRUE(refused.trace.empty()) << refused.trace;

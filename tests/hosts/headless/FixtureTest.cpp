@@ -14,18 +14,18 @@ class FixtureTest : public GameFixture {};
 TEST_F(FixtureTest, RunsASceneRecordsWhatItDoesAndFindsItsNodes) {
     loadAtlases({assets::kMenuAtlas, assets::kGameUiAtlas});
     runScene(CreditsScene::scene());
-    EXPECT_EQ(sceneName(), "CreditsScene");
+    EXPECT_EQ(sceneName(), scenes::kCreditsScene);
     ASSERT_NE(layer<CreditsScene>(), nullptr);
     wait(1.5);
     EXPECT_EQ(frame(), 90u);
     EXPECT_DOUBLE_EQ(time(), 1.5);
-    EXPECT_EQ(sounds(), (std::vector<std::string>{"ui_sfx1.mp3", "ui_sfx3.mp3"}));
+    EXPECT_EQ(sounds(), (std::vector<std::string>{assets::sounds::kUi1, assets::sounds::kUi3}));
     EXPECT_EQ(sceneEvents(), std::vector<std::string>{"enter CreditsScene"});
     EXPECT_EQ(findByKind("Sprite").size() >= 12, true);
-    const platform::Node* background = findByFrame("ui_bg.png");
+    const platform::Node* background = findByFrame(assets::kBackgroundPicture);
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(worldPosition(background), (platform::Vec2{160, 240}));
-    EXPECT_EQ(frameOf(findByTag(1)), "object.png");
+    EXPECT_EQ(frameOf(findByTag(1)), assets::kObjectFrame);
     EXPECT_NE(dump().find("\"kind\":\"CreditsScene\""), std::string::npos);
     EXPECT_TRUE(warnings().empty()) << warnings().front();
 }
@@ -35,9 +35,9 @@ TEST_F(FixtureTest, TapsTheBackButtonAndWaitsForTheNextScene) {
     runScene(CreditsScene::scene());
     wait(1.5);
     clearEvents();
-    tapNode(findByFrame("back.png"));
-    ASSERT_TRUE(waitForScene("MainMenu", 3));
-    EXPECT_EQ(count(sounds(), "button.mp3"), 1);
+    tapNode(findByFrame(assets::kBackButton));
+    ASSERT_TRUE(waitForScene(scenes::kMainMenu, 3));
+    EXPECT_EQ(count(sounds(), assets::sounds::kButton), 1);
     EXPECT_EQ(sceneEvents(), (std::vector<std::string>{"exit CreditsScene", "enter MainMenu"}));
     EXPECT_EQ(hostCalls(), (std::vector<std::string>{"displayAds", "showIntersitial"}));
 }
@@ -72,15 +72,15 @@ TEST_F(FixtureTest, RelaunchKeepsTheStoreFile) {
 }
 
 TEST_F(FixtureTest, LaunchSceneLeavesTheAtlasesItsPredecessorsWould) {
-    launchScene("VersusScene", [&] { setStored("LantagPlayerSelect", 4); });
-    EXPECT_EQ(sceneName(), "VersusScene");
+    launchScene(scenes::kVersusScene, [&] { setStored("LantagPlayerSelect", 4); });
+    EXPECT_EQ(sceneName(), scenes::kVersusScene);
     const platform::FrameCache& cache = director().frameCache();
-    for (const char* atlas : {"Team4a.plist", "Team4b.plist", "Team2.plist", "Tapper.plist", "VSElems.plist",
-                              "GameUIElems.plist"}) {
+    for (const char* atlas : {assets::kTeam4aAtlas, assets::kTeam4bAtlas, assets::kTeam2Atlas, assets::kTapperAtlas, assets::kVersusAtlas,
+                              assets::kGameUiAtlas}) {
         EXPECT_TRUE(cache.isLoaded(atlas)) << atlas;
     }
-    EXPECT_FALSE(cache.isLoaded("MenuElems.plist"));
-    EXPECT_FALSE(cache.isLoaded("Team1.plist"));
+    EXPECT_FALSE(cache.isLoaded(assets::kMenuAtlas));
+    EXPECT_FALSE(cache.isLoaded(assets::kTeam1Atlas));
 }
 
 }  // namespace

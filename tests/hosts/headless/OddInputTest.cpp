@@ -10,6 +10,7 @@
 #include <locale>
 #include <regex>
 
+#include "generated/Names.h"
 #include "hosts/gamerunner/EventLog.h"
 #include "hosts/gamerunner/FrameTimes.h"
 #include "platform/store/sqlite/SqliteStore.h"
@@ -52,7 +53,7 @@ bool isUtf8(const std::string& text) {
 }
 
 TEST(OddInput, TouchesBeyondReachAreABadLineAndAnyStoredInsetIsHandled) {
-    const HeadlessRun far = runHeadless({"--scene", "SelectionScene"}, "wait 1\npress 160 -3e9\nrelease 160 100\n");
+    const HeadlessRun far = runHeadless({"--scene", scenes::kSelectionScene}, "wait 1\npress 160 -3e9\nrelease 160 100\n");
     EXPECT_EQ(far.status, kExitScriptFailed);
     ASSERT_EQ(far.events("error").size(), 1u) << far.trace;
     EXPECT_NE(far.events("error")[0].find(R"("message":"press: -3000000000 is beyond the reach of a touch)"),
@@ -61,7 +62,7 @@ TEST(OddInput, TouchesBeyondReachAreABadLineAndAnyStoredInsetIsHandled) {
     EXPECT_TRUE(far.events("scene").empty()) << "nothing plays before the bad line is reported";
 
     for (const char* inset : {"2147483647", "-2147483648"}) {
-        const HeadlessRun run = runHeadless({"--set", std::string("LantagYAxis=") + inset, "--scene", "SelectionScene"},
+        const HeadlessRun run = runHeadless({"--set", std::string("LantagYAxis=") + inset, "--scene", scenes::kSelectionScene},
                                             "wait 2\ndrag 160 100 160 99999 0.5\nwait 1\ndrag 160 -99999 160 300 0.5\n"
                                             "wait 1\ndump\n");
         EXPECT_EQ(run.status, kExitDone) << inset << run.trace;
@@ -81,7 +82,7 @@ TEST(OddInput, ASetOfTheWrongTypeForAKeyOfTheGameIsABadCommandLine) {
         {"LantagCTap=yes", "LantagCTap takes a bool"},
     };
     for (const auto& c : cases) {
-        const HeadlessRun run = runHeadless({"--set", c.setting, "--scene", "CreditsScene"});
+        const HeadlessRun run = runHeadless({"--set", c.setting, "--scene", scenes::kCreditsScene});
         EXPECT_EQ(run.status, kExitBadCommandLine) << c.setting;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.setting << ": " << run.err;
         EXPECT_TRUE(run.trace.empty()) << c.setting;
@@ -90,7 +91,7 @@ TEST(OddInput, ASetOfTheWrongTypeForAKeyOfTheGameIsABadCommandLine) {
     // written by what the value looks like.
     const HeadlessRun good = runHeadless({"--set", "LantagPlayerRole=12", "--set", "LantagTeam3Unlock=true", "--set",
                                           "LantagTovikCoins=-2147483648", "--set", "SomethingElse=1", "--scene",
-                                          "CreditsScene"},
+                                          scenes::kCreditsScene},
                                          "store\n");
     ASSERT_EQ(good.status, kExitDone) << good.err;
     for (const char* entry : {R"("LantagPlayerRole":"12")", R"("LantagTeam3Unlock":true)",
@@ -109,7 +110,7 @@ TEST(OddInput, AStoredValueOfTheWrongTypeWarnsOnceAtStartUp) {
         store.setInt("LantagYAxis", 30);  // the right type: no warning
         store.flush();
     }
-    const HeadlessRun run = runHeadless({"--store", storeFile, "--scene", "CreditsScene"}, "wait 1\n");
+    const HeadlessRun run = runHeadless({"--store", storeFile, "--scene", scenes::kCreditsScene}, "wait 1\n");
     ASSERT_EQ(run.status, kExitDone) << run.err;
     const auto warnings = run.events("warning");
     ASSERT_EQ(warnings.size(), 2u) << run.trace;
@@ -129,7 +130,7 @@ TEST(OddInput, TheTraceIsValidUtf8JsonWhateverBytesGoIn) {
         store.flush();
     }
     const HeadlessRun run = runHeadless({"--store", storeFile, "--set", "Name\x80=\xED\xA0\x80", "--scene",
-                                         "CreditsScene"},
+                                         scenes::kCreditsScene},
                                         "store\nwait 1\nuntil-scene Caf\xE9 0.5\n");
     EXPECT_EQ(run.status, kExitScriptFailed);
     EXPECT_TRUE(isUtf8(run.trace));
@@ -157,7 +158,7 @@ TEST(OddInput, ATraceOrStatsFileThatCannotBeWrittenIsABadCommandLine) {
         for (const char* how : {"--scene", "--autoplay"}) {  // a script's run and the bot's
             std::vector<std::string> args = c.args;
             args.push_back(how);
-            if (std::string(how) == "--scene") args.push_back("CreditsScene");
+            if (std::string(how) == "--scene") args.push_back(scenes::kCreditsScene);
             for (const char* a : {"--seconds", "0.5"}) args.push_back(a);
             const HeadlessRun run = runHeadless(args);
             EXPECT_EQ(run.status, kExitBadCommandLine) << c.args[1] << " " << how;
@@ -193,7 +194,7 @@ TEST(OddInput, ASecondRunOnAStoreInUseIsABadCommandLine) {
     const std::string storeFile = folder.file("store.sqlite");
     test::StoreHeldElsewhere first(storeFile, 60000);
     ASSERT_TRUE(first.isHolding());
-    const HeadlessRun second = runHeadless({"--store", storeFile, "--scene", "CreditsScene", "--set",
+    const HeadlessRun second = runHeadless({"--store", storeFile, "--scene", scenes::kCreditsScene, "--set",
                                             "LantagTovikCoins=65000"},
                                            "store\n");
     EXPECT_EQ(second.status, kExitBadCommandLine);
@@ -201,13 +202,13 @@ TEST(OddInput, ASecondRunOnAStoreInUseIsABadCommandLine) {
         << second.err;
     EXPECT_TRUE(second.trace.empty());
     first.release();
-    const HeadlessRun after = runHeadless({"--store", storeFile, "--scene", "CreditsScene"}, "store\n");
+    const HeadlessRun after = runHeadless({"--store", storeFile, "--scene", scenes::kCreditsScene}, "store\n");
     EXPECT_EQ(after.status, kExitDone) << after.err;
     EXPECT_TRUE(after.has(R"("LantagTovikCoins":60000)"));
 }
 
 TEST(OddInput, AByteOrderMarkAndNumbersTooSmallToHoldStillPlay) {
-    const HeadlessRun run = runHeadless({"--scene", "CreditsScene"}, "\xEF\xBB\xBFwait 1e-400\nwait 1\nstore\n");
+    const HeadlessRun run = runHeadless({"--scene", scenes::kCreditsScene}, "\xEF\xBB\xBFwait 1e-400\nwait 1\nstore\n");
     EXPECT_EQ(run.status, kExitDone) << run.trace;
     EXPECT_EQ(run.events("store").size(), 1u);
     EXPECT_NE(run.events("store")[0].find(R"("frame":60,)"), std::string::npos) << "1e-400 s is no frame";
@@ -231,7 +232,7 @@ TEST(OddInput, AShotCannotLeaveTheShotsFolderThroughALink) {
         {"plain.png", true},
     };
     for (const auto& c : cases) {
-        const HeadlessRun run = runHeadless({"--scene", "CreditsScene", "--shots", shots.path().string()},
+        const HeadlessRun run = runHeadless({"--scene", scenes::kCreditsScene, "--shots", shots.path().string()},
                                             std::string("wait 0.5\nshot ") + c.file + "\n");
         EXPECT_EQ(run.status, c.saved ? kExitDone : kExitScriptFailed) << c.file << run.trace;
         if (!c.saved) {

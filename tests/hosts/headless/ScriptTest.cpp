@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "generated/Names.h"
 #include "hosts/headless/Script.h"
 
 namespace lantag::headless {
@@ -41,7 +42,7 @@ TEST(Script, ParsesEveryCommandWithItsArguments) {
     EXPECT_EQ(commands[10].text, "Continue Play");
     EXPECT_EQ(commands[11].text, "Exit");
     EXPECT_EQ(commands[14].kind, Kind::UntilScene);
-    EXPECT_EQ(commands[14].text, "MainMenu");
+    EXPECT_EQ(commands[14].text, scenes::kMainMenu);
     EXPECT_TRUE(commands[14].numbers.empty());
     EXPECT_EQ(commands[15].numbers, std::vector<double>{5});
     EXPECT_EQ(commands[18].kind, Kind::Shot);

@@ -17,6 +17,7 @@ import os from 'node:os';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 const require = createRequire(import.meta.url);
 let chromium;
@@ -28,6 +29,9 @@ try {
 }
 
 const pageDir = process.env.LANTAG_WEB_PAGE;
+// The scene names, from the build's table of names (<build>/names/names.mjs).
+if (!process.env.LANTAG_NAMES_JS) throw new Error('LANTAG_NAMES_JS must name the build\'s names.mjs');
+const { scenes } = await import(pathToFileURL(process.env.LANTAG_NAMES_JS).href);
 const top = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../..');
 const serverScript = path.join(top, 'tools/web-server');
 // A phone held upright, and the same phone sideways.
@@ -263,7 +267,7 @@ test('the page loads with WebGL, draws the splash, and the splash leads to the m
   assert.ok(gl, 'this Chromium gives no WebGL');
   await page.waitForFunction(() => window.lantag && window.lantag.firstFrameMs, null, { timeout: 20e3 });
   const firstFrameMs = await page.evaluate(() => window.lantag.firstFrameMs);
-  assert.equal(await page.evaluate(() => window.lantag.scene), 'TovikLoader');
+  assert.equal(await page.evaluate(() => window.lantag.scene), scenes.kTovikLoader);
   // The canvas keeps 2:3 inside the window, at the device's pixel ratio, and nothing scrolls.
   const fit = await page.evaluate(() => {
     const c = document.getElementById('canvas');
@@ -294,7 +298,7 @@ test('the page loads with WebGL, draws the splash, and the splash leads to the m
   await setPageHidden(false);
   assert.ok(splash.colours > 8, `the splash looks blank (${splash.colours} colours)`);
 
-  await waitForScene('MainMenu', kToMenu);
+  await waitForScene(scenes.kMainMenu, kToMenu);
   await waitGame(2.5);  // the menu's intro
   const menu = await shot('web_main_menu.png');
   assert.ok(menu.colours > 50, `the main menu looks blank (${menu.colours} colours)`);
@@ -317,7 +321,7 @@ test('taps reach team selection, coins unlock a team through the page dialog, an
   await touchTap(160, 182);  // play, with a finger
   // The first touch lets the page make sound.
   assert.equal(await page.evaluate(() => Boolean(Module.lantagAudio.context)), true);
-  await waitForScene('SelectionScene', 10e3);
+  await waitForScene(scenes.kSelectionScene, 10e3);
   await waitGame(2);  // the list comes in
   await click(160, 190);  // team 2's card, locked
   const box = page.locator('#lantag-box[open]');
@@ -330,9 +334,9 @@ test('taps reach team selection, coins unlock a team through the page dialog, an
   await waitGame(1);
 
   await click(160, 190);  // team 2, now unlocked: the tournament starts with it
-  await waitForScene('LoadingScene', 10e3);
+  await waitForScene(scenes.kLoadingScene, 10e3);
   assert.equal((await storedValues()).LantagPlayerSelect, 2);
-  const match = await waitForScene(['RunnerScene', 'TaggerScene'], 90e3);
+  const match = await waitForScene([scenes.kRunnerScene, scenes.kTaggerScene], 90e3);
   await waitGame(4);  // the opening sequence
   const shotOfMatch = await shot('web_match.png');
   assert.ok(shotOfMatch.colours > 50, `the ${match} looks blank (${shotOfMatch.colours} colours)`);
@@ -402,7 +406,7 @@ test('the back key opens the pause pop-up of a run under way', async () => {
 test('the coin balance and the unlocked team survive a reload', async () => {
   const entries = await page.evaluate(() => history.length);
   await page.reload();
-  await waitForScene('MainMenu', kToMenu);
+  await waitForScene(scenes.kMainMenu, kToMenu);
   assert.equal(await page.evaluate(() => history.length), entries, 'the reload added a history entry');
   const values = await storedValues();
   assert.equal(values.LantagTovikCoins, 15000);
@@ -412,7 +416,7 @@ test('the coin balance and the unlocked team survive a reload', async () => {
   assert.equal(values.LantagGamePlayed, 1);
   await waitGame(2.5);
   await click(160, 182);
-  await waitForScene('SelectionScene', 10e3);
+  await waitForScene(scenes.kSelectionScene, 10e3);
   await waitGame(2);
   // Team 2's card shows its name, no longer its price; the balance reads 15000.
   const texts = await visibleTexts();
@@ -448,13 +452,13 @@ test('the page dialog takes the back key: Escape declines an offer and the game 
   const values = await storedValues();
   assert.equal(values.LantagTovikCoins, 15000);
   assert.notEqual(values.LantagTeam3Unlock, true);
-  assert.equal(await page.evaluate(() => window.lantag.scene), 'SelectionScene');
+  assert.equal(await page.evaluate(() => window.lantag.scene), scenes.kSelectionScene);
   expectNoConsoleError();
 });
 
 test('the browser\'s back is the back key too; confirming the main menu\'s exit box ends the game', async () => {
   await page.keyboard.press('Escape');  // team selection's back
-  await waitForScene('MainMenu', 10e3);
+  await waitForScene(scenes.kMainMenu, 10e3);
   await waitGame(2.5);
   await page.goBack();  // the browser's back gesture: the page stays, the game gets its back key
   assert.match(page.url(), /index\.html/);
@@ -654,7 +658,7 @@ test('the page is an installable app that plays offline, and a new build replace
   await s.stop();
   await p.reload();
   await waitForFirstFrame(p);
-  assert.equal(await p.evaluate(() => window.lantag.scene), 'TovikLoader');
+  assert.equal(await p.evaluate(() => window.lantag.scene), scenes.kTovikLoader);
   assert.equal(await p.isVisible('#failed'), false);
   await p.locator('#canvas').screenshot({ path: path.join(shotsDir, 'web_offline_splash.png') });
 
@@ -891,7 +895,7 @@ test('back and history as on a phone: a reload adds no entry, back plays on duri
   // During the splash the browser's back is the game's back key: the page stays.
   await p.goBack();
   assert.match(p.url(), /index\.html/);
-  await p.waitForFunction(() => window.lantag.scene === 'MainMenu', null, { timeout: kToMenu });
+  await p.waitForFunction((menu) => window.lantag.scene === menu, scenes.kMainMenu, { timeout: kToMenu });
   await p.waitForFunction(() => window.lantag.gameTime() > 0, null);
   const at = await p.evaluate(() => window.lantag.gameTime());
   await p.waitForFunction((t) => window.lantag.gameTime() > t + 2.5, at, { timeout: 30e3 });

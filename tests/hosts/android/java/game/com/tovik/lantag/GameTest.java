@@ -132,7 +132,7 @@ public class GameTest {
         LantagRenderer.nativeSetFolders(assets, output);
         LantagRenderer.nativeSurfaceCreated(WIDTH, HEIGHT);
         LantagRenderer.nativeSurfaceChanged(WIDTH, HEIGHT);
-        check(drawUntilScene(40, "MainMenu"), "the splash leads to the main menu (" + GameProbe.sceneName() + ")");
+        check(drawUntilScene(40, Names.Scenes.MAIN_MENU), "the splash leads to the main menu (" + GameProbe.sceneName() + ")");
         drawFor(2.5);
         shot("android_main_menu_480x800.png");
 
@@ -148,7 +148,7 @@ public class GameTest {
 
         // Play, the first team, and the tournament's first match.
         tap(160, 182);
-        check(drawUntilScene(5, "SelectionScene"), "play leads to team selection (" + GameProbe.sceneName() + ")");
+        check(drawUntilScene(5, Names.Scenes.SELECTION_SCENE), "play leads to team selection (" + GameProbe.sceneName() + ")");
         drawFor(2);
         // A touch the system takes away (a notification pulled down) chooses nothing.
         LantagRenderer.nativeTouchBegan(FINGER, pixelX(160), pixelY(290));
@@ -157,11 +157,11 @@ public class GameTest {
         drawOne();
         LantagRenderer.nativeTouchCancelled(FINGER, pixelX(160), pixelY(294));
         drawFor(0.5);
-        check(GameProbe.sceneName().equals("SelectionScene"), "a cancelled touch chooses no team (" + GameProbe.sceneName() + ")");
+        check(GameProbe.sceneName().equals(Names.Scenes.SELECTION_SCENE), "a cancelled touch chooses no team (" + GameProbe.sceneName() + ")");
         // Team 1's card, tapped from the UI thread: the touch waits for the game's next draw.
         fromUiThread(() -> tap(160, 290));
-        check(drawUntilScene(5, "LoadingScene"), "choosing team 1 leads to loading (" + GameProbe.sceneName() + ")");
-        check(drawUntilScene(30, "RunnerScene", "TaggerScene"), "the versus intro leads to a match (" + GameProbe.sceneName() + ")");
+        check(drawUntilScene(5, Names.Scenes.LOADING_SCENE), "choosing team 1 leads to loading (" + GameProbe.sceneName() + ")");
+        check(drawUntilScene(30, Names.Scenes.RUNNER_SCENE, Names.Scenes.TAGGER_SCENE), "the versus intro leads to a match (" + GameProbe.sceneName() + ")");
         String match = GameProbe.sceneName();
         drawFor(2);
         shot("android_match_480x800.png");
@@ -213,7 +213,7 @@ public class GameTest {
         LantagRenderer.nativeSurfaceCreated(WIDTH, HEIGHT);
         LantagRenderer.nativeSurfaceChanged(WIDTH, HEIGHT);
         drawFor(0.5);
-        check(GameProbe.sceneName().equals("TovikLoader"), "opened again, the game starts with the splash (" + GameProbe.sceneName() + ")");
+        check(GameProbe.sceneName().equals(Names.Scenes.TOVIK_LOADER), "opened again, the game starts with the splash (" + GameProbe.sceneName() + ")");
         check(GameProbe.gameTime() < 1, "the new launch has its own clock (" + GameProbe.gameTime() + " s)");
         GameProbe.shutDown();
     }
@@ -227,15 +227,15 @@ public class GameTest {
 
         List<String> scenes = new ArrayList<>();
         for (String line : lines) if (line.startsWith("scene ")) scenes.add(line.substring(6));
-        List<String> expected = Arrays.asList("TovikLoader", "OFLoader", "MainMenu", "SelectionScene",
-                                              "LoadingScene", "VersusScene", match);
+        List<String> expected = Arrays.asList(Names.Scenes.TOVIK_LOADER, Names.Scenes.OFLOADER, Names.Scenes.MAIN_MENU, Names.Scenes.SELECTION_SCENE,
+                                              Names.Scenes.LOADING_SCENE, Names.Scenes.VERSUS_SCENE, match);
         check(scenes.equals(expected), "scenes entered " + scenes + ", expected " + expected);
 
-        check(lines.contains("music TovikLoaderBGMusic.mp3"), "the splash plays its music");
-        check(lines.contains("music MainMenuBGMusic.mp3"), "the main menu plays its music");
-        check(lines.contains("sound button.mp3"), "the buttons click");
+        check(lines.contains("music " + Names.Assets.LOADER_MUSIC), "the splash plays its music");
+        check(lines.contains("music " + Names.Assets.MENU_MUSIC), "the main menu plays its music");
+        check(lines.contains("sound " + Names.Sounds.BUTTON), "the buttons click");
         int matchEntered = lines.indexOf("scene " + match);
-        check(matchEntered >= 0 && lines.subList(matchEntered, lines.size()).contains("sound go_sfx.mp3"),
+        check(matchEntered >= 0 && lines.subList(matchEntered, lines.size()).contains("sound " + Names.Sounds.GO),
               "the tap on the court starts the run with its go sound");
         check(lines.contains("music_pause") && lines.contains("music_resume"),
               "the music pauses in the background and resumes");

@@ -232,7 +232,7 @@ public class HostTest {
 
     static void play() throws Exception {
         check(GLSurfaceView.clientVersion == 2, "the view asks for OpenGL ES 2");
-        check(waitForScene(40, "MainMenu"), "the splash leads to the main menu (" + scene() + ")");
+        check(waitForScene(40, Names.Scenes.MAIN_MENU), "the splash leads to the main menu (" + scene() + ")");
         sleep(2.5);
         short[] menu = heard(now() - 1_500_000_000L, now());
         check(menu.length > RATE, "the host's audio thread pulls the sound in real time (" + menu.length + " frames in 1.5 s)");
@@ -274,7 +274,7 @@ public class HostTest {
         short[] before = heard(now() - 1_000_000_000L, now());
         long tapped = now();
         tap(160, 182);
-        check(waitForScene(5, "SelectionScene"), "play leads to team selection (" + scene() + ")");
+        check(waitForScene(5, Names.Scenes.SELECTION_SCENE), "play leads to team selection (" + scene() + ")");
         sleep(1.0);
         double clickAfter = likeness(heard(tapped, now()), click), clickBefore = likeness(before, click);
         System.out.println("button click likeness: " + clickAfter + " after the tap, " + clickBefore + " before");
@@ -283,8 +283,8 @@ public class HostTest {
 
         // Team 1, the versus intro and the match, every file read from the package.
         tap(160, 290);
-        check(waitForScene(5, "LoadingScene"), "choosing team 1 leads to loading (" + scene() + ")");
-        check(waitForScene(40, "RunnerScene", "TaggerScene"), "the versus intro leads to a match (" + scene() + ")");
+        check(waitForScene(5, Names.Scenes.LOADING_SCENE), "choosing team 1 leads to loading (" + scene() + ")");
+        check(waitForScene(40, Names.Scenes.RUNNER_SCENE, Names.Scenes.TAGGER_SCENE), "the versus intro leads to a match (" + scene() + ")");
         String match = scene();
         sleep(1.5);
         checkPackageReads();
@@ -393,6 +393,11 @@ public class HostTest {
         }
     }
 
+    /** An atlas's texture, named after its plist. */
+    static String texture(String plist) {
+        return plist.replaceFirst("\\.plist$", ".png");
+    }
+
     /** Every file the game asked the package for was there, and every kind was read from it. */
     static void checkPackageReads() {
         AssetManager assets = Context.assets;
@@ -405,9 +410,9 @@ public class HostTest {
         }
         System.out.println("read from the package: " + opened.size() + " files, on threads " + threads);
         check(missing.isEmpty(), "the game asked the package only for files it holds: " + missing);
-        for (String name : new String[] {"tovik_logo.png", "MenuElems.plist", "MenuElems.png", "Lightsider.ttf",
-                                         "Digital.ttf", "TovikLoaderBGMusic.mp3", "MainMenuBGMusic.mp3", "button.mp3",
-                                         "GameBGMusic.mp3", "GameUIElems.plist", "GameUIElems.png"}) {
+        for (String name : new String[] {Names.Assets.MAKER_LOGO_PICTURE, Names.Assets.MENU_ATLAS, texture(Names.Assets.MENU_ATLAS), Names.Assets.TEXT_FONT,
+                                         Names.Assets.CLOCK_FONT, Names.Assets.LOADER_MUSIC, Names.Assets.MENU_MUSIC, Names.Sounds.BUTTON,
+                                         Names.Assets.GAME_MUSIC, Names.Assets.GAME_UI_ATLAS, texture(Names.Assets.GAME_UI_ATLAS)}) {
             check(opened.contains(name), name + " is read from the package");
         }
         check(opened.size() >= 40, "the pictures, atlases, fonts and sounds up to the match come from the package ("
@@ -433,30 +438,30 @@ public class HostTest {
     static void exitAt(String moment) throws Exception {
         switch (moment) {
             case "menu":  // from the main thread, the game drawing and sounding
-                if (!waitForScene(40, "MainMenu")) break;
+                if (!waitForScene(40, Names.Scenes.MAIN_MENU)) break;
                 sleep(1);
                 System.out.println("exiting at " + moment);
                 System.exit(0);
                 break;
             case "loading":  // from the UI thread while the match's files are read
-                if (!waitForScene(40, "MainMenu")) break;
+                if (!waitForScene(40, Names.Scenes.MAIN_MENU)) break;
                 sleep(2.5);
                 tap(160, 182);
-                if (!waitForScene(5, "SelectionScene")) break;
+                if (!waitForScene(5, Names.Scenes.SELECTION_SCENE)) break;
                 sleep(1.5);
                 tap(160, 290);
-                if (!waitForScene(5, "LoadingScene")) break;
+                if (!waitForScene(5, Names.Scenes.LOADING_SCENE)) break;
                 System.out.println("exiting at " + moment);
                 Activity.onUi(() -> System.exit(0));
                 break;
             case "paused":  // in the background, the context gone
-                if (!waitForScene(40, "MainMenu")) break;
+                if (!waitForScene(40, Names.Scenes.MAIN_MENU)) break;
                 Activity.onUi(activity::onPause);
                 System.out.println("exiting at " + moment);
                 System.exit(0);
                 break;
             case "finish":  // a host that ends the process when the game asks the activity to close
-                if (!waitForScene(40, "MainMenu")) break;
+                if (!waitForScene(40, Names.Scenes.MAIN_MENU)) break;
                 Activity.afterFinish = () -> {
                     System.out.println("exiting at " + moment);
                     System.exit(0);
