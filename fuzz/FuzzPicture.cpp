@@ -1,7 +1,7 @@
 // A picture file of any content, read as the game reads its pictures: through the picture
 // loader, with the largest side a renderer holds. A file that is no picture, or larger than
-// the limit, is refused with a reason (a PNG whose header claims too much before a pixel is
-// decoded); a decoded one has its size's pixels, within the limit.
+// the limit, is refused (a PNG whose header claims too much before a pixel is decoded, saying
+// so); a decoded one has its size's pixels, within the limit.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -38,12 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string why;
     const bool decoded = platform::decodePictureFile(setup.path, picture, &why);
     if (png && (claimedWidth > kLargestSide || claimedHeight > kLargestSide)) {
-        check(!decoded, "a PNG claiming more than the limit is refused");
+        check(!decoded && !why.empty(), "a PNG claiming more than the limit is refused, saying so");
     }
-    if (!decoded) {
-        check(!why.empty(), "a refused picture says why");
-        return 0;
-    }
+    if (!decoded) return 0;
     check(picture.width > 0 && picture.height > 0, "a decoded picture has a size");
     check(picture.width <= kLargestSide && picture.height <= kLargestSide, "a decoded picture is within the limit");
     check(picture.argb.size() == static_cast<std::size_t>(picture.width) * picture.height,

@@ -48,4 +48,17 @@ bool pngHeaderSize(const uint8_t* head, std::size_t size, int& width, int& heigh
     return true;
 }
 
+bool pngChunksLieInside(const uint8_t* bytes, std::size_t size) {
+    // After the signature, chunks: a length, a name, the data, a check sum.
+    constexpr std::size_t kSignature = 8, kChunkHead = 8;
+    std::size_t at = kSignature;
+    while (at + kChunkHead <= size) {
+        const uint32_t length = bigEndian32(bytes + at);
+        if (length > size - at - kChunkHead) return false;
+        if (std::equal(bytes + at + 4, bytes + at + 8, "IEND")) return true;
+        at += kChunkHead + length + 4;
+    }
+    return true;
+}
+
 }  // namespace platform

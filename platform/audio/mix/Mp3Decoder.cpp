@@ -41,11 +41,16 @@ std::unique_ptr<mpg123_handle, HandleDeleter> newDecoder(std::string& error) {
 
 bool decodeMp3(const std::string& bytes, Sound& out, std::string& error) {
     out = Sound{};
+    // A stream refused midway leaves nothing half decoded behind.
+    auto refuse = [&out](std::string& why, const std::string& what) {
+        why = what;
+        out = Sound{};
+        return false;
+    };
     auto handle = newDecoder(error);
     if (!handle) return false;
     if (mpg123_feed(handle.get(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) != MPG123_OK) {
-        error = mpg123_strerror(handle.get());
-        return false;
+        return refuse(error, mpg123_strerror(handle.get()));
     }
     std::vector<int16_t> block(8192);
     for (;;) {
@@ -58,22 +63,18 @@ bool decodeMp3(const std::string& bytes, Sound& out, std::string& error) {
             int channels = 0, encoding = 0;
             mpg123_getformat(handle.get(), &rate, &channels, &encoding);
             if (out.rate != 0 && (out.rate != rate || out.channels != channels)) {
-                error = "the stream changes its format midway";
-                return false;
+                return refuse(error, "the stream changes its format midway");
             }
             out.rate = static_cast<int>(rate);
             out.channels = channels;
         } else if (status == MPG123_NEED_MORE || status == MPG123_DONE) {
             break;  // every byte was fed at once: the file has ended
         } else if (status != MPG123_OK) {
-            error = mpg123_strerror(handle.get());
-            return false;
+            return refuse(error, mpg123_strerror(handle.get()));
         }
     }
     if (out.rate <= 0 || out.channels < 1 || out.channels > 2 || out.frames() == 0) {
-        error = "no MPEG audio in the file";
-        out = Sound{};
-        return false;
+        return refuse(error, "no MPEG audio in the file");
     }
     out.samples.resize(out.frames() * out.channels);
     return true;

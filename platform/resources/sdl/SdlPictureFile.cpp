@@ -12,12 +12,13 @@ namespace {
 
 /// The file's bytes, read through the file lookup's source, or false when it is missing or a
 /// PNG whose header claims more pixels than may be taken (then `why` says so): a few bytes can
-/// claim gigabytes.
+/// claim gigabytes. A PNG whose chunks run past its end is refused as not a picture.
 bool readUnlessTooLarge(const std::string& fullPath, std::string& bytes, std::string* why) {
     if (!FileUtils::readFile(fullPath, bytes)) return false;
     int width = 0, height = 0;
     const auto* head = reinterpret_cast<const uint8_t*>(bytes.data());
-    return !pngHeaderSize(head, bytes.size(), width, height) || pictureSizeAllowed(width, height, why);
+    if (!pngHeaderSize(head, bytes.size(), width, height)) return true;
+    return pictureSizeAllowed(width, height, why) && pngChunksLieInside(head, bytes.size());
 }
 
 }  // namespace
