@@ -8,6 +8,8 @@ std::string teamFrameName(int team, int member, const char* poseLetter, int fram
     return platform::format(assets::kTeamFigureFrame, team, member, poseLetter, frame);
 }
 
+std::string numberFrameName(int team, int member) { return platform::format(assets::kTeamNumberFrame, team, member); }
+
 int tileAt(const std::vector<Rect>& tapRects, Vec2 point) {
     for (std::size_t i = 0; i < tapRects.size(); ++i)
         if (tapRects[i].containsPoint(point)) return static_cast<int>(i);

@@ -94,6 +94,11 @@ inline constexpr const char* kFaceAbove = "d";      // a tagger, the runner in p
 
 /// "team%d-%d%s%d.png": team number, player number, pose letter, frame number from 1.
 std::string teamFrameName(int team, int member, const char* pose, int frame);
+/// "team%d-%dnum.png": the member's jersey number, laid over the figure's torso as a child of
+/// its own that never flips, so it reads the right way round whichever way the figure faces.
+std::string numberFrameName(int team, int member);
+/// Where the number sits on the figure, from its frame's bottom-left corner.
+inline constexpr Vec2 kNumberOnFigure{22, 24};
 /// The first frames of every standing animation.
 inline constexpr int kStandFrames = 4;
 /// Seconds per frame of the standing animation that figures start with.

@@ -173,6 +173,9 @@ Sprite* MatchScene::makeFigure(Sprite* body, int team, int member, const char* p
     figure->setPosition(b.width / 2, figure->contentSize().height / 2 + b.height / 2);
     body->addChild(figure, court::depth::kOnBody, court::figureTag(playersTeam, member));
     pausables.emplace_back(figure);
+    Sprite* number = spriteOfFrame(court::numberFrameName(team, member).c_str());
+    number->setPosition(court::kNumberOnFigure);
+    figure->addChild(number, 0);
     return figure;
 }
 

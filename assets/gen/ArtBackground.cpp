@@ -143,7 +143,10 @@ Image court(int n) {
     cairo_save(cr);
     cairo_push_group(cr);
     drawText(cr, "FAR SIDE", 160, row(418), far);
-    drawText(cr, "HOME", 160, row(25), far);
+    // "HOME" twice, in the gaps between the first two spots and the last two: the runners
+    // standing on their spots hide no letter of it.
+    far.size = 12;
+    for (double x : {64.0, 256.0}) drawText(cr, "HOME", x, row(25), far);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, 0.45);
     cairo_restore(cr);
@@ -197,7 +200,8 @@ Image spotlightBackground(Rgb top, Rgb bottom, Rgb rayColour) {
 
 // "circle.png": the ring that turns under "Loading" and behind the coin toss. At the loading
 // scene's scale of 0.6 its inside (65 points across the middle) holds the word, whose box is
-// centred 3 points left of and 5 below the ring's centre.
+// centred 3 points left of and 5 below the ring's centre; the inside is light, so that the
+// word's violet reads on it rather than on the dark blue behind.
 Image turningCircle() {
     const int s = 260;
     const double c = s / 2.0;
@@ -213,6 +217,8 @@ Image turningCircle() {
         cairo_fill(cr);
     }
     circle(cr, c, c, 108);
+    setColor(cr, kPaper, 0.92);
+    cairo_fill_preserve(cr);
     setColor(cr, kWhite, 0.5);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);

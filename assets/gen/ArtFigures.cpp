@@ -102,7 +102,7 @@ void drawFigure(cairo_t* cr, int team, int player, const Pose& p) {
         setColor(cr, look.jersey);
         cairo_fill(cr);
         line(cr, -5 + lean, hipY, 5 + lean, hipY, 2, look.trim);
-        jerseyNumber(cr, player, lean, (shoulderY + hipY) / 2, 7, look.trim, darker(look.jersey, 0.5));
+        if (p.numbered) jerseyNumber(cr, player, lean, (shoulderY + hipY) / 2, 7, look.trim, darker(look.jersey, 0.5));
         // head, facing right
         circle(cr, lean + 1, headY, 6);
         setColor(cr, skin);
@@ -159,11 +159,9 @@ void drawFigure(cairo_t* cr, int team, int player, const Pose& p) {
         cairo_set_line_width(cr, 1.5);
         setColor(cr, look.trim);
         cairo_stroke(cr);
-        jerseyNumber(cr, player, lean, (shoulderY + hipY) / 2 + 1.5, 7.5, look.trim,
-                     darker(look.jersey, 0.5));
-    } else {
-        jerseyNumber(cr, player, lean, (shoulderY + hipY) / 2 + 0.5, 11, look.trim,
-                     darker(look.jersey, 0.5));
+        if (p.numbered) jerseyNumber(cr, player, lean, (shoulderY + hipY) / 2 + 1.5, 7.5, look.trim, darker(look.jersey, 0.5));
+    } else if (p.numbered) {
+        jerseyNumber(cr, player, lean, (shoulderY + hipY) / 2 + 0.5, 11, look.trim, darker(look.jersey, 0.5));
     }
     drawArms();
 
@@ -252,10 +250,23 @@ Pose poseFor(int player, char letter, int frame) {
     return p;
 }
 
+// A match figure: the game flips it to face the other way, so its number is a frame of its own.
 Image figureFrame(int team, int player, char letter, int frame) {
     Image img(kFigureW, kFigureH);
     cairo_translate(img.cr(), kFigureW / 2.0, kFigureH - 3);
-    drawFigure(img.cr(), team, player, poseFor(player, letter, frame));
+    Pose pose = poseFor(player, letter, frame);
+    pose.numbered = false;
+    drawFigure(img.cr(), team, player, pose);
+    return img;
+}
+
+// "team%d-%dnum.png": the jersey number the game lays over the figure's torso, in the team's
+// trim outlined in its darker jersey, between the front view's size and the back's.
+Image numberFrame(int team, int player) {
+    constexpr int kSize = 12;
+    Image img(kSize, kSize);
+    const TeamLook& look = teamLook(team);
+    jerseyNumber(img.cr(), player, kSize / 2.0, kSize / 2.0, 9.5, look.trim, darker(look.jersey, 0.5));
     return img;
 }
 
@@ -297,21 +308,40 @@ void teamBackdrop(cairo_t* cr, int team, double w, double h, double radius) {
     cairo_restore(cr);
 }
 
-// "team%d_bg.png": the selection card, with a band at the foot for the name.
+// "team%d_bg.png": the selection card, with a band at the foot for the name (or the price) and
+// the team standing on it. The card stands
+// 2 above its frame's middle; the card itself is drawn 8 rows below the picture's top and 4
+// above its foot, so it sits in the middle of the frame, inside the frame's border.
 Image selectionCard(int team) {
-    const int w = 280, h = 88;
+    const int w = 268, h = 88;
+    const int top = 8, cardH = h - top - 4;
     Image img(w, h);
     cairo_t* cr = img.cr();
-    teamBackdrop(cr, team, w, h, 12);
+    cairo_translate(cr, 0, top);
+    teamBackdrop(cr, team, w, cardH, 12);
     cairo_save(cr);
-    roundedRect(cr, 0, 0, w, h, 12);
+    roundedRect(cr, 0, 0, w, cardH, 12);
     cairo_clip(cr);
-    cairo_rectangle(cr, 0, h - 24, w, 24);
+    // the band holds the whole name (or price), from 1 to 19 above the card's foot
+    constexpr double kBand = 30;
+    cairo_rectangle(cr, 0, cardH - kBand, w, kBand);
     setColor(cr, {0, 0, 0}, 0.45);
     cairo_fill(cr);
     cairo_restore(cr);
-    lineUp(cr, team, 26, 24, h - 8, 1.05, View::Front, 0);
-    outlineRoundedRect(cr, 1, 1, w - 2, h - 2, 12, palette::kWhite, 2, 0.8);
+    // The five stand on the band, so that a name of any length keeps clear of their legs.
+    lineUp(cr, team, 26, 24, cardH - kBand, 0.95, View::Front, 0);
+    // The light edge stops at the band, whose own edge is dark: no light line runs along the
+    // foot of the name.
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, w, cardH - kBand);
+    cairo_clip(cr);
+    outlineRoundedRect(cr, 1, 1, w - 2, cardH - 2, 12, palette::kWhite, 2, 0.8);
+    cairo_restore(cr);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, cardH - kBand, w, kBand);
+    cairo_clip(cr);
+    outlineRoundedRect(cr, 1, 1, w - 2, cardH - 2, 12, {0, 0, 0}, 2, 0.5);
+    cairo_restore(cr);
     return img;
 }
 
@@ -347,6 +377,16 @@ Image versusPortrait(int team, bool player) {
     cairo_fill(cr);
     lineUp(cr, team, player ? 40 : 82, 40, h - 30, 1.25, View::Front, 0);
     cairo_restore(cr);
+    // Whose side it is, named as the clock bar names the scores: the player's banner (vs1,
+    // the upper one) says "YOU" in cyan, the opponent's "CPU" in red, on the end that faces
+    // the middle of the screen.
+    const double badgeX = player ? w - 40 : 40, badgeY = 52;  // clear of the slant and the figures
+    fillRoundedRect(cr, badgeX - 22, badgeY - 10, 44, 20, 10, player ? palette::kCyan : hex(0xff6b6b));
+    outlineRoundedRect(cr, badgeX - 22, badgeY - 10, 44, 20, 10, palette::kNavy, 1.5, 1);
+    TextStyle badge;
+    badge.size = 13;
+    badge.fill = palette::kNavy;
+    drawText(cr, player ? "YOU" : "CPU", badgeX, badgeY, badge);
     return img;
 }
 
@@ -376,6 +416,8 @@ const std::vector<Drawing>& teamDrawings() {
         // team, player, pose letter, frame
         {kTeamFigureFrame,
          [](const NameParts& n) { return figureFrame(n.numbers[0], n.numbers[1], n.letters[0][0], n.numbers[2]); }},
+        // team, player: the jersey number the game lays over the figure
+        {kTeamNumberFrame, [](const NameParts& n) { return numberFrame(n.numbers[0], n.numbers[1]); }},
         {kTeamCard, [](const NameParts& n) { return selectionCard(n.numbers[0]); }},
         {kVersusPlayerPicture, [](const NameParts& n) { return versusPortrait(n.numbers[0], true); }},
         {kVersusOpponentPicture, [](const NameParts& n) { return versusPortrait(n.numbers[0], false); }},

@@ -68,11 +68,13 @@ Image selectGlow() {
 }
 
 // "stat.png": the clock and score bar along the top edge; it runs off the right of the screen
-// and 6.5 points off the top. The labels sit 19.5 above its foot, at x = 50.5 (minutes,
-// right-aligned to 100.5), 150.5 (seconds from 100.5), 180 (player's score, right-aligned to
-// 230) and 300.5 (computer's score from 250.5). Each score has its side's colour behind it
-// and its caption above it: cyan, the colour of the player's own markers, for "YOU"; red for
-// the computer's "CPU".
+// (its left edge at x = 13) and 6.5 points off the top. The labels sit 19.5 above its foot, at
+// x = 50.5 (minutes, right-aligned to 100.5), 150.5 (seconds from 100.5), 180 (player's score,
+// right-aligned to 230) and 300.5 (computer's score from 250.5). Each score has its side's
+// colour behind it and its caption above it: cyan, the colour of the player's own markers, for
+// "YOU"; red for the computer's "CPU". Three digits of the clock font take 42 points (their
+// ink 38): each window leaves them clear on either side, and the computer's ends inside the
+// screen (at x = 312).
 Image clockPanel() {
     const int w = 340, h = 49;
     const double digits = h - 19.5;  // the labels' middle, from the top
@@ -101,8 +103,8 @@ Image clockPanel() {
         Rgb fill, edge, text;
     };
     const Side sides[] = {
-        {163, 69, 209, "YOU", hex(0x0b4f5c), kCyan, kCyan},
-        {234, 80, 271.5, "CPU", hex(0x5c1020), hex(0xff6b6b), hex(0xff8787)},
+        {183, 54, 208.5, "YOU", hex(0x0b4f5c), kCyan, kCyan},
+        {245, 54, 270.5, "CPU", hex(0x5c1020), hex(0xff6b6b), hex(0xff8787)},
     };
     const double top = 7, bottom = digits + 15;
     for (const Side& side : sides) {

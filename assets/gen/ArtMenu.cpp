@@ -170,35 +170,40 @@ Image creditsPanel() {
 }
 
 // "selection_bg.png": the team selection panel; the balance sits on its upper band at 385 from
-// the bottom, the cards show through the window below it. The panel comes to rest with its
-// top at y = 420, over the foot of the "Select Team" title (which ends at 406), so its body
-// starts 18 lower and leaves the title whole.
+// the bottom, the cards show through the window below it. The panel comes to rest at
+// (158, 200) with its top at y = 420, over the foot of the "Select Team" title (which ends at
+// 406), so its body starts 18 lower and leaves the title whole; it ends 24 above the picture's
+// foot, so that its bottom edge shows above the screen's. The picture stands 2 left of the
+// cards' middle (x = 160), so the body is drawn 2 right of the picture's middle, around them.
 Image selectionPanel() {
-    const int w = 296, h = 440;
-    const int clear = 18;  // transparent rows above the body
+    const int w = 300, h = 440;
+    const int clearTop = 18, clearFoot = 24;  // transparent rows above and below the body
+    const double bodyX = 6, bodyW = 292;      // x 14 to 306 on the screen, around the cards
+    const double bodyH = h - clearTop - clearFoot - 3;
     Image img(w, h);
     cairo_t* cr = img.cr();
-    cairo_save(cr);
-    cairo_translate(cr, 0, clear);
-    panelBody(cr, w, h - clear, {hex(0x1d3b7a), kNavy, kCyan, 3, 0.95});
-    cairo_restore(cr);
+    fillRoundedRect(cr, bodyX + 1, clearTop + 3, bodyW, bodyH, 18, {0, 0, 0}, 0.35);  // drop shadow
+    drawPlate(cr, bodyX, clearTop, bodyW, bodyH, 18, {hex(0x1d3b7a), kNavy, kCyan, 3, 0.95});
     // the balance band: coin symbol at the left of the label, which starts at x = 70
     const double bandY = h - 385;  // middle of the band from the top
-    fillRoundedRect(cr, 16, bandY - 17, w - 40, 34, 12, {0, 0, 0}, 0.4);
+    fillRoundedRect(cr, 20, bandY - 17, 264, 34, 12, {0, 0, 0}, 0.4);
     gameCoin(cr, 44, bandY, 11, 11);
     TextStyle label;
     label.size = 11;
     label.fill = kWhite;
     label.align = Align::Right;
-    drawText(cr, "coins", w - 30, bandY, label);
-    // the card window, where the list shows through
-    fillRoundedRect(cr, 10, h - 356, w - 27, 296, 10, {0, 0, 0}, 0.3);
+    drawText(cr, "coins", w - 26, bandY, label);
+    // the card window, where the list shows through: the band from y = 41 to 331 of the screen,
+    // 420 - 331 rows below the picture's top
+    fillRoundedRect(cr, 12, 89, 280, 290, 10, {0, 0, 0}, 0.3);
     return img;
 }
 
-// "team_bg.png": the frame around each selection card.
+// "team_bg.png": the frame around each selection card. Three cards stand 100 apart in a
+// window 290 high whose top is 43 above the top card's middle and whose foot 47 below the
+// bottom card's, so a frame is at most 86 high; 280 wide, it keeps inside the panel's border.
 Image cardFrame() {
-    const int w = 292, h = 98;
+    const int w = 280, h = 86;
     Image img(w, h);
     cairo_t* cr = img.cr();
     outlineRoundedRect(cr, 2, 2, w - 4, h - 4, 15, kCyan, 3, 0.85);

@@ -223,12 +223,20 @@ Image trophy() {
 }
 
 // "con_bg2.png": the footer holding the team name (87), the score and coins (45) and
-// "tap to exit" (15).
+// "tap to exit" (15), whose cyan reads on the navy strip along the footer's foot.
 Image footer() {
     const int w = 320, h = 130;
+    const double strip = 30;  // the bottom 30 points of the screen
     Image img(w, h);
     cairo_t* cr = img.cr();
     drawPlate(cr, 4, 4, w - 8, h - 4, 18, {kPaper, hex(0xbac8ff), kGold, 3, 0.95});
+    cairo_save(cr);
+    roundedRect(cr, 7, 7, w - 14, h - 7, 15);
+    cairo_clip(cr);
+    cairo_rectangle(cr, 0, h - strip, w, strip);
+    setColor(cr, kNavy, 0.95);
+    cairo_fill(cr);
+    cairo_restore(cr);
     cairo_rectangle(cr, 24, 66, w - 48, 2);
     setColor(cr, kViolet, 0.6);
     cairo_fill(cr);

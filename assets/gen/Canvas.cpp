@@ -224,13 +224,12 @@ double textWidth(cairo_t* cr, const std::string& text, const TextStyle& style) {
 }
 
 namespace {
-thread_local std::vector<std::string>* tTextLog = nullptr;
+thread_local std::vector<DrawnText>* tTextLog = nullptr;
 }
 
-void setThreadTextLog(std::vector<std::string>* log) { tTextLog = log; }
+void setThreadTextLog(std::vector<DrawnText>* log) { tTextLog = log; }
 
 void drawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style) {
-    if (tTextLog) tTextLog->push_back(text);
     cairo_save(cr);
     selectFont(cr, style);
     cairo_text_extents_t e;
@@ -240,6 +239,7 @@ void drawText(cairo_t* cr, const std::string& text, double x, double y, const Te
     double left = x;
     if (style.align == Align::Center) left = x - e.x_advance / 2;
     if (style.align == Align::Right) left = x - e.x_advance;
+    if (tTextLog) tTextLog->push_back({text, left, e.x_advance, y});
     // Centre on the capitals: take the height of "H" as the cap height.
     cairo_text_extents_t cap;
     cairo_text_extents(cr, "H", &cap);

@@ -112,9 +112,15 @@ struct TextStyle {
 // Draws one line of text; (x, y) is the anchor point (left/centre/right by align) at the
 // vertical middle of the capital letters.
 void drawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style);
+// A text as drawText drew it, in the drawing's own units at the time: its left end, its width
+// and the height of its middle.
+struct DrawnText {
+    std::string text;
+    double left = 0, width = 0, y = 0;
+};
 // While a log is set, every text drawn on this thread is added to it too, so that what a
-// picture says can be read back (nullptr stops it).
-void setThreadTextLog(std::vector<std::string>* log);
+// picture says, and where, can be read back (nullptr stops it).
+void setThreadTextLog(std::vector<DrawnText>* log);
 // The advance width of a line of text in the style.
 double textWidth(cairo_t* cr, const std::string& text, const TextStyle& style);
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <vector>
 
@@ -152,6 +153,112 @@ bool writeContactSheets(const std::string& packDir, const std::string& outDir, s
         }
     }
     setThreadFonts(nullptr);
+    return true;
+}
+
+namespace {
+
+struct Shot {
+    std::string name;
+    cairo_surface_t* picture;
+};
+
+// The PNGs of a folder, in name order (pictures that cannot be read are left out).
+std::vector<Shot> readShots(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed)) {
+        if (entry.path().extension() == ".png") names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<Shot> shots;
+    for (const std::string& name : names) {
+        cairo_surface_t* s = cairo_image_surface_create_from_png((folder + "/" + name).c_str());
+        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(s);
+            continue;
+        }
+        shots.push_back({name, s});
+    }
+    return shots;
+}
+
+}  // namespace
+
+bool writeScreenSheet(const std::string& packDir, const std::vector<std::string>& folders, const std::string& out,
+                      int height, std::string& error) {
+    Fonts fonts(packDir + "/Lightsider.ttf", packDir + "/Digital.ttf");
+    if (!fonts.ok()) {
+        error = "cannot open the pack's fonts in " + packDir;
+        return false;
+    }
+    setThreadFonts(&fonts);
+    constexpr int kGap = 10, kTitle = 30, kName = 18, kWidest = 2400;
+    struct Band {
+        std::string title;
+        std::vector<Shot> shots;
+        std::vector<double> widths;
+        int rows = 0;
+    };
+    std::vector<Band> bands;
+    int sheetW = 0, sheetH = 0;
+    for (const std::string& folder : folders) {
+        Band band{folder, readShots(folder), {}, 0};
+        int x = kGap, rows = band.shots.empty() ? 0 : 1;
+        for (const Shot& shot : band.shots) {
+            const double w = cairo_image_surface_get_width(shot.picture) * double(height) /
+                             std::max(1, cairo_image_surface_get_height(shot.picture));
+            band.widths.push_back(w);
+            if (x + w + kGap > kWidest && x > kGap) {
+                ++rows;
+                x = kGap;
+            }
+            x += int(w) + kGap;
+            sheetW = std::max(sheetW, x);
+        }
+        band.rows = rows;
+        sheetH += kTitle + rows * (height + kName + kGap);
+        bands.push_back(std::move(band));
+    }
+    Image sheet(std::max(sheetW, 400), std::max(sheetH, kTitle));
+    cairo_t* cr = sheet.cr();
+    setColor(cr, hex(0x3b4252));
+    cairo_paint(cr);
+    TextStyle head;
+    head.size = 18;
+    head.align = Align::Left;
+    TextStyle label;
+    label.size = 11;
+    double y = 0;
+    for (Band& band : bands) {
+        drawText(cr, band.title + "  (" + std::to_string(band.shots.size()) + " pictures)", kGap, y + kTitle / 2.0, head);
+        y += kTitle;
+        double x = kGap;
+        for (std::size_t i = 0; i < band.shots.size(); ++i) {
+            const double w = band.widths[i];
+            if (x + w + kGap > kWidest && x > kGap) {
+                x = kGap;
+                y += height + kName + kGap;
+            }
+            cairo_surface_t* picture = band.shots[i].picture;
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_scale(cr, w / cairo_image_surface_get_width(picture), double(height) / cairo_image_surface_get_height(picture));
+            cairo_set_source_surface(cr, picture, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            drawText(cr, band.shots[i].name, x + w / 2, y + height + kName / 2.0, label);
+            x += w + kGap;
+            cairo_surface_destroy(picture);
+        }
+        if (!band.shots.empty()) y += height + kName + kGap;
+    }
+    setThreadFonts(nullptr);
+    if (!sheet.writePng(out)) {
+        error = "cannot write " + out;
+        return false;
+    }
     return true;
 }
 

@@ -47,6 +47,7 @@ struct Pose {
     double reach = 0;      // side view: the front arm reaching out, 0..1
     double crouch = 0;     // knees bent, in pixels
     double lean = 0;       // upper body shifted sideways, in pixels
+    bool numbered = true;  // the jersey number on the torso (match figures wear it as a frame of its own)
 };
 void drawFigure(cairo_t* cr, int team, int player, const Pose& pose);
 

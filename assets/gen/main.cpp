@@ -3,13 +3,17 @@
 //   lantag_assetgen --out DIR --lightsider TTF --digital TTF [--licence FILE]... [--page DIR]
 //                   [--stamp FILE]
 //   lantag_assetgen --contact-sheets PACK_DIR OUT_DIR
+//   lantag_assetgen --screen-sheet PACK_DIR OUT_PNG HEIGHT FOLDER...
 //
 // Every name of the manifest is drawn, packed, synthesised or copied into DIR; the run fails,
 // naming each one, if anything of the manifest was not produced. --page: the browser page's
-// icons and background go there too.
+// icons and background go there too. --screen-sheet lays the screens' pictures of each folder
+// out on one sheet.
 #include "assets/gen/Art.h"
 #include "assets/gen/ContactSheet.h"
 #include "assets/gen/Packer.h"
+
+#include <cstdlib>
 #include "assets/gen/PageArt.h"
 #include "assets/gen/Sound.h"
 #include "assets/manifest/Manifest.h"
@@ -155,7 +159,8 @@ int generate(const Options& opt) {
 int usage() {
     std::fprintf(stderr,
                  "usage: lantag_assetgen --out DIR --lightsider TTF --digital TTF [--licence FILE]... "
-                 "[--page DIR] [--stamp FILE]\n       lantag_assetgen --contact-sheets PACK_DIR OUT_DIR\n");
+                 "[--page DIR] [--stamp FILE]\n       lantag_assetgen --contact-sheets PACK_DIR OUT_DIR\n"
+                 "       lantag_assetgen --screen-sheet PACK_DIR OUT_PNG HEIGHT FOLDER...\n");
     return 2;
 }
 
@@ -167,6 +172,16 @@ int main(int argc, char** argv) {
         fs::create_directories(args[2]);
         std::string error;
         bool ok = writeContactSheets(args[1], args[2], error);
+        cairo_debug_reset_static_data();
+        if (!ok) {
+            std::fprintf(stderr, "lantag_assetgen: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (args.size() >= 5 && args[0] == "--screen-sheet") {
+        std::string error;
+        const bool ok = writeScreenSheet(args[1], {args.begin() + 4, args.end()}, args[2], std::atoi(args[3].c_str()), error);
         cairo_debug_reset_static_data();
         if (!ok) {
             std::fprintf(stderr, "lantag_assetgen: %s\n", error.c_str());

@@ -17,6 +17,7 @@ void addTeamFrames(std::vector<std::string>& out, int team, int firstPlayer, int
         for (const PoseRange& range : poseRanges(player))
             for (int f = range.first; f <= range.last; ++f)
                 out.push_back(teamFrameName(team, player, range.pose, f));
+    for (int player = firstPlayer; player <= lastPlayer; ++player) out.push_back(numberFrameName(team, player));
 }
 
 // A team's atlas; every team's atlases are in the table.
@@ -106,6 +107,8 @@ std::string teamFrameName(int team, int player, char pose, int frame) {
     const char letter[2] = {pose, '\0'};
     return platform::format(kTeamFigureFrame, team, player, letter, frame);
 }
+
+std::string numberFrameName(int team, int player) { return platform::format(kTeamNumberFrame, team, player); }
 
 std::vector<PoseRange> poseRanges(int player) {
     const int cLast = player == kPlayersPerTeam ? 20 : 14;

@@ -47,6 +47,9 @@ const Atlas* findAtlas(const std::string& plist);
 
 // kTeamFigureFrame ("team%d-%d%s%d.png"): team 1..6, player 1..5, pose letter, frame from 1.
 std::string teamFrameName(int team, int player, char pose, int frame);
+// kTeamNumberFrame ("team%d-%dnum.png"): the player's jersey number, drawn over the figure and
+// never flipped with it, so it reads the right way round whichever way the figure faces.
+std::string numberFrameName(int team, int player);
 // The poses a player's figure has and their frame ranges. Player 5 is the centre tagger, whose
 // running loop uses "c" frames 1 to 20; the others have "c" 1 to 14.
 std::vector<PoseRange> poseRanges(int player);

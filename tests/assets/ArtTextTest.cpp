@@ -2,6 +2,7 @@
 // page in the very words of the title over it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@ protected:
         setThreadFonts(nullptr);
     }
     /// The texts a picture draws, in order.
-    static std::vector<std::string> textsOf(const std::string& name) {
-        std::vector<std::string> log;
+    static std::vector<DrawnText> textsOf(const std::string& name) {
+        std::vector<DrawnText> log;
         setThreadTextLog(&log);
         const Image picture = drawAsset(name);
         setThreadTextLog(nullptr);
@@ -39,11 +40,42 @@ TEST_F(ArtText, EachPagesPanelHeadingIsItsTitleWordForWord) {
         const char* panel;
     } pages[] = {{assets::kInfoTitle, assets::kInfoPanel}, {assets::kCreditsTitle, assets::kCreditsPanel}};
     for (const auto& page : pages) {
-        const std::vector<std::string> title = textsOf(page.title);
-        const std::vector<std::string> panel = textsOf(page.panel);
+        const std::vector<DrawnText> title = textsOf(page.title);
+        const std::vector<DrawnText> panel = textsOf(page.panel);
         ASSERT_EQ(title.size(), 1u) << page.title;
         ASSERT_FALSE(panel.empty()) << page.panel;
-        EXPECT_EQ(panel.front(), title.front()) << page.panel;
+        EXPECT_EQ(panel.front().text, title.front().text) << page.panel;
+    }
+}
+
+TEST_F(ArtText, RunnersOnTheirHomeSpotsHideNoLetterOfHome) {
+    // A runner's figure covers about 12 points either side of its spot on the home row.
+    constexpr double kFigureHalfWidth = 12;
+    const double spots[] = {32, 96, 160, 224, 288};
+    for (int court = 2; court <= 6; ++court) {
+        const std::string name = "game_bg" + std::to_string(court) + ".png";
+        int homes = 0;
+        for (const DrawnText& t : textsOf(name)) {
+            if (t.text != "HOME") continue;
+            ++homes;
+            for (double x : spots) {
+                EXPECT_TRUE(t.left + t.width <= x - kFigureHalfWidth || t.left >= x + kFigureHalfWidth)
+                    << name << ": HOME from " << t.left << " to " << t.left + t.width << " under the runner at " << x;
+            }
+        }
+        EXPECT_GT(homes, 0) << name;
+    }
+}
+
+TEST_F(ArtText, EachVersusBannerNamesWhoseSideItIs) {
+    const struct {
+        const char* banner;
+        const char* side;
+    } banners[] = {{"team1_vs1.png", "YOU"}, {"team3_vs2.png", "CPU"}};
+    for (const auto& b : banners) {
+        const std::vector<DrawnText> texts = textsOf(b.banner);
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == b.side; }))
+            << b.banner;
     }
 }
 

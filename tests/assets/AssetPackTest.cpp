@@ -162,11 +162,15 @@ TEST(Manifest, NamesEveryFrameOnceAndEveryFileOnce) {
     EXPECT_EQ(frames.size(), total) << "a frame is in two atlases";
     std::vector<std::string> files = allFiles();
     EXPECT_EQ(std::set<std::string>(files.begin(), files.end()).size(), files.size());
-    // Each team's five players in every pose: 52 frames each, 58 for the centre tagger.
+    // Each team's five players in every pose: 52 frames each, 58 for the centre tagger, and
+    // each player's jersey number.
     for (int team = 1; team <= kTeamCount; ++team) {
         size_t n = 0;
         for (const std::string& plist : lantag::teams::atlases(team)) n += findAtlas(plist)->frames.size();
-        EXPECT_EQ(n, 4u * 52 + 58) << "team " << team;
+        EXPECT_EQ(n, 4u * 52 + 58 + kPlayersPerTeam) << "team " << team;
+        for (int player = 1; player <= kPlayersPerTeam; ++player) {
+            EXPECT_NE(atlasHolding(numberFrameName(team, player)), nullptr) << "team " << team << " player " << player;
+        }
     }
 }
 

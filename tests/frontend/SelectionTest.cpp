@@ -14,6 +14,7 @@
 #include "shell/Assets.h"
 #include "shell/StoredState.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/ScreenCheck.h"
 
 namespace lantag {
 namespace {
@@ -279,6 +280,59 @@ TEST_F(SelectionTest, BackLeavesForTheMainMenuAndTearsTheListDown) {
     EXPECT_EQ(count(sounds(), std::string(kButtonSound)), 1);
     EXPECT_TRUE(kept->children().empty());
     EXPECT_EQ(kept->pageList(), nullptr);
+}
+
+// --- How the cards sit in their window ------------------------------------------------------
+
+TEST_F(SelectionTest, TheThreeCardsInViewSitWholeInsideTheBandAndTheFrameCentredOnThem) {
+    options_.video = true;  // the panel's edges are read from its picture
+    relaunch();
+    openSelection(0);
+    wait(1);  // the list at rest on page 6
+    const platform::Rect band = selection()->pageList()->clipBand();
+    const auto* panel = dynamic_cast<const platform::Sprite*>(selection()->panel());
+    ASSERT_NE(panel, nullptr);
+    for (int team = 1; team <= 3; ++team) {
+        SCOPED_TRACE("team " + std::to_string(team));
+        const platform::Sprite* card = cardItem(team)->normalImage();
+        const platform::Rect cardRect = test::screen::pictureRect(*card);
+        const Node* frame = nullptr;
+        for (Node* n : findAllByFrame("team_bg.png")) {
+            if (n->parent() == cardItem(team)->parent()->parent()) frame = n;
+        }
+        ASSERT_NE(frame, nullptr);
+        const platform::Rect frameRect = test::screen::pictureRect(*static_cast<const platform::Sprite*>(frame));
+        for (const platform::Rect& r : {cardRect, frameRect}) {
+            EXPECT_GE(r.minY(), band.minY() - 0.5);
+            EXPECT_LE(r.maxY(), band.maxY() + 0.5);
+        }
+        // The card lies inside its frame, and the panel's edges are as far from the frame on
+        // either side.
+        EXPECT_GE(cardRect.minX(), frameRect.minX());
+        EXPECT_LE(cardRect.maxX(), frameRect.maxX());
+        const double y = frameRect.minY() + frameRect.height / 2;
+        double left = 160, right = 160;
+        while (left > 0 && test::screen::opaqueAt(*panel, {left - 0.5, y})) left -= 0.5;
+        while (right < 320 && test::screen::opaqueAt(*panel, {right + 0.5, y})) right += 0.5;
+        EXPECT_GT(frameRect.minX(), left);
+        EXPECT_LT(frameRect.maxX(), right);
+        EXPECT_NEAR(frameRect.minX() - left, right - frameRect.maxX(), 1.0);
+    }
+}
+
+TEST_F(SelectionTest, ThePanelEndsInABottomEdgeAboveTheScreensFoot) {
+    // On a page taller than the game, what lies below the canvas is the page: the panel's
+    // sides must not stop in mid-air there.
+    options_.video = true;
+    relaunch();
+    openSelection(0);
+    wait(1);
+    const auto* panel = dynamic_cast<const platform::Sprite*>(selection()->panel());
+    ASSERT_NE(panel, nullptr);
+    double foot = 200;
+    while (foot > -40 && test::screen::opaqueAt(*panel, {160, foot - 0.5})) foot -= 0.5;
+    EXPECT_GT(foot, 1) << "the panel runs on below the screen";
+    for (double x : {20.0, 300.0}) EXPECT_FALSE(test::screen::opaqueAt(*panel, {x, 0.5})) << x;
 }
 
 }  // namespace

@@ -93,10 +93,6 @@ int alphaAt(const Sprite& sprite, Vec2 p) {
     return frame->texture()->pixelAt(static_cast<int>(px), static_cast<int>(py)).a;
 }
 
-bool opaqueAt(const Sprite& sprite, Vec2 world) {
-    return alphaAt(sprite, sprite.nodeToWorldTransform().inverted().apply(world)) >= 128;
-}
-
 double luminance(Color3B c) {
     const auto channel = [](uint8_t v) {
         const double x = v / 255.0;
@@ -106,6 +102,16 @@ double luminance(Color3B c) {
 }
 
 }  // namespace
+
+bool opaqueAt(const Sprite& sprite, Vec2 world) {
+    return alphaAt(sprite, sprite.nodeToWorldTransform().inverted().apply(world)) >= 128;
+}
+
+Rect pictureRect(const Sprite& sprite) {
+    Rect place = sprite.spriteFrame() ? sprite.spriteFrame()->trimmedRectInOriginal() : Rect{};
+    if (sprite.isFlipX()) place.x = sprite.contentSize().width - place.maxX();
+    return sprite.nodeToWorldTransform().applyToRect(place);
+}
 
 std::vector<ShownText> shownTexts(headless::GameRunner& game) {
     std::vector<ShownText> texts;

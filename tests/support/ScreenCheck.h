@@ -60,6 +60,11 @@ inline constexpr double kPanelMargin = 4;
 /// Why the text leaves its panel, or "" when it stays inside it (or has none).
 std::string leavesPanel(headless::GameRunner& game, const ShownText& text);
 
+/// Whether the sprite's picture is opaque (alpha of at least half) at a point of the screen.
+bool opaqueAt(const platform::Sprite& sprite, platform::Vec2 world);
+/// Where the sprite's picture, its transparent border trimmed, lies on the screen.
+platform::Rect pictureRect(const platform::Sprite& sprite);
+
 /// A frame drawn by the software renderer, as design-point colours.
 struct Frame {
     int width = 0, height = 0;
