@@ -11,6 +11,10 @@ import android.media.AudioFocusRequest;
 import android.media.AudioManager;
 import android.os.Build;
 import android.os.Bundle;
+import android.view.View;
+import android.view.WindowInsets;
+import android.view.WindowInsetsController;
+import android.view.WindowManager;
 import android.window.OnBackInvokedDispatcher;
 
 /**
@@ -80,7 +84,8 @@ public class Lantag extends Activity {
         // The pack is read from the package's assets; the store goes in the private files.
         LantagRenderer.nativeSetAssets(new LantagAssets(getAssets()), getFilesDir().getPath());
         view = new LantagView(this);
-        setContentView(view);
+        setContentView(new LantagFrame(this, view));
+        goEdgeToEdge();
         audioManager = (AudioManager) getSystemService(Context.AUDIO_SERVICE);
         audio = new LantagAudio(audioManager);
         // From Android 13 on, back comes through the dispatcher (the only way once predictive
@@ -113,6 +118,37 @@ public class Lantag extends Activity {
         unregisterReceiver(noisy);
         giveAudioFocusBack();
         super.onPause();
+    }
+
+    @Override
+    public void onWindowFocusChanged(boolean hasFocus) {
+        super.onWindowFocusChanged(hasFocus);
+        if (hasFocus) goEdgeToEdge();  // bars shown by a swipe or a dialog go again
+    }
+
+    /**
+     * The window under the system bars and into the cutout (the frame keeps the picture out of
+     * both), the bars hidden where the phone allows: a swipe shows them for a moment.
+     */
+    private void goEdgeToEdge() {
+        if (Build.VERSION.SDK_INT >= 28) {
+            WindowManager.LayoutParams attributes = getWindow().getAttributes();
+            attributes.layoutInDisplayCutoutMode = WindowManager.LayoutParams.LAYOUT_IN_DISPLAY_CUTOUT_MODE_SHORT_EDGES;
+            getWindow().setAttributes(attributes);
+        }
+        if (Build.VERSION.SDK_INT >= 30) {
+            getWindow().setDecorFitsSystemWindows(false);
+            WindowInsetsController bars = getWindow().getInsetsController();
+            if (bars != null) {
+                bars.hide(WindowInsets.Type.systemBars());
+                bars.setSystemBarsBehavior(WindowInsetsController.BEHAVIOR_SHOW_TRANSIENT_BARS_BY_SWIPE);
+            }
+        } else {
+            getWindow().getDecorView().setSystemUiVisibility(
+                View.SYSTEM_UI_FLAG_LAYOUT_STABLE | View.SYSTEM_UI_FLAG_LAYOUT_HIDE_NAVIGATION
+                | View.SYSTEM_UI_FLAG_LAYOUT_FULLSCREEN | View.SYSTEM_UI_FLAG_HIDE_NAVIGATION
+                | View.SYSTEM_UI_FLAG_FULLSCREEN | View.SYSTEM_UI_FLAG_IMMERSIVE_STICKY);
+        }
     }
 
     private void takeAudioFocus() {

@@ -2,7 +2,11 @@ package android.app;
 
 import android.content.Context;
 import android.os.Build;
+import android.graphics.Insets;
 import android.os.Bundle;
+import android.view.View;
+import android.view.Window;
+import android.view.WindowInsets;
 import android.window.OnBackInvokedCallback;
 import android.window.OnBackInvokedDispatcher;
 import java.util.ArrayList;
@@ -38,7 +42,27 @@ public class Activity extends Context {
 
     public void onBackPressed() { finish(); }
 
+    public void onWindowFocusChanged(boolean hasFocus) {}
+
+    private final Window window = new Window();
+
     public void setContentView(Object view) { contentView = view; }
+
+    public Window getWindow() { return window; }
+
+    /**
+     * For the test, on the UI thread: the window is `width` x `height` pixels with these system
+     * bars (none when the window hides them) and cutout; the content view gets the insets, is
+     * measured and laid out (again when the size changes: rotation, multi-window).
+     */
+    public void showWindow(int width, int height, Insets bars, Insets cutout) {
+        View content = (View) contentView;
+        boolean hidden = window.controller.hidden != 0 || (window.decorView.systemUiVisibility & View.SYSTEM_UI_FLAG_FULLSCREEN) != 0;
+        content.dispatchApplyWindowInsets(new WindowInsets(hidden ? Insets.NONE : bars, cutout));
+        content.measure(View.MeasureSpec.makeMeasureSpec(width, View.MeasureSpec.EXACTLY),
+                        View.MeasureSpec.makeMeasureSpec(height, View.MeasureSpec.EXACTLY));
+        content.layout(0, 0, width, height);
+    }
 
     public boolean isFinishing() { return finished; }
 

@@ -25,8 +25,9 @@ public class GLSurfaceView extends View {
         void onDrawFrame(GL10 gl);
     }
 
-    /** The surface's size in pixels, set by the test. */
-    public static int width = 480, height = 800;
+    /** The surface's size in pixels: the view's, once its parent laid it out. */
+    private volatile int width, height;
+    private volatile boolean resized;
     /** The view the activity made, for the test. */
     public static volatile GLSurfaceView last;
     public static volatile int clientVersion;
@@ -45,6 +46,16 @@ public class GLSurfaceView extends View {
     }
 
     public void setEGLContextClientVersion(int version) { clientVersion = version; }
+
+    @Override
+    protected void onSizeChanged(int w, int h, int oldWidth, int oldHeight) {
+        synchronized (this) {
+            width = w;
+            height = h;
+            resized = true;
+            notifyAll();
+        }
+    }
 
     public void setRenderer(Renderer renderer) {
         this.renderer = renderer;
@@ -108,7 +119,7 @@ public class GLSurfaceView extends View {
             synchronized (this) {
                 if (!events.isEmpty()) {
                     event = events.poll();
-                } else if (paused) {
+                } else if (paused || width == 0) {  // no surface before the view is laid out
                     if (surfaceReady) {
                         surfaceReady = false;  // the context goes with the pause
                         contextLost = true;
@@ -136,7 +147,11 @@ public class GLSurfaceView extends View {
                 renderer.onSurfaceChanged(null, width, height);
                 synchronized (this) {
                     surfaceReady = true;
+                    resized = false;
                 }
+            } else if (resized) {
+                resized = false;
+                renderer.onSurfaceChanged(null, width, height);  // the surface took the view's new size
             }
             renderer.onDrawFrame(null);
             frames++;

@@ -22,6 +22,16 @@ public final class MotionEvent {
         return new MotionEvent(action, 0, new int[] {id}, new float[] {x}, new float[] {y});
     }
 
+    /** The same event moved by (dx, dy): as a parent hands it to a child, in the child's pixels. */
+    public MotionEvent offset(float dx, float dy) {
+        float[] x = xs.clone(), y = ys.clone();
+        for (int i = 0; i < x.length; i++) {
+            x[i] += dx;
+            y[i] += dy;
+        }
+        return new MotionEvent(action, index, ids, x, y);
+    }
+
     public int getActionMasked() { return action; }
 
     public int getActionIndex() { return index; }

@@ -9,6 +9,7 @@ import android.media.AudioManager;
 import android.media.AudioTrack;
 import android.opengl.GLSurfaceView;
 import android.view.MotionEvent;
+import android.view.View;
 import java.awt.image.BufferedImage;
 import java.io.File;
 import java.io.FileOutputStream;
@@ -39,7 +40,11 @@ import javax.imageio.ImageIO;
  * (exit code 0 only then) and nothing else: the test is that the process ends cleanly.
  */
 public class HostTest {
-    static final int WIDTH = 480, HEIGHT = 800;
+    /** The window, its bars (hidden by the game) and its cutout; the picture the game gets in it. */
+    static final int WINDOW_WIDTH = 480, WINDOW_HEIGHT = 800;
+    static final android.graphics.Insets BARS = android.graphics.Insets.of(0, 24, 0, 48);
+    static final android.graphics.Insets CUTOUT = android.graphics.Insets.of(0, 30, 0, 0);
+    static final int WIDTH = 480, HEIGHT = 720, PICTURE_TOP = 55;
     static final int FINGER = 3;
     static final int RATE = 44100;
 
@@ -115,13 +120,12 @@ public class HostTest {
         files.mkdirs();
         new File(files, "lantag.db").delete();
         Context.filesDir = files;
-        GLSurfaceView.width = WIDTH;
-        GLSurfaceView.height = HEIGHT;
         AudioManager.nativeRate = RATE;  // the click is found at twice the pack's rate
         Activity.onUi(() -> {
             activity = new Lantag();
             activity.onCreate(null);
             activity.onResume();
+            activity.showWindow(WINDOW_WIDTH, WINDOW_HEIGHT, BARS, CUTOUT);
         });
     }
 
@@ -156,10 +160,17 @@ public class HostTest {
 
     /** A finger down and up on a design point (320 x 480, origin bottom-left), on the UI thread. */
     static void tap(double x, double y) throws Exception {
-        float px = (float) (x * WIDTH / 320.0), py = (float) ((480.0 - y) * HEIGHT / 480.0);
+        View picture = view();
+        tapWindow(picture.getLeft() + (float) (x * picture.getWidth() / 320.0),
+                  picture.getTop() + (float) ((480.0 - y) * picture.getHeight() / 480.0));
+    }
+
+    /** A finger down and up at a point of the window, handed to its content as the system does. */
+    static void tapWindow(float wx, float wy) throws Exception {
+        View window = (View) activity.contentView;
         Activity.onUi(() -> {
-            view().onTouchEvent(MotionEvent.of(MotionEvent.ACTION_DOWN, FINGER, px, py));
-            view().onTouchEvent(MotionEvent.of(MotionEvent.ACTION_UP, FINGER, px, py));
+            window.dispatchTouchEvent(MotionEvent.of(MotionEvent.ACTION_DOWN, FINGER, wx, wy));
+            window.dispatchTouchEvent(MotionEvent.of(MotionEvent.ACTION_UP, FINGER, wx, wy));
         });
     }
 
@@ -232,6 +243,7 @@ public class HostTest {
 
     static void play() throws Exception {
         check(GLSurfaceView.clientVersion == 2, "the view asks for OpenGL ES 2");
+        checkPicture();
         check(waitForScene(40, Names.Scenes.MAIN_MENU), "the splash leads to the main menu (" + scene() + ")");
         sleep(2.5);
         short[] menu = heard(now() - 1_500_000_000L, now());
@@ -289,7 +301,8 @@ public class HostTest {
         sleep(1.5);
         checkPackageReads();
         check(new File(Context.filesDir, "lantag.db").isFile(), "the store is kept in the application's files folder");
-        shot("host_match_480x800.png");
+        shot("host_match_480x720.png");
+        checkResize(match);
         short[] matchMusic = heard(now() - 1_000_000_000L, now());
         System.out.println("match music rms " + rms(matchMusic));
         check(rms(matchMusic) > 300, "the match's music is heard (rms " + rms(matchMusic) + ")");
@@ -340,7 +353,7 @@ public class HostTest {
         check(scene().equals(match), "the match goes on after the background (" + scene() + ")");
         check(!onGl(GameProbe::isPaused), "the game runs again in the foreground");
         check(rms(heard(now() - 1_000_000_000L, now())) > 300, "the match is heard again after the background");
-        shot("host_match_after_background_480x800.png");
+        shot("host_match_after_background_480x720.png");
         check(GameProbe.exitHandlers() == 1, "one exit handler after two surfaces (" + GameProbe.exitHandlers() + ")");
 
         // The player confirms "Exit": silent at once, the game ends on its thread and the
@@ -376,6 +389,39 @@ public class HostTest {
     }
 
     static String packFolder;
+
+    /**
+     * Edge to edge and immersive, the picture 2:3 inside the cutout (the bars are hidden),
+     * centred, the rest the bars' colour; a touch beside it reaches no view.
+     */
+    static void checkPicture() throws Exception {
+        View picture = view(), window = (View) activity.contentView;
+        check(!activity.getWindow().fitsSystemWindows, "the window is edge to edge");
+        check(activity.getWindow().controller.hidden == android.view.WindowInsets.Type.systemBars(), "the system bars are hidden");
+        check(activity.getWindow().getAttributes().layoutInDisplayCutoutMode != 0, "the window goes into the cutout");
+        String at = picture.getWidth() + " x " + picture.getHeight() + " at (" + picture.getLeft() + ", " + picture.getTop() + ")";
+        check(picture.getLeft() == 0 && picture.getTop() == PICTURE_TOP && picture.getWidth() == WIDTH
+                  && picture.getHeight() == HEIGHT, "the picture is 2:3 below the cutout, centred: " + at);
+        check(window.backgroundColor == 0xFF1B1464, "around the picture, the menus' blue");
+        int touches = picture.touches;
+        tapWindow(100, 20);
+        tapWindow(100, PICTURE_TOP + HEIGHT + 10);
+        check(picture.touches == touches, "a touch beside the picture reaches no view");
+    }
+
+    /** The window changes size (rotation, multi-window): the picture follows, the game goes on. */
+    static void checkResize(String match) throws Exception {
+        Activity.onUi(() -> activity.showWindow(WINDOW_HEIGHT, WINDOW_WIDTH, BARS, CUTOUT));
+        View picture = view();
+        String at = picture.getWidth() + " x " + picture.getHeight() + " at (" + picture.getLeft() + ", " + picture.getTop() + ")";
+        check(picture.getWidth() == 300 && picture.getHeight() == 450 && picture.getLeft() == 250 && picture.getTop() == 30,
+              "in a wide window the picture is 2:3 in its middle: " + at);
+        sleep(0.5);
+        check(scene().equals(match), "the game goes on in the wide window (" + scene() + ")");
+        Activity.onUi(() -> activity.showWindow(WINDOW_WIDTH, WINDOW_HEIGHT, BARS, CUTOUT));
+        sleep(0.5);
+        check(view().getHeight() == HEIGHT && scene().equals(match), "and back in the tall one");
+    }
 
     /** Whether `call` throws a `kind`. */
     static boolean refused(Runnable call, Class<? extends Throwable> kind) {
