@@ -152,10 +152,10 @@ void BM_EngineDraw(benchmark::State& state) {
         state.SkipWithError("no accelerated renderer here");
         return;
     }
-    renderer->drawFrame();  // uploads the atlas once
+    renderer->drawFrame(field.director->drawList());  // uploads the atlas once
     renderer->present();
     for (auto _ : state) {
-        renderer->drawFrame();
+        renderer->drawFrame(field.director->drawList());
         renderer->present();
     }
     state.counters["draw_calls"] = renderer->lastFrameStats().drawCalls;
@@ -167,7 +167,7 @@ void BM_DirectGeometryCall(benchmark::State& state) {
     SpriteField field(static_cast<int>(state.range(0)));
     CapturingRenderer capture;
     field.director->attach(&capture);
-    capture.drawFrame();
+    capture.drawFrame(field.director->drawList());
     DirectTarget target(field.atlas);
     if (!target.texture) {
         state.SkipWithError("no accelerated renderer here");
@@ -188,9 +188,9 @@ void BM_DirectGeometryCall(benchmark::State& state) {
 void BM_EngineDrawSoftware(benchmark::State& state) {
     SpriteField field(static_cast<int>(state.range(0)));
     std::unique_ptr<Renderer> renderer = createOffscreenRenderer(false);
-    renderer->drawFrame();
+    renderer->drawFrame(field.director->drawList());
     for (auto _ : state) {
-        renderer->drawFrame();
+        renderer->drawFrame(field.director->drawList());
         renderer->present();
     }
     state.counters["draw_calls"] = renderer->lastFrameStats().drawCalls;
@@ -207,10 +207,10 @@ void BM_EngineDrawGles2(benchmark::State& state) {
         return;
     }
     gles2::Gles2Renderer renderer({320, 480});
-    renderer.drawFrame();  // uploads the atlas once
+    renderer.drawFrame(field.director->drawList());  // uploads the atlas once
     renderer.present();
     for (auto _ : state) {
-        renderer.drawFrame();
+        renderer.drawFrame(field.director->drawList());
         renderer.present();
     }
     state.counters["draw_calls"] = renderer.lastFrameStats().drawCalls;
@@ -231,7 +231,7 @@ void BM_MatchSceneFrame(benchmark::State& state) {
     runner.wait(1);
     Renderer& renderer = runner.director().renderer();
     for (auto _ : state) {
-        renderer.drawFrame();
+        renderer.drawFrame(runner.director().drawList());
         renderer.present();
     }
     state.counters["draw_calls"] = renderer.lastFrameStats().drawCalls;

@@ -11,8 +11,16 @@ cmake_policy(VERSION 3.20)
 # The floors, from the ground up. A folder belongs to the longest entry its path starts with;
 # two folders on one floor are side by side and include none of each other.
 set(_floors
-  # The engine.
-  platform:0
+  # The engine, inside platform/: nodes and scenes know nothing of who runs them, the
+  # renderer draws what it is handed, the director is on top.
+  platform/core:0 platform/random:0
+  platform/actions:1 platform/scheduler:1 platform/input:1
+  platform/resources:2
+  platform/render:3
+  platform/nodes:4
+  platform/audio:5 platform/store:5 platform/host:5
+  platform/director:6
+  platform/engine:7
   # The engine's own tests see nothing of the game.
   tests/platform:8
   # The game.

@@ -7,6 +7,7 @@
 function(lantag_game_library name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;BELOW")
   add_library(${name} STATIC ${arg_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  file(RELATIVE_PATH _folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  lantag_include_root(${name} ${_folder})
   target_link_libraries(${name} PUBLIC ${arg_BELOW})
 endfunction()

@@ -16,8 +16,8 @@ using platform::Vec2;
 
 // --- Walking --------------------------------------------------------------------------------
 
-/// The player's runners walk 480 / divisor units a second.
-inline constexpr double kWalkScale = 480;
+// The player's runners walk 480 / divisor units a second (`court::playerWalkTime`).
+
 /// Walking and standing pictures: 8 and 4 frames, 0.15 s each.
 inline constexpr int kWalkFrames = 8;
 inline constexpr int kStandFrames = 4;

@@ -55,7 +55,7 @@ void RunnerScene::startMove(Node* tile) {
     if (!runner::walkAllowed(outbound(), from.y, to.y)) return;
 
     // The speed is taken now: a walk keeps it if the speed power-up starts or ends on the way.
-    const double seconds = from.distanceTo(to) / (runner::kWalkScale / state_.powerUps.speedDivisor);
+    const double seconds = court::playerWalkTime(from, to, state_.powerUps.speedDivisor);
     const char* pose = outbound() ? court::pose::kRunOutbound : court::pose::kRun;
     Animate* walk = teamAnimation(state_.playerTeam, figure->tag(), pose, 1, runner::kWalkFrames, runner::kFrameSeconds);
     figure->stopAllActions();

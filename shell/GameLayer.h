@@ -6,7 +6,7 @@
 //
 //     class CreditsScene : public SceneFactory<CreditsScene, DecoratedLayer> {
 //     public:
-//         static constexpr const char* kClassName = "CreditsScene";
+//         static constexpr const char* kClassName = scenes::kCreditsScene;
 //         CreditsScene();                       // passes its look to the base
 //     protected:
 //         void buildScene() override;           // everything the screen shows

@@ -61,7 +61,7 @@ void AndroidGame::drawFrame(double now) {
     platform::Director& director = engine_->director();
     const int due = pacer_.framesDue(now);
     for (int i = 0; i < due && !director.hasEnded(); ++i) director.stepFrame();
-    renderer().drawFrame();
+    renderer().drawFrame(director.drawList());
     renderer().present();
 }
 

@@ -199,7 +199,7 @@ int playDemoSceneOffscreen(const Options& options) {
     const long frames = framesFor(options.seconds > 0 ? options.seconds : kDemoSceneSeconds);
     for (long i = 0; i < frames && !game.isOver(); ++i) game.step();
     platform::Renderer& renderer = *game.engine().renderer();
-    renderer.drawFrame();
+    renderer.drawFrame(game.engine().director().drawList());
     const bool saved = savePicture(renderer, options.screenshot);
     renderer.present();
     std::printf("lantag: ran the demonstration scene on the hidden target for %ld frames (%s renderer)\n", frames,

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "hosts/desktop/DemoScene.h"
 #include "platform/core/Layer.h"
 #include "platform/core/Scene.h"
 #include "platform/director/Director.h"
 #include "platform/engine/Engine.h"
 #include "platform/host/HostServices.h"
-#include "platform/render/DemoScene.h"
 #include "platform/resources/FileUtils.h"
 #include "shell/Assets.h"
 #include "shell/HostBridge.h"
@@ -45,7 +45,7 @@ void runFirstScene(platform::Engine& engine) {
         director.end();
         director.host().endApplication();
     });
-    platform::Scene* scene = platform::createDemoScene(demoFont());
+    platform::Scene* scene = createDemoScene(demoFont());
     scene->addChild(platform::make<ExitOnBack>());
     director.runWithScene(scene);
 }

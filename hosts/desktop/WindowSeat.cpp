@@ -53,7 +53,7 @@ bool WindowSeat::isOver() { return timeUp_ || game_.isOver(); }
 void WindowSeat::picture(const std::string& name) {
     platform::Renderer* renderer = game_.engine().renderer();
     if (picturesDir_.empty() || !renderer) return;
-    renderer->drawFrame();
+    renderer->drawFrame(game_.engine().director().drawList());
     const std::string file = picturesDir_ + "/" + name + ".png";
     if (!renderer->savePng(file)) std::fprintf(stderr, "lantag: cannot write %s\n", file.c_str());
 }

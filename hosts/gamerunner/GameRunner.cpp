@@ -481,7 +481,7 @@ std::size_t GameRunner::unflushedStoreWrites() const { return services_->engine-
 void GameRunner::drawFrame() {
     platform::Renderer* renderer = services_->engine->renderer();
     if (!renderer) return;
-    renderer->drawFrame();
+    renderer->drawFrame(services_->engine->director().drawList());
     renderer->present();
 }
 

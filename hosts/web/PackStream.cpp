@@ -105,6 +105,8 @@ EM_JS(void, lantag_stream_show_waiting, (int waiting), {
     var stream = Module.lantagStream;
     var bar = document.getElementById('more-progress');
     if (bar && stream && stream.total > 0) bar.value = Math.min(1, stream.received / stream.total);
+    var why = document.getElementById('more-why');
+    if (why && stream) why.textContent = stream.failures ? 'The connection stopped (' + stream.failure + '); trying again.' : '';
 });
 
 }  // namespace

@@ -245,7 +245,7 @@ void WebGame::stepDueFrames(double nowMs) {
 
 void WebGame::draw() {
     if (!renderer_) return;
-    renderer_->drawFrame();
+    renderer_->drawFrame(director_->drawList());
     renderer_->present();
     if (!firstFrameShown_ && director_->runningScene()) {
         firstFrameShown_ = true;
@@ -261,7 +261,7 @@ std::string WebGame::visibleTexts() const {
 
 int WebGame::distinctColoursDrawn() {
     if (!renderer_) return 0;
-    renderer_->drawFrame();
+    renderer_->drawFrame(director_->drawList());
     std::vector<platform::Color4B> pixels;
     int width = 0, height = 0;
     if (!renderer_->readPixels(pixels, width, height) || pixels.empty()) return 0;

@@ -28,6 +28,9 @@ struct Size {
     constexpr bool operator==(const Size&) const = default;
 };
 
+/// The screen the game is laid out on, in design points; every host scales it to its own.
+inline constexpr Size kDesignSize{320, 480};
+
 /// A rectangle with (x, y) its bottom-left corner. Rectangles are closed: a point on an
 /// edge is inside, and two rectangles that only touch intersect.
 struct Rect {

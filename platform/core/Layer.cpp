@@ -1,11 +1,11 @@
 #include "platform/core/Layer.h"
 
-#include "platform/director/Director.h"
+#include "platform/core/EngineContext.h"
 
 namespace platform {
 
 bool Layer::init() {
-    setContentSize(Director::kDesignSize);
+    setContentSize(kDesignSize);
     return true;
 }
 
@@ -15,8 +15,8 @@ void Layer::setTouchEnabled(bool enabled) {
     if (!isRunning()) return;  // entry and exit take care of it
     if (enabled) {
         registerTouch();
-    } else if (Director* director = Director::current()) {
-        director->touches().remove(this);
+    } else if (EngineContext* context = EngineContext::current()) {
+        context->removeTouchHandler(this);
     }
 }
 
@@ -26,7 +26,7 @@ void Layer::registerTouch() {
     handler.moved = [this](const Touch& t) { onTouchMoved(t); };
     handler.ended = [this](const Touch& t) { onTouchEnded(t); };
     handler.cancelled = [this](const Touch& t) { onTouchCancelled(t); };
-    Director::get().touches().add(this, touchPriority_, swallowsTouches_, std::move(handler));
+    EngineContext::get().addTouchHandler(this, touchPriority_, swallowsTouches_, std::move(handler));
 }
 
 void Layer::onEnter() {

@@ -4,7 +4,7 @@
 // running tree; leaving the tree removes the registration.
 
 #include "platform/core/Node.h"
-#include "platform/input/Touch.h"
+#include "platform/core/Touch.h"
 
 namespace platform {
 

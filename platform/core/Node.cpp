@@ -5,8 +5,7 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "platform/actions/Action.h"
-#include "platform/director/Director.h"
+#include "platform/core/EngineContext.h"
 
 namespace platform {
 
@@ -28,14 +27,7 @@ Node::~Node() {
     }
     children_.clear();
     // Leave nothing behind that still names this node.
-    if (Director* director = Director::current()) {
-        director->actions().removeAllActionsFromTarget(this);
-        director->actions().resumeTarget(this);
-        director->scheduler().unscheduleAll(this);
-        director->scheduler().resumeTarget(this);
-        director->touches().remove(this);
-        director->removeObserver(this);
-    }
+    if (EngineContext* context = EngineContext::current()) context->forget(this);
 }
 
 // --- Transform -------------------------------------------------------------------------
@@ -215,7 +207,7 @@ void Node::onExit() {
     for (Node* child : leaving) {
         if (child->parent_ == this && child->running_) child->onExit();
     }
-    if (Director* director = Director::current()) director->touches().remove(this);
+    if (EngineContext* context = EngineContext::current()) context->removeTouchHandler(this);
 }
 
 void Node::cleanup() {
@@ -227,65 +219,60 @@ void Node::cleanup() {
 // --- Actions -----------------------------------------------------------------------------
 
 Action* Node::runAction(Action* action) {
-    Director::get().actions().addAction(action, this);
+    EngineContext::get().runAction(action, this);
     return action;
 }
 
 void Node::stopAction(Action* action) {
-    if (!action || action->target() != this) return;
-    if (Director* director = Director::current()) director->actions().removeAction(action);
+    if (!action) return;
+    if (EngineContext* context = EngineContext::current()) context->stopAction(action, this);
 }
 
 void Node::stopActionByTag(int tag) {
-    if (Director* director = Director::current()) director->actions().removeActionByTag(tag, this);
+    if (EngineContext* context = EngineContext::current()) context->stopActionByTag(tag, this);
 }
 
 void Node::stopAllActions() {
-    if (Director* director = Director::current()) director->actions().removeAllActionsFromTarget(this);
+    if (EngineContext* context = EngineContext::current()) context->stopAllActions(this);
 }
 
 std::size_t Node::numberOfRunningActions() const {
-    Director* director = Director::current();
-    return director ? director->actions().numberOfRunningActionsInTarget(this) : 0;
+    EngineContext* context = EngineContext::current();
+    return context ? context->runningActions(this) : 0;
 }
 
 // --- Scheduling ----------------------------------------------------------------------------
 
-void Node::scheduleUpdate() { Director::get().scheduler().scheduleUpdate(this); }
+void Node::scheduleUpdate() { EngineContext::get().scheduleUpdate(this); }
 
 void Node::unscheduleUpdate() {
-    if (Director* director = Director::current()) director->scheduler().unscheduleUpdate(this);
+    if (EngineContext* context = EngineContext::current()) context->unscheduleUpdate(this);
 }
 
 void Node::schedule(const std::string& key, TimerCallback callback, double interval) {
-    Director::get().scheduler().schedule(this, key, std::move(callback), interval);
+    EngineContext::get().schedule(this, key, std::move(callback), interval);
 }
 
 void Node::unschedule(const std::string& key) {
-    if (Director* director = Director::current()) director->scheduler().unschedule(this, key);
+    if (EngineContext* context = EngineContext::current()) context->unschedule(this, key);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    Director* director = Director::current();
-    return director && director->scheduler().isScheduled(this, key);
+    EngineContext* context = EngineContext::current();
+    return context && context->isScheduled(this, key);
 }
 
 void Node::unscheduleAllCallbacks() {
-    if (Director* director = Director::current()) director->scheduler().unscheduleAll(this);
+    if (EngineContext* context = EngineContext::current()) context->unscheduleAll(this);
 }
 
 void Node::pause() {
     if (!running_) return;  // a detached node waits anyway, and its entry resumes it
-    Director& director = Director::get();
-    director.actions().pauseTarget(this);
-    director.scheduler().pauseTarget(this);
+    EngineContext::get().pauseTarget(this);
 }
 
 void Node::resume() {
-    if (Director* director = Director::current()) {
-        director->actions().resumeTarget(this);
-        director->scheduler().resumeTarget(this);
-    }
+    if (EngineContext* context = EngineContext::current()) context->resumeTarget(this);
 }
 
 // --- Drawing -----------------------------------------------------------------------------

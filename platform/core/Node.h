@@ -94,7 +94,7 @@ public:
     /// Stops this node's actions and timers and those of its children.
     virtual void cleanup();
 
-    // --- Actions (through the director's action manager) -------------------------------------
+    // --- Actions (through the engine's action manager) ---------------------------------------
     /// Runs an action on this node and returns it. It waits while the node is outside a
     /// running tree.
     Action* runAction(Action* action);
@@ -103,7 +103,7 @@ public:
     void stopAllActions();
     std::size_t numberOfRunningActions() const;
 
-    // --- Scheduling (through the director's scheduler) ---------------------------------------
+    // --- Scheduling (through the engine's scheduler) -----------------------------------------
     using TimerCallback = std::function<void(double)>;
     /// Calls `update(dt)` every frame from the next update step on.
     void scheduleUpdate();

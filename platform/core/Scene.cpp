@@ -1,11 +1,9 @@
 #include "platform/core/Scene.h"
 
-#include "platform/director/Director.h"
-
 namespace platform {
 
 bool Scene::init() {
-    setContentSize(Director::kDesignSize);
+    setContentSize(kDesignSize);
     return true;
 }
 

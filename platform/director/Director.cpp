@@ -5,9 +5,12 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/actions/Action.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Layer.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Timing.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace platform {
@@ -28,10 +31,8 @@ struct Director::Observer {
 };
 
 namespace {
-/// Directors alive, oldest first: the last one is the current one.
-std::vector<Director*>& liveDirectors() {
-    static std::vector<Director*> directors;
-    return directors;
+uint8_t opacityOf(double fraction) {
+    return static_cast<uint8_t>(std::lround(std::clamp(fraction, 0.0, 1.0) * 255));
 }
 
 template <class T>
@@ -41,9 +42,70 @@ T& attached(T* service, const char* name) {
 }
 }  // namespace
 
+// The engine as the nodes see it: the director's action manager, scheduler, touch dispatch,
+// posted calls and caches.
+class Director::NodesContext final : public EngineContext {
+public:
+    explicit NodesContext(Director& director) : d_(director) {}
+    Director& director() const { return d_; }
+
+    void runAction(Action* action, Node* target) override { d_.actions_.addAction(action, target); }
+    void stopAction(Action* action, Node* target) override {
+        if (action->target() == target) d_.actions_.removeAction(action);
+    }
+    void stopActionByTag(int tag, Node* target) override { d_.actions_.removeActionByTag(tag, target); }
+    void stopAllActions(Node* target) override { d_.actions_.removeAllActionsFromTarget(target); }
+    std::size_t runningActions(const Node* target) const override {
+        return d_.actions_.numberOfRunningActionsInTarget(target);
+    }
+
+    void scheduleUpdate(Node* target) override { d_.scheduler_.scheduleUpdate(target); }
+    void unscheduleUpdate(Node* target) override { d_.scheduler_.unscheduleUpdate(target); }
+    void schedule(Node* target, const std::string& key, TimerCallback callback, double interval) override {
+        d_.scheduler_.schedule(target, key, std::move(callback), interval);
+    }
+    void unschedule(Node* target, const std::string& key) override { d_.scheduler_.unschedule(target, key); }
+    bool isScheduled(const Node* target, const std::string& key) const override {
+        return d_.scheduler_.isScheduled(target, key);
+    }
+    void unscheduleAll(Node* target) override { d_.scheduler_.unscheduleAll(target); }
+
+    void pauseTarget(Node* target) override {
+        d_.actions_.pauseTarget(target);
+        d_.scheduler_.pauseTarget(target);
+    }
+    void resumeTarget(Node* target) override {
+        d_.actions_.resumeTarget(target);
+        d_.scheduler_.resumeTarget(target);
+    }
+
+    void addTouchHandler(Node* owner, int priority, bool swallows, TouchHandler handler) override {
+        d_.touches_.add(owner, priority, swallows, std::move(handler));
+    }
+    void removeTouchHandler(Node* owner) override { d_.touches_.remove(owner); }
+
+    void forget(Node* node) override {
+        d_.actions_.removeAllActionsFromTarget(node);
+        d_.actions_.resumeTarget(node);
+        d_.scheduler_.unscheduleAll(node);
+        d_.scheduler_.resumeTarget(node);
+        d_.touches_.remove(node);
+        d_.removeObserver(node);
+    }
+
+    void post(std::function<void()> call) override { d_.post(std::move(call)); }
+
+    TextureCache& textureCache() const override { return d_.textureCache(); }
+    FrameCache& frameCache() const override { return d_.frameCache(); }
+
+private:
+    Director& d_;
+};
+
 Director* Director::current() {
-    const auto& directors = liveDirectors();
-    return directors.empty() ? nullptr : directors.back();
+    // Only directors make the nodes' contexts: the current one is the current director's.
+    auto* context = dynamic_cast<NodesContext*>(EngineContext::current());
+    return context ? &context->director() : nullptr;
 }
 
 Director& Director::get() {
@@ -52,7 +114,7 @@ Director& Director::get() {
     return *director;
 }
 
-Director::Director() { liveDirectors().push_back(this); }
+Director::Director() : context_(std::make_unique<NodesContext>(*this)) {}
 
 Director::~Director() {
     // The scenes go while the services they use still work.
@@ -69,8 +131,6 @@ Director::~Director() {
     ReleasePool::instance().drain();
     input_.clear();
     observers_.clear();
-    auto& directors = liveDirectors();
-    directors.erase(std::remove(directors.begin(), directors.end(), this), directors.end());
 }
 
 // --- Scenes --------------------------------------------------------------------------------
@@ -97,6 +157,28 @@ void Director::replaceScene(Scene* scene, const Transition& transition) {
 }
 
 Scene* Director::runningScene() const { return running_; }
+
+DrawList Director::drawList() const {
+    DrawList list;
+    if (const TransitionState* t = activeTransition()) {
+        const double p = std::clamp(t->progress, 0.0, 1.0);
+        if (t->transition.kind == Transition::Kind::FadeThroughColor) {
+            // The old scene fades into the colour, then the new one comes out of it.
+            if (Scene* shown = p < 0.5 ? t->outgoing : t->incoming) list.roots.push_back({shown, std::nullopt});
+            list.cover = DrawList::Cover{t->transition.color, p < 0.5 ? p * 2 : (1 - p) * 2};
+        } else {
+            if (t->outgoing) list.roots.push_back({t->outgoing, std::nullopt});
+            if (t->incoming) {
+                const bool crossFade = t->transition.kind == Transition::Kind::CrossFade;
+                list.roots.push_back({t->incoming, opacityOf(crossFade ? p : 1.0)});
+            }
+        }
+    } else if (running_) {
+        list.roots.push_back({running_, std::nullopt});
+    }
+    list.stats = displayStats_;
+    return list;
+}
 
 const Director::TransitionState* Director::activeTransition() const {
     return inTransition_ ? &transition_ : nullptr;
@@ -293,6 +375,16 @@ void Director::postNotification(const std::string& name) {
 
 Renderer& Director::renderer() const { return attached(renderer_, "renderer"); }
 Audio& Director::audio() const { return attached(audio_, "audio"); }
+void Director::attach(Renderer* r) {
+    renderer_ = r;
+    if (r) r->setTextureCache(textures_);
+}
+
+void Director::attach(TextureCache* t) {
+    textures_ = t;
+    if (renderer_) renderer_->setTextureCache(t);
+}
+
 KeyValueStore& Director::store() const { return attached(store_, "store"); }
 HostServices& Director::host() const { return attached(host_, "host services"); }
 FrameCache& Director::frameCache() const { return attached(frames_cache_, "frame cache"); }

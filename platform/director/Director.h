@@ -18,7 +18,7 @@
 //      nothing but their pending actions holds go too (they can never run again).
 // During a transition touches and the back key reach nobody; posted calls (the host's
 // answers) are kept and run at the first input step after it.
-// Drawing is the host's, after the step, through the renderer.
+// Drawing is the host's, after the step: it hands the renderer `drawList()`.
 //
 // Time is counted in double precision; frame n ends at n / 60 s.
 
@@ -33,11 +33,13 @@
 #include "platform/core/Ref.h"
 #include "platform/input/TouchDispatcher.h"
 #include "platform/random/Random.h"
+#include "platform/render/DrawList.h"
 #include "platform/scheduler/Scheduler.h"
 
 namespace platform {
 
 class Scene;
+class EngineContext;
 class Renderer;
 class Audio;
 class KeyValueStore;
@@ -64,7 +66,7 @@ struct Transition {
 class Director {
 public:
     static constexpr double kFrameInterval = 1.0 / 60.0;
-    static constexpr Size kDesignSize{320, 480};
+    static constexpr Size kDesignSize = platform::kDesignSize;
 
     /// The director of this process (the one most recently constructed and still alive).
     static Director* current();
@@ -91,6 +93,10 @@ public:
         double progress = 0;
     };
     const TransitionState* activeTransition() const;
+    /// What the frame shows, for the renderer: the running scene, or during a transition the
+    /// outgoing and the incoming scene cross-faded or faded through the colour; the
+    /// frame-rate overlay when it is on.
+    DrawList drawList() const;
     /// Told of every scene entry and exit the director runs, just before the scene's own
     /// handler (the headless driver traces them). An empty listener removes it.
     enum class ScenePhase { Enter, Exit };
@@ -139,12 +145,13 @@ public:
 
     /// Backends chosen by the host at start-up (not owned). Each getter throws
     /// std::logic_error when its service was not attached.
-    void attach(Renderer* r) { renderer_ = r; }
+    /// The renderer is handed the texture cache attached here, and the cache attached later.
+    void attach(Renderer* r);
     void attach(Audio* a) { audio_ = a; }
     void attach(KeyValueStore* s) { store_ = s; }
     void attach(HostServices* h) { host_ = h; }
     void attach(FrameCache* f) { frames_cache_ = f; }
-    void attach(TextureCache* t) { textures_ = t; }
+    void attach(TextureCache* t);
     Renderer& renderer() const;
     Audio& audio() const;
     KeyValueStore& store() const;
@@ -205,6 +212,9 @@ private:
     bool sceneRetired_ = false;  // a scene went this frame: its pictures may go too
     SceneListener sceneListener_;
     std::function<void()> sceneGoneListener_;
+    // What the nodes reach this director through; last, so it stays current to the end.
+    class NodesContext;
+    std::unique_ptr<NodesContext> context_;
 };
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // What the game asks of the application that hosts it. Message boxes are modal: while one
 // is open the host keeps touches and the back key from the game, and the player's answer
-// comes back later, between frames, on the main thread (through Director::post).
+// comes back later, between frames, on the main thread (posted to the running engine).
 //
 // The confirmation path: the game registers one handler with `setConfirmationHandler`; when
 // the player confirms a box, the host calls `deliverConfirmation(title)`, and the handler
@@ -29,8 +29,8 @@ public:
     /// The game's entry for confirmed boxes (replaces any earlier one; empty removes it).
     void setConfirmationHandler(ConfirmationHandler handler) { confirmationHandler_ = std::move(handler); }
     /// For hosts: the player confirmed the box titled `title`. The handler registered now
-    /// runs at the next frame's input step of the current director (dropped, with a warning,
-    /// when there is no director).
+    /// runs at the next frame's input step of the running engine (dropped, with a warning,
+    /// when no engine runs).
     void deliverConfirmation(const std::string& title);
 
 private:

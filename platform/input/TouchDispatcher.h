@@ -8,18 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/input/Touch.h"
+#include "platform/core/Touch.h"
 
 namespace platform {
 
 class Node;
-
-struct TouchHandler {
-    std::function<bool(const Touch&)> began;  // return true to claim
-    std::function<void(const Touch&)> moved;
-    std::function<void(const Touch&)> ended;
-    std::function<void(const Touch&)> cancelled;  // defaults to `ended` when empty
-};
 
 class TouchDispatcher {
 public:

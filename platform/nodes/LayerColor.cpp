@@ -1,6 +1,5 @@
 #include "platform/nodes/LayerColor.h"
 
-#include "platform/director/Director.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
@@ -9,7 +8,7 @@ LayerColor* LayerColor::create(Color4B color, double width, double height) {
     return make<LayerColor>(color, Size{width, height});
 }
 
-LayerColor* LayerColor::create(Color4B color) { return create(color, Director::kDesignSize.width, Director::kDesignSize.height); }
+LayerColor* LayerColor::create(Color4B color) { return create(color, kDesignSize.width, kDesignSize.height); }
 
 bool LayerColor::init() {
     if (!Layer::init()) return false;

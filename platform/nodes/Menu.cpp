@@ -1,6 +1,6 @@
 #include "platform/nodes/Menu.h"
 
-#include "platform/director/Director.h"
+#include "platform/core/EngineContext.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/render/Renderer.h"
 
@@ -114,7 +114,7 @@ Menu* Menu::create(const std::vector<MenuItemSprite*>& items) {
 bool Menu::init() {
     // The origin is at the position: the content box is the screen, anchored at its corner.
     setAnchorPoint({0, 0});
-    setContentSize(Director::kDesignSize);
+    setContentSize(kDesignSize);
     return true;
 }
 
@@ -146,7 +146,7 @@ void Menu::onEnter() {
     handler.moved = [this](const Touch& t) { touchMoved(t); };
     handler.ended = [this](const Touch& t) { touchEnded(t); };
     handler.cancelled = [this](const Touch& t) { touchCancelled(t); };
-    Director::get().touches().add(this, kTouchPriority, true, std::move(handler));
+    EngineContext::get().addTouchHandler(this, kTouchPriority, true, std::move(handler));
     Node::onEnter();
 }
 

@@ -18,7 +18,7 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/Ref.h"
-#include "platform/input/Touch.h"
+#include "platform/core/Touch.h"
 
 namespace platform {
 
@@ -31,7 +31,7 @@ public:
     /// An item of two pictures (retained as children; `selected` may be null: the normal
     /// picture then stays). The item's size is the normal picture's.
     static MenuItemSprite* create(Sprite* normal, Sprite* selected, Callback callback);
-    /// The same from two frame names of the director's frame cache.
+    /// The same from two frame names of the engine's frame cache.
     static MenuItemSprite* create(const std::string& normalFrame, const std::string& selectedFrame, Callback callback);
     std::string kindName() const override { return "MenuItemSprite"; }
 

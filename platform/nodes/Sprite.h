@@ -14,9 +14,9 @@ namespace platform {
 
 class Sprite : public Node {
 public:
-    /// A sprite showing a picture file ("ui_bg.png"), through the director's texture cache.
+    /// A sprite showing a picture file ("ui_bg.png"), through the engine's texture cache.
     static Sprite* create(const std::string& file);
-    /// A sprite showing a frame of the director's frame cache ("back.png").
+    /// A sprite showing a frame of the engine's frame cache ("back.png").
     static Sprite* createWithSpriteFrameName(const std::string& name);
     /// A sprite showing a given frame (null shows the placeholder).
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
@@ -25,7 +25,7 @@ public:
 
     /// Shows another frame; the content size becomes its original size.
     void setSpriteFrame(SpriteFrame* frame);
-    /// Shows the named frame of the director's frame cache (the placeholder when it is not
+    /// Shows the named frame of the engine's frame cache (the placeholder when it is not
     /// there).
     void setSpriteFrame(const std::string& name);
     SpriteFrame* spriteFrame() const { return frame_.get(); }

@@ -6,8 +6,6 @@
 #include <stdexcept>
 
 #include "platform/core/Node.h"
-#include "platform/core/Scene.h"
-#include "platform/director/Director.h"
 #include "platform/resources/Texture.h"
 #include "platform/resources/TextureCache.h"
 
@@ -43,31 +41,15 @@ Renderer::~Renderer() = default;
 
 // --- Frames ----------------------------------------------------------------------------------
 
-void Renderer::drawFrame() {
+void Renderer::drawFrame(const DrawList& list) {
     beginFrame();
-    Director* director = Director::current();
-    if (director) {
-        if (const Director::TransitionState* t = director->activeTransition()) {
-            const double p = std::clamp(t->progress, 0.0, 1.0);
-            if (t->transition.kind == Transition::Kind::FadeThroughColor) {
-                // The old scene fades into the colour, then the new one comes out of it.
-                Scene* shown = p < 0.5 ? t->outgoing : t->incoming;
-                if (shown) visitRoot(*shown);
-                drawScreenCover(t->transition.color, p < 0.5 ? p * 2 : (1 - p) * 2);
-            } else {
-                if (t->outgoing) visitRoot(*t->outgoing);
-                if (t->incoming) {
-                    pushTint(alphaOf(t->transition.kind == Transition::Kind::CrossFade ? p : 1.0),
-                             Color3B::white());
-                    visitRoot(*t->incoming);
-                    popTint();
-                }
-            }
-        } else if (Scene* scene = director->runningScene()) {
-            visitRoot(*scene);
-        }
-        if (director->isDisplayingStats()) drawStatsOverlay();
+    for (const DrawList::Root& root : list.roots) {
+        if (root.fade) pushTint(*root.fade, Color3B::white());
+        visitRoot(*root.node);
+        if (root.fade) popTint();
     }
+    if (list.cover) drawScreenCover(list.cover->color, list.cover->amount);
+    if (list.stats) drawStatsOverlay();
     endFrame();
 }
 
@@ -87,10 +69,9 @@ void Renderer::copyAhead() {
     // Pictures loaded for the next scene are copied a little after each frame shown while
     // this one runs, rather than all of them in the next scene's first frame (a copy of a
     // team's atlas takes more than half a millisecond).
-    Director* director = Director::current();
-    if (!director || !director->hasTextureCache()) return;
+    if (!cache_) return;
     const int64_t end = copyClock_() + kCopyAheadMicros * 1000;
-    director->textureCache().forEachTextureByNeed([&](Texture& texture) {
+    cache_->forEachTextureByNeed([&](Texture& texture) {
         return !texture.pixels() || holdsWholeCopyOf(texture) || copyWithin(texture, end);
     });
 }
@@ -124,8 +105,8 @@ void Renderer::learnCopyCost(double bytes, int64_t nanos, bool made) {
 
 void Renderer::beginFrame(Color4B clear) {
     const Size out = outputSize();
-    scaleX_ = out.width / Director::kDesignSize.width;
-    scaleY_ = out.height / Director::kDesignSize.height;
+    scaleX_ = out.width / kDesignSize.width;
+    scaleY_ = out.height / kDesignSize.height;
     outputWidth_ = static_cast<int>(out.width);
     outputHeight_ = static_cast<int>(out.height);
     current_ = {};
@@ -202,13 +183,7 @@ void Renderer::visitRoot(Node& root) { root.visit(*this, AffineTransform::identi
 void Renderer::reloadAllTextures() {
     redrawNext_ = true;
     dropGpuTextures();
-    if (Director* director = Director::current()) {
-        try {
-            director->textureCache().reloadAllTextures();
-        } catch (const std::logic_error&) {
-            // No texture cache attached: nothing to read again.
-        }
-    }
+    if (cache_) cache_->reloadAllTextures();
     Texture::bumpSurfaceGeneration();
 }
 
@@ -216,7 +191,7 @@ void Renderer::reloadAllTextures() {
 
 void Renderer::toOutput(Vec2 world, float& x, float& y) const {
     x = static_cast<float>(world.x * scaleX_);
-    y = static_cast<float>((Director::kDesignSize.height - world.y) * scaleY_);
+    y = static_cast<float>((kDesignSize.height - world.y) * scaleY_);
 }
 
 Color4B Renderer::modulated(Color4B c) const {
@@ -428,7 +403,7 @@ void Renderer::submitBatch(std::size_t first, std::size_t last, const std::vecto
 // --- Clip and tint -----------------------------------------------------------------------------
 
 void Renderer::pushClip(Rect r) {
-    const double h = Director::kDesignSize.height;
+    const double h = kDesignSize.height;
     int x0 = static_cast<int>(std::lround(r.minX() * scaleX_));
     int x1 = static_cast<int>(std::lround(r.maxX() * scaleX_));
     int y0 = static_cast<int>(std::lround((h - r.maxY()) * scaleY_));
@@ -463,7 +438,7 @@ void Renderer::popTint() {
 // --- Overlays ------------------------------------------------------------------------------------
 
 void Renderer::drawScreenCover(Color3B color, double alpha) {
-    const Size design = Director::kDesignSize;
+    const Size design = kDesignSize;
     drawSolidRect(AffineTransform::identity(), {0, 0, design.width, design.height},
                   {color.r, color.g, color.b, alphaOf(alpha)});
 }

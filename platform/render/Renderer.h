@@ -1,6 +1,6 @@
 #pragma once
-// Drawing the scene graph. A renderer draws the director's running scene (both scenes during
-// a transition) in design coordinates (320 x 480, y up), fitted exactly to its output, with
+// Drawing the scene graph. A renderer draws what it is handed (a DrawList: the running scene,
+// both scenes during a transition) in design coordinates (320 x 480, y up), fitted exactly to its output, with
 // full affine transforms and with opacity and tint carried by vertex colours. A frame's quads
 // are gathered and handed to the backend when the frame ends: what lies wholly outside the
 // output or its clip, or wholly under an opaque quad drawn later, is left out, and quads that
@@ -8,7 +8,7 @@
 // that draws them without blending). What is left out could not have changed a pixel.
 //
 // The host's loop:
-//     renderer->drawFrame();          // the whole frame into the back buffer
+//     renderer->drawFrame(director.drawList());  // the whole frame into the back buffer
 //     renderer->savePng("shot.png");  // optional: the frame as it stands
 //     renderer->present();            // show it, then copy ahead what scenes to come draw
 // When the drawing surface is lost and made again (a phone's GL context), the host calls
@@ -26,6 +26,7 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Ref.h"
+#include "platform/render/DrawList.h"
 
 namespace platform {
 
@@ -47,10 +48,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // --- The host's side ---------------------------------------------------------------------
-    /// Draws the director's frame into the back buffer: the running scene (during a transition
-    /// the outgoing and the incoming scene, cross-faded or faded through the colour) and the
-    /// frame-rate overlay when the director displays it. Black when nothing runs.
-    void drawFrame();
+    /// Draws `list` into the back buffer (black where it draws nothing), then copies a few of
+    /// its cache's pictures ahead.
+    void drawFrame(const DrawList& list);
     /// For drawing a tree of one's own (tests, tools): clear, draw roots, end.
     void beginFrame(Color4B clear = {0, 0, 0, 255});
     void drawNode(Node& root);
@@ -87,8 +87,12 @@ public:
     virtual bool isAccelerated() const = 0;
     /// The backend in use ("opengl", "software", ...).
     virtual std::string backendName() const = 0;
+    /// The cache whose pictures this renderer draws (not owned; null: none): its pictures are
+    /// copied ahead once a frame is shown, and read again after a lost surface. The director
+    /// hands its own to the renderer attached to it.
+    void setTextureCache(TextureCache* cache) { cache_ = cache; }
     /// After the drawing surface was lost: drops the GPU copies, reloads the texture cache's
-    /// pictures from their files (when the director has one) and has labels render again.
+    /// pictures from their files (when there is one) and has labels render again.
     void reloadAllTextures();
 
     struct FrameStats {
@@ -164,6 +168,7 @@ private:
     /// making a picture's copy adds to its first band (`made`).
     void learnCopyCost(double bytes, int64_t nanos, bool made);
     std::function<int64_t()> copyClock_;
+    TextureCache* cache_ = nullptr;  // not owned
     uint64_t framesShown_ = 0;
 
     /// What a frame draws, but for its vertices and indices.

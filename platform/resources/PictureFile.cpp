@@ -58,7 +58,8 @@ bool pngChunksLieInside(const uint8_t* bytes, std::size_t size) {
         if (std::equal(bytes + at + 4, bytes + at + 8, "IEND")) return true;
         at += kChunkHead + length + 4;
     }
-    return true;
+    // Ended before its last chunk: the reader would go on reading what is not there.
+    return false;
 }
 
 }  // namespace platform

@@ -30,8 +30,9 @@ bool pictureSizeAllowed(int width, int height, std::string* why);
 /// The width and height a PNG file's header claims, from its first bytes (at least 24);
 /// false when they are not a PNG header.
 bool pngHeaderSize(const uint8_t* head, std::size_t size, int& width, int& height);
-/// False when a chunk of the PNG file claims more bytes than the file has left: such a file
-/// (damaged, or cut short) can keep the PNG reader walking through gigabytes that are not there.
+/// False when a chunk of the PNG file claims more bytes than the file has left, or the file
+/// ends before its closing chunk: such a file (damaged, or cut short) can keep the PNG reader
+/// walking through gigabytes that are not there.
 bool pngChunksLieInside(const uint8_t* bytes, std::size_t size);
 
 /// Decodes the picture file at `fullPath`; false when it is missing, not a picture, or larger

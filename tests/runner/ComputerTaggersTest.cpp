@@ -183,6 +183,25 @@ TEST_F(ComputerTaggersTest, TheCentreTaggerBobsTheWayItsDrawSays) {
     }
 }
 
+// At a run's first tap the taggers of lines 2, 3 and 4 step aside by 95, 90 and 85 in half a
+// second, lines 2 and 4 one way and line 3 the other, the way drawn once for all three.
+TEST_F(ComputerTaggersTest, TheOpeningStepsOfLinesTwoToFourHaveTheirOwnLengths) {
+    for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        director().random().seed(seed);
+        RunnerScene* m = enterAndStart<RunnerScene>();
+        m->unscheduleUpdate();
+        double from[5] = {};
+        for (int line = 2; line <= 4; ++line) from[line] = m->taggers[line]->position().x;
+        step(31);  // the tap's frame steps it by nothing, then thirty frames: half a second
+        const double side = m->taggers[2]->position().x < from[2] ? 1 : -1;
+        const double expected[5] = {0, 0, -95, 90, -85};
+        for (int line = 2; line <= 4; ++line) {
+            EXPECT_NEAR(m->taggers[line]->position().x - from[line], side * expected[line], 1e-6) << line;
+        }
+    }
+}
+
 TEST_F(ComputerTaggersTest, OnceTheRunHasEndedAPatternStopsItsTaggerWhereItStands) {
     RunnerScene* m = enterAndStart<RunnerScene>();
     m->unscheduleUpdate();

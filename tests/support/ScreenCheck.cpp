@@ -175,7 +175,7 @@ Color4B Frame::at(double x, double y) const {
 Frame drawNow(headless::GameRunner& game) {
     Frame frame;
     platform::Renderer& renderer = game.director().renderer();
-    renderer.drawFrame();
+    renderer.drawFrame(game.director().drawList());
     renderer.readPixels(frame.pixels, frame.width, frame.height);
     return frame;
 }

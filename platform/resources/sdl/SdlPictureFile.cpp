@@ -27,7 +27,11 @@ bool decodePictureFile(const std::string& fullPath, Picture& out, std::string* w
     if (fullPath.empty()) return false;
     std::string bytes;
     if (!readUnlessTooLarge(fullPath, bytes, why)) return false;
-    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    // The pack's pictures are PNG files: nothing else is handed to SDL_image's other readers
+    // (a 46-byte file that its XCF reader took for a picture asked it for exabytes).
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = source ? IMG_LoadPNG_RW(source) : nullptr;
+    if (source) SDL_RWclose(source);
     if (!loaded) return false;
     if (!pictureSizeAllowed(loaded->w, loaded->h, why)) {
         SDL_FreeSurface(loaded);

@@ -68,7 +68,7 @@ protected:
         director().attach(&renderer);
         renderer.setShortcuts(shortcuts);
         Frame f;
-        renderer.drawFrame();
+        renderer.drawFrame(director().drawList());
         f.stats = renderer.lastFrameStats();
         EXPECT_TRUE(renderer.readPixels(f.pixels, f.width, f.height));
         renderer.present();

@@ -124,7 +124,7 @@ protected:
         const bool gles = &renderer == gles2_.get();
         if (gles) egl_->makeCurrent();
         Picture p;
-        renderer.drawFrame();
+        renderer.drawFrame(director().drawList());
         EXPECT_TRUE(renderer.readPixels(p.pixels, p.width, p.height));
         renderer.present();
         platform::Texture::dropGpuHandles(&renderer);

@@ -505,7 +505,10 @@ async function freshPage(options = kPhone) {
   const ctx = await browser.newContext(options);
   const p = await ctx.newPage();
   const errors = [];
-  p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  // (a plain file the browser shows, such as version.txt, has no favicon: its 404 is no fault)
+  p.on('console', (m) => {
+    if (m.type() === 'error' && !/\/favicon\.ico$/.test(m.location().url)) errors.push(m.text());
+  });
   p.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
   return { ctx, p, errors };
 }
@@ -906,9 +909,9 @@ test('back and history as on a phone: a reload adds no entry, back plays on duri
   assert.equal(await box.locator('.lantag-box-title').textContent(), 'Exit');
   await box.locator('.lantag-box-confirm').click();
   await p.waitForFunction(() => window.lantag.ended === true, null, { timeout: 5e3 });
-  assert.deepEqual(errors, []);  // (the plain page left to has no favicon: its 404 is no fault)
   await p.goBack({ timeout: 10e3 });
   await p.waitForURL(/version\.txt/, { timeout: 5e3 });
+  assert.deepEqual(errors, []);
   await ctx.close();
 });
 
@@ -936,10 +939,12 @@ test('a pinch or a double tap zooms nothing and nothing moves as the page starts
 
 test('the pack\'s stream: the splash plays before it is in, and the scenes after the splash wait for their files', async () => {
   const { ctx, p, errors } = await freshPage();
-  // The stream is held back until the test lets it go.
+  // The stream fails once, then is held back until the test lets it go.
   let release;
   const held = new Promise((resolve) => { release = resolve; });
+  let asked = 0;
   await p.route('**/rest.data', async (route) => {
+    if (++asked === 1) return route.abort('connectionreset');
     await held;
     await route.continue();
   });
@@ -947,8 +952,10 @@ test('the pack\'s stream: the splash plays before it is in, and the scenes after
   await waitForFirstFrame(p);
   // The splash runs to its last scene, which waits there, saying so, for the menu's files.
   await p.waitForFunction(() => window.lantag.waitingForFiles === true, null, { timeout: kToMenu });
-  assert.equal(await p.evaluate(() => window.lantag.scene), 'OFLoader');
+  assert.equal(await p.evaluate(() => window.lantag.scene), scenes.kOFLoader);
   assert.equal(await p.isVisible('#more'), true);
+  await p.locator('#more-why').waitFor({ state: 'visible', timeout: 10e3 });
+  assert.match(await p.locator('#more-why').textContent(), /connection stopped.*trying again/);
   const at = await p.evaluate(() => window.lantag.gameTime());
   await p.waitForTimeout(1500);
   assert.equal(await p.evaluate(() => window.lantag.gameTime()), at, 'the game went on without its files');
@@ -956,18 +963,20 @@ test('the pack\'s stream: the splash plays before it is in, and the scenes after
   // Nothing of the build is kept for offline play before all of it is here.
   assert.equal(await p.evaluate(() => navigator.serviceWorker.controller), null);
   release();
-  await p.waitForFunction(() => window.lantag.scene === 'MainMenu', null, { timeout: 30e3 });
+  await p.waitForFunction((menu) => window.lantag.scene === menu, scenes.kMainMenu, { timeout: 30e3 });
   assert.equal(await p.isVisible('#more'), false);
+  assert.ok(asked >= 2, 'the stream was not tried again');
   // Every file of the stream is in the game's folder, byte for byte as the pack has it.
   const written = await p.evaluate(() => Module.lantagStream.files.map(([name, size]) =>
     [name, FS.stat('/pack/' + name).size === size]));
   assert.ok(written.length > 10 && written.every(([, same]) => same), JSON.stringify(written));
-  assert.deepEqual(errors, []);
+  // (the browser reports the stream's torn connection itself)
+  assert.deepEqual(errors.filter((e) => !/ERR_CONNECTION_RESET/.test(e)), []);
   await ctx.close();
 
   // A stream torn half-way starts again by itself, and the files it had written stay.
   const torn = await pageWithFaults(['rest.data=reset:1500000']);
-  await torn.p.waitForFunction(() => window.lantag.scene === 'MainMenu', null, { timeout: kToMenu });
+  await torn.p.waitForFunction((menu) => window.lantag.scene === menu, scenes.kMainMenu, { timeout: kToMenu });
   assert.equal(await torn.p.evaluate(() => Module.lantagStream.failures), 1);
   assert.equal(await torn.p.evaluate(() => Module.lantagStream.written === Module.lantagStream.files.length), true);
   await torn.ctx.close();

@@ -88,7 +88,7 @@ TEST_F(EngineFolder, RunsAndDrawsAScene) {
     engine.director().runWithScene(scene);
     engine.director().stepFrame();
     ASSERT_NE(engine.renderer(), nullptr);
-    engine.renderer()->drawFrame();
+    engine.renderer()->drawFrame(engine.director().drawList());
     std::vector<platform::Color4B> pixels;
     int width = 0, height = 0;
     ASSERT_TRUE(engine.renderer()->readPixels(pixels, width, height));

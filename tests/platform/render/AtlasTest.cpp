@@ -8,6 +8,8 @@
 #include "platform/resources/XmlTree.h"
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace platform::testing {
@@ -274,6 +276,36 @@ TEST_F(AtlasTest, MissingOrBrokenPictureFileShowsThePlaceholder) {
         EXPECT_TRUE(sprite->isPlaceholder());
         EXPECT_EQ(sprite->fileName(), file);
         EXPECT_EQ(warningsMentioning(file), 1);
+    }
+}
+
+// A PNG whose chunks claim more than the file holds, or that ends before its closing chunk,
+// would keep the PNG reader walking through gigabytes that are not there (the game hung on
+// such a picture of 632 bytes): it is refused at once and shows the placeholder. A whole one,
+// and one with bytes after its end, still show.
+TEST_F(AtlasTest, APngCutShortOrClaimingMoreThanItHoldsIsRefusedAtOnce) {
+    writeBlankPng((folder / "whole.png").string(), 20, 22);
+    std::ifstream in(folder / "whole.png", std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string claiming = whole;
+    claiming[33] = claiming[34] = static_cast<char>(0x7f);  // the second chunk's length
+    const struct {
+        const char* file;
+        std::string bytes;
+        bool shown;
+    } cases[] = {
+        {"whole-again.png", whole, true},
+        {"trailing-bytes.png", whole + "after the end", true},
+        {"cut-before-its-end.png", whole.substr(0, whole.size() - 12), false},
+        {"cut-in-half.png", whole.substr(0, whole.size() / 2), false},
+        {"claims-more.png", claiming, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeFile(c.file, c.bytes);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(c.bytes.data());
+        EXPECT_EQ(pngChunksLieInside(bytes, c.bytes.size()), c.shown);
+        EXPECT_EQ(Sprite::create(c.file)->isPlaceholder(), !c.shown);
     }
 }
 

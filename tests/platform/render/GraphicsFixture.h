@@ -138,7 +138,7 @@ protected:
     }
     /// Draws the running scene and reads the output back.
     void draw() {
-        renderer->drawFrame();
+        renderer->drawFrame(director->drawList());
         int w = 0, h = 0;
         ASSERT_TRUE(renderer->readPixels(pixels, w, h));
         ASSERT_EQ(w, 320);

@@ -13,7 +13,6 @@
 #include "platform/nodes/ClippingNode.h"
 #include "platform/nodes/LayerColor.h"
 #include "platform/nodes/Sprite.h"
-#include "platform/render/DemoScene.h"
 #include "platform/resources/PictureFile.h"
 #include "platform/resources/SpriteFrame.h"
 #include "platform/resources/Texture.h"
@@ -198,7 +197,7 @@ TEST_F(RenderTest, ThePictureFitsTheOutputExactly) {
     ASSERT_TRUE(wide);
     LayerColor* corner = LayerColor::create({255, 0, 0, 255}, 10, 10);
     scene->addChild(corner);
-    wide->drawFrame();
+    wide->drawFrame(director->drawList());
     std::vector<Color4B> out;
     int w = 0, h = 0;
     ASSERT_TRUE(wide->readPixels(out, w, h));
@@ -375,6 +374,7 @@ TEST_F(RenderTest, CopiesAheadKeepTheirTimeAndGoByWhatTheNextSceneShows) {
     ASSERT_TRUE(rest && earlier && next);
 
     TimedCopyRenderer timed;
+    timed.setTextureCache(textures.get());
     int frames = 0;
     for (; frames < 40 && !(timed.holdsWholeCopyOf(*rest) && timed.holdsWholeCopyOf(*next)); ++frames) {
         const int64_t start = timed.now;
@@ -456,7 +456,7 @@ TEST_F(RenderTest, AcceleratedTargetDrawsTheSamePixels) {
     sprite->setPosition(100, 100);
     sprite->setScale(4);  // quadrants of 16 x 8 pixels: their middles are far from any edge
     scene->addChild(sprite);
-    gl->drawFrame();
+    gl->drawFrame(director->drawList());
     std::vector<Color4B> out;
     int w = 0, h = 0;
     ASSERT_TRUE(gl->readPixels(out, w, h));
@@ -466,27 +466,6 @@ TEST_F(RenderTest, AcceleratedTargetDrawsTheSamePixels) {
     EXPECT_TRUE(near(pixel(108, 104), kGreen, 8));
     EXPECT_TRUE(near(pixel(92, 96), kBlue, 8));
     EXPECT_TRUE(near(pixel(108, 96), kWhite, 8));
-}
-
-TEST_F(RenderTest, DemonstrationSceneIsSavedAsPng) {
-    Scene* demo = createDemoScene(kFont, false);
-    director->replaceScene(demo);
-    step();
-    draw();
-    const std::string path = std::string(LANTAG_GRAPHICS_OUTPUT_DIR) + "/demo_scene.png";
-    ASSERT_TRUE(renderer->savePng(path));
-    SDL_Surface* saved = IMG_Load(path.c_str());
-    ASSERT_NE(saved, nullptr);
-    EXPECT_EQ(saved->w, 320);
-    EXPECT_EQ(saved->h, 480);
-    SDL_FreeSurface(saved);
-    // Not blank: the backdrop, a ball and the label's white all show.
-    EXPECT_EQ(at(5, 470), (Color4B{24, 60, 40, 255}));
-    EXPECT_GT(at(32, 360).r, 200);
-    bool labelLit = false;
-    for (int x = 100; x < 220; ++x) labelLit = labelLit || at(x + 0.5, 445).g > 200;
-    EXPECT_TRUE(labelLit);
-    EXPECT_TRUE(warnings.empty());
 }
 
 }  // namespace

@@ -50,6 +50,11 @@ public class Activity extends Context {
 
     public Window getWindow() { return window; }
 
+    /** After onDestroy: the window goes, and its views are detached from it. */
+    public void removeWindow() {
+        if (contentView instanceof View) ((View) contentView).dispatchDetachedFromWindow();
+    }
+
     /**
      * For the test, on the UI thread: the window is `width` x `height` pixels with these system
      * bars (none when the window hides them) and cutout; the content view gets the insets, is
@@ -117,6 +122,7 @@ public class Activity extends Context {
         ui.submit(() -> {
             onPause();
             onDestroy();
+            removeWindow();
             Runnable then = afterFinish;
             if (then != null) then.run();
         });

@@ -37,7 +37,8 @@ public class GLSurfaceView extends View {
 
     private final ArrayDeque<Runnable> events = new ArrayDeque<>();
     private Renderer renderer;
-    private boolean paused, contextLost, surfaceReady;
+    private boolean paused, contextLost, surfaceReady, detached;
+    private Thread glThread;
     public volatile long frames;
 
     public GLSurfaceView(Context context) {
@@ -59,9 +60,9 @@ public class GLSurfaceView extends View {
 
     public void setRenderer(Renderer renderer) {
         this.renderer = renderer;
-        Thread gl = new Thread(this::run, "gl");
-        gl.setDaemon(true);
-        gl.start();
+        glThread = new Thread(this::run, "gl");
+        glThread.setDaemon(true);
+        glThread.start();
     }
 
     public void queueEvent(Runnable event) {
@@ -77,6 +78,20 @@ public class GLSurfaceView extends View {
             paused = true;
             notifyAll();
             while (surfaceReady) waitHere();
+        }
+    }
+
+    /** The window went: the GL thread ends, its context with it; returns once it has. */
+    @Override
+    protected void onDetachedFromWindow() {
+        synchronized (this) {
+            detached = true;
+            notifyAll();
+        }
+        try {
+            glThread.join(5000);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
         }
     }
 
@@ -117,6 +132,10 @@ public class GLSurfaceView extends View {
             Runnable event = null;
             boolean draw = false;
             synchronized (this) {
+                if (detached) {
+                    if (madeContext) GameProbe.destroyContext();
+                    return;
+                }
                 if (!events.isEmpty()) {
                     event = events.poll();
                 } else if (paused || width == 0) {  // no surface before the view is laid out

@@ -90,5 +90,10 @@ public class View {
 
     public void setBackgroundColor(int colour) { backgroundColor = colour; }
 
+    /** The window the view is in went away (its activity was destroyed). */
+    public void dispatchDetachedFromWindow() { onDetachedFromWindow(); }
+
+    protected void onDetachedFromWindow() {}
+
     public void setSystemUiVisibility(int flags) { systemUiVisibility = flags; }
 }

@@ -25,5 +25,11 @@ public abstract class ViewGroup extends View {
     }
 
     @Override
+    public void dispatchDetachedFromWindow() {
+        for (View child : children) child.dispatchDetachedFromWindow();
+        onDetachedFromWindow();
+    }
+
+    @Override
     protected abstract void onLayout(boolean changed, int l, int t, int r, int b);
 }

@@ -356,6 +356,25 @@ public class HostTest {
         shot("host_match_after_background_480x720.png");
         check(GameProbe.exitHandlers() == 1, "one exit handler after two surfaces (" + GameProbe.exitHandlers() + ")");
 
+        // The activity is destroyed and made again (the system reclaimed it, or a change the
+        // manifest does not list): a new view, a new GL thread and context; the match goes on.
+        GLSurfaceView oldView = view();
+        Activity.onUi(() -> {
+            activity.onPause();
+            activity.onDestroy();
+            activity.removeWindow();
+            activity = new Lantag();
+            activity.onCreate(null);
+            activity.onResume();
+            activity.showWindow(WINDOW_WIDTH, WINDOW_HEIGHT, BARS, CUTOUT);
+        });
+        sleep(1.5);
+        check(view() != oldView, "the new activity has a view of its own");
+        check(scene().equals(match), "the match goes on in the new activity (" + scene() + ")");
+        check(!onGl(GameProbe::isPaused), "and runs");
+        check(rms(heard(now() - 1_000_000_000L, now())) > 300, "and is heard");
+        shot("host_match_new_activity_480x720.png");
+
         // The player confirms "Exit": silent at once, the game ends on its thread and the
         // activity finishes. A box the game asks for while the activity is finishing is not
         // shown (its window would throw on the UI thread). The UI thread is held up meanwhile,

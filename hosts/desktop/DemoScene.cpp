@@ -1,4 +1,4 @@
-#include "platform/render/DemoScene.h"
+#include "hosts/desktop/DemoScene.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,7 +14,10 @@
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/FrameCache.h"
 
-namespace platform {
+namespace lantag::desktop {
+
+using namespace platform;
+
 namespace {
 
 constexpr int kCell = 48;  // each demo picture is one 48 x 48 cell of the atlas
@@ -160,4 +163,4 @@ Scene* createDemoScene(const std::string& fontFile, bool animated) {
     return scene;
 }
 
-}  // namespace platform
+}  // namespace lantag::desktop
