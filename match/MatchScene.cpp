@@ -278,6 +278,7 @@ void MatchScene::waitForFirstTap() {
     panels.instruction = spriteOfFrame(instructionPanelFrame());
     panels.instruction->setPosition(kInstructionPanelAt);
     addChild(panels.instruction, court::depth::kPanel);
+    addToStartPanel(panels.instruction);
 
     panels.goButton = spriteOfFrame(kGoFrame);
     panels.goButton->setPosition(kGoButtonAt);

@@ -240,6 +240,8 @@ protected:
     /// Sets the half's own fields at entry: their initial values and their stored keys.
     virtual void resetHalfState(platform::KeyValueStore& store) = 0;
 
+    /// The half's own notes on the start panel, which is shown until the first tap.
+    virtual void addToStartPanel(Sprite* /*panel*/) {}
     /// The start of the run: the half's opening moves of the taggers.
     virtual void openingMoves() {}
     /// The start of the run: the half's own fields once the centre tagger runs.

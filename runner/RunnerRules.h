@@ -41,14 +41,17 @@ constexpr bool walkAllowed(bool outbound, double y, double targetY) {
 inline constexpr double kStripHalfWidth = 18;
 inline constexpr double kStripHeight = 5;
 inline constexpr double kCenterStripBase = 15;
+/// The relaxed setting narrows the line taggers' strips to 20 (10 each side): a runner is
+/// then tagged within 28 of a line tagger sideways, not 36.
+inline constexpr double kRelaxedStripHalfWidth = 10;
 
 /// On the way out the runner's strip lies just above its feet and the line taggers' just
 /// below their lines; on the way home the reverse.
 constexpr Rect runnerStrip(Vec2 at, bool outbound) {
     return {at.x - kStripHalfWidth, outbound ? at.y : at.y - kStripHeight, 2 * kStripHalfWidth, kStripHeight};
 }
-constexpr Rect lineTaggerStrip(Vec2 at, bool outbound) {
-    return {at.x - kStripHalfWidth, outbound ? at.y - kStripHeight : at.y, 2 * kStripHalfWidth, kStripHeight};
+constexpr Rect lineTaggerStrip(Vec2 at, bool outbound, double halfWidth = kStripHalfWidth) {
+    return {at.x - halfWidth, outbound ? at.y - kStripHeight : at.y, 2 * halfWidth, kStripHeight};
 }
 /// The centre tagger reaches towards the half where the current runner is.
 constexpr Rect centerTaggerStrip(Vec2 at, int reach, bool towardsLeft) {

@@ -3,10 +3,13 @@
 #include "match/PowerUp.h"
 #include "platform/actions/Action.h"
 #include "platform/director/Director.h"
+#include "platform/nodes/Label.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/store/KeyValueStore.h"
 #include "runner/RunnerRules.h"
+#include "shell/Assets.h"
 #include "shell/StoredState.h"
+#include "shell/Stroke.h"
 
 namespace lantag {
 
@@ -22,6 +25,20 @@ RunnerScene::RunnerScene() : SceneFactory<RunnerScene, MatchScene>(true) {}
 
 void RunnerScene::resetHalfState(KeyValueStore& store) {
     half_.reset(store.getInt(keys::kTag));
+    half_.relaxedReach = stored::read(store, keys::kRelaxedReach);
+}
+
+void RunnerScene::addToStartPanel(Sprite* panel) {
+    if (!half_.relaxedReach) return;
+    // A band under the panel's text, on the panel, so that it comes and goes with it.
+    constexpr double kNoteSize = 13;
+    constexpr Size kNoteBox{280, 16};
+    constexpr Color3B kNoteColor{255, 230, 80};
+    Label* note = Label::create(kRelaxedNote, assets::kTextFont, kNoteSize, kNoteBox, TextAlignment::Center);
+    note->setColor(kNoteColor);
+    note->setPosition(panel->contentSize().width / 2, -kNoteBox.height / 2);
+    panel->addChild(note, 1);
+    addOutline(note, kNoteSize, kNoteBox, TextAlignment::Center, stroke::kBlack);
 }
 
 Scene* RunnerScene::nextRunScene() const { return RunnerScene::scene(); }

@@ -49,6 +49,9 @@ public:
     /// A line tagger's walking animation while it patrols.
     void changeSprite2(Node* taggerFigure);
 
+    /// What the start panel says while the relaxed setting is on.
+    static constexpr const char* kRelaxedNote = "RELAXED: taggers reach less far";
+
 protected:
     void setCurrentMember(int member) override { half_.currentRunner = member; }
     const char* instructionPanelFrame() const override { return assets::kRunnerPanel; }
@@ -56,6 +59,7 @@ protected:
     int tapMarkerTag() const override { return court::kTapMarkerTag; }
     void resetHalfState(platform::KeyValueStore& store) override;
 
+    void addToStartPanel(Sprite* panel) override;
     void openingMoves() override;
     void startHalfState() override { half_.centerZone = 2; }
     bool arrowBobsAtStart() const override { return true; }

@@ -17,7 +17,7 @@ bool refreshStrips(MatchState& match, HalfState& half, const Places& at) {
     const bool out = half.outbound(match);
     court::HitRects& strips = match.hitRects;
     strips.runnerRects[half.currentRunner] = runnerStrip(at.runner, out);
-    for (int j = 1; j <= court::kLineY.count; ++j) strips.taggerRects[j] = lineTaggerStrip(at.taggers[j], out);
+    for (int j = 1; j <= court::kLineY.count; ++j) strips.taggerRects[j] = lineTaggerStrip(at.taggers[j], out, half.relaxedReach ? kRelaxedStripHalfWidth : kStripHalfWidth);
     const bool left = court::isLeftHalf(at.runner.x);
     half.runnerSide = left ? 1 : 2;
     strips.taggerRects[court::kCenterTagger] =

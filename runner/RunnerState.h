@@ -22,6 +22,7 @@ struct HalfState {
     int runnerSide = 0;         // 1 when the current runner is in the left half, else 2
     int centerZone = 0;         // the zone where the centre tagger is stationed
     int sweepSide = 0;          // 1 when the last patrol started on the left half, else 2
+    bool relaxedReach = false;  // the relaxed setting: the line taggers reach less far
 
     /// At the scene's entry: every line tagger patrols, the tags in a row as stored.
     void reset(int storedTagCount);

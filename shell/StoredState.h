@@ -81,6 +81,9 @@ inline constexpr IntKey kWin{"LantagWin"};
 inline constexpr IntKey kLose{"LantagLose"};
 /// The player's best match score (persists).
 inline constexpr IntKey kHighScore{"LantagHighScore"};
+/// The relaxed setting: the computer's taggers in the runner half reach less far (kept until
+/// the player turns it off; never written until the player first turns it on).
+inline constexpr BoolKey kRelaxedReach{"LantagRelaxedReach"};
 /// Constant flags written at launch, read by nobody.
 inline constexpr BoolKey kBGOFConnect{"BGOFConnect"};
 inline constexpr BoolKey kOutView{"LantagOutView"};
@@ -120,14 +123,14 @@ struct KeyType {
 
 /// Every key the game keeps, with the type of its value: the store holds nothing else under
 /// these names.
-inline constexpr std::array<KeyType, 30> kKeyTypes{{
+inline constexpr std::array<KeyType, 31> kKeyTypes{{
     keys::kYAxis, keys::kOFConnect, keys::kTextureLoad, keys::kBGMusic, keys::kFromGame,
     keys::kTeamUnlocks[0], keys::kTeamUnlocks[1], keys::kTeamUnlocks[2], keys::kTeamUnlocks[3],
     keys::kTeamUnlocks[4], keys::kTeamUnlocks[5],
     keys::kPlayerSelect, keys::kComputerSelect, keys::kGamePlayed, keys::kGameTovikcoins,
     keys::kTovikCoins, keys::kTovikAmount, keys::kUnlockTap, keys::kPlayerRole, keys::kMin, keys::kSec,
     keys::kPlayerScore, keys::kComputerScore, keys::kCTap, keys::kTag, keys::kWin, keys::kLose,
-    keys::kHighScore, keys::kBGOFConnect, keys::kOutView,
+    keys::kHighScore, keys::kBGOFConnect, keys::kOutView, keys::kRelaxedReach,
 }};
 
 /// The type the game keeps under `name`, or null when `name` is none of its keys.

@@ -266,6 +266,11 @@ const std::vector<Drawing>& menuDrawings() {
         {kSelectionPanel, [](const NameParts&) { return selectionPanel(); }},
         {kCardFrame, [](const NameParts&) { return cardFrame(); }},
         {kCoinIcon, [](const NameParts&) { return coinIcon(); }},
+        // The relaxed setting's switch on the How to Play page, as it shows the setting now.
+        {kRelaxedOffButton, [](const NameParts&) { return menuButton(170, 24, hex(0x495057), "Relaxed reach: OFF", false, 12); }},
+        {kRelaxedOffButtonLit, [](const NameParts&) { return menuButton(170, 24, hex(0x495057), "Relaxed reach: OFF", true, 12); }},
+        {kRelaxedOnButton, [](const NameParts&) { return menuButton(170, 24, hex(0x2fb344), "Relaxed reach: ON", false, 12); }},
+        {kRelaxedOnButtonLit, [](const NameParts&) { return menuButton(170, 24, hex(0x2fb344), "Relaxed reach: ON", true, 12); }},
         {kCreditsPanel, [](const NameParts&) { return creditsPanel(); }},
     };
     return table;

@@ -153,12 +153,30 @@ json::Value AutoplayReport::toJson() const {
 
 // --- The bot -------------------------------------------------------------------------------
 
-int AutoplayHand::reactionFrames() const {
-    return static_cast<int>(std::lround(reaction / platform::Director::kFrameInterval));
+namespace {
+int wholeFrames(double seconds) {
+    return std::max(0, static_cast<int>(std::lround(seconds / platform::Director::kFrameInterval)));
+}
+}  // namespace
+
+int AutoplayHand::reactionFrames() const { return wholeFrames(reaction); }
+
+int AutoplayHand::tapFrames(platform::Random& timing) const {
+    if (timingSpread <= 0) return reactionFrames();
+    constexpr double kWhole = 4294967296.0;
+    const double part = (timing.next() / kWhole * 2 - 1) * timingSpread;
+    return wholeFrames(reaction + part);
 }
 
+int AutoplayHand::earliestTapFrames() const { return wholeFrames(reaction - timingSpread); }
+int AutoplayHand::latestTapFrames() const { return wholeFrames(reaction + timingSpread); }
+
 Autoplay::Autoplay(AutoplaySeat& seat, uint64_t seed, const AutoplayHand& hand)
-    : seat_(seat), random_(seed * 2654435761u + 12345u), hand_(hand), aim_(seed * 40503u + 977u) {}
+    : seat_(seat),
+      random_(seed * 2654435761u + 12345u),
+      hand_(hand),
+      aim_(seed * 40503u + 977u),
+      timing_(seed * 69069u + 1013904223u) {}
 
 Autoplay::~Autoplay() = default;
 
@@ -371,7 +389,7 @@ void Autoplay::actOnMatch(bool playerRuns) {
     platform::Scene* scene = seat_.screen();
     if (!match_ || match_->scene() != scene) {
         if (match_) finishRun();
-        match_ = std::make_unique<MatchPlayer>(scene, playerRuns, random_, hand_, aim_);
+        match_ = std::make_unique<MatchPlayer>(scene, playerRuns, random_, hand_, aim_, timing_, relaxedSeen_);
     }
     if (match_->framesSeen() == kMatchPictureFrames) pictureOnce(playerRuns ? "runner-half" : "tagger-half");
     const MatchPlayer::Move move = match_->decide(screen_);
@@ -383,6 +401,7 @@ void Autoplay::actOnMatch(bool playerRuns) {
     lastPlayerScore_ = match_->playerScore();
     lastComputerScore_ = match_->computerScore();
     opponent_ = match_->opponent();
+    relaxedSeen_ = match_->relaxedSeen();
 }
 
 void Autoplay::actOnResult() {

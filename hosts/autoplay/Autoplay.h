@@ -114,13 +114,25 @@ struct AutoplayHand {
     double reaction = 0;
     /// A tap on the court lands up to this far (design units) from where it was aimed.
     double aimError = 0;
-    /// The slowest hand and the widest aim it can be given: slower than any person, wider
-    /// than a court tile.
+    /// How unevenly a tap on the court is timed: each lands at the reaction plus a part
+    /// drawn evenly within plus or minus this (seconds), never before it was chosen.
+    double timingSpread = 0;
+    /// The slowest hand, the widest aim and the most uneven timing it can be given: slower
+    /// than any person, wider than a court tile, more uneven than a swing of a guard.
     static constexpr double kMaxReaction = 5;
     static constexpr double kMaxAimError = 100;
+    static constexpr double kMaxTimingSpread = 1;
 
     /// Whole frames of the reaction.
     int reactionFrames() const;
+    /// Whole frames from the choice of a court tap to its landing, the spread drawn from
+    /// `timing` (nothing is drawn without a spread).
+    int tapFrames(platform::Random& timing) const;
+    /// The earliest and latest whole frames `tapFrames` can give.
+    int earliestTapFrames() const;
+    int latestTapFrames() const;
+    /// Its taps land late or unevenly: it plans as a person who knows that of their hand.
+    bool isLate() const { return reaction > 0 || timingSpread > 0; }
 };
 
 class MatchPlayer;
@@ -173,7 +185,8 @@ private:
     AutoplaySeat& seat_;
     platform::Random random_;
     AutoplayHand hand_;
-    platform::Random aim_;  // where the hand's taps stray, apart from the bot's choices
+    platform::Random aim_;     // where the hand's taps stray, apart from the bot's choices
+    platform::Random timing_;  // how late each tap on the court lands within the spread
     screen::Snapshot screen_;  // this frame's screen
     AutoplayReport report_;
     std::unique_ptr<MatchPlayer> match_;
@@ -198,6 +211,7 @@ private:
     bool resultNoted_ = false;
     bool quitting_ = false;
     bool nextMatch_ = false;  // the result screen was left for the next opponent
+    bool relaxedSeen_ = false;  // a start panel said the relaxed setting is on (it stays so)
 };
 
 /// The trace's end reason and exit for --autoplay: plays a tournament on `runner` and fills

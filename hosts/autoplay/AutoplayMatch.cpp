@@ -13,6 +13,8 @@
 #include "platform/core/Scene.h"
 #include "platform/director/Director.h"
 #include "platform/nodes/Menu.h"
+#include "runner/RunnerRules.h"
+#include "runner/RunnerScene.h"
 
 namespace lantag::headless {
 
@@ -31,6 +33,8 @@ constexpr double kRunnerSpeed = 480.0 / 3.5;
 // A line tagger touches a runner that comes within this much of it sideways while the runner
 // crosses the last ten units before its line (going out) or after it (coming home).
 constexpr double kLineReach = 36;
+// Under the relaxed setting (the start panel says so) only this much.
+constexpr double kRelaxedLineReach = runner::kStripHalfWidth + runner::kRelaxedStripHalfWidth;
 constexpr double kLineBand = 10;
 // The centre tagger reaches at most this far sideways towards the runner's half; the runner
 // is this wide on each side; the reach is a thin strip around the centre tagger's height.
@@ -48,6 +52,12 @@ constexpr double kStandAfterWalk = 0.4;
 constexpr int kTapDelay = 2;
 // A turn back is worth it only when it is clearly safer than going on.
 constexpr double kBetterBy = 3;
+// A late hand's walk is taken when its forecast keeps this far from a touch, for every
+// moment the tap can land at (and this many frames either side).
+constexpr double kLateMargin = 1;
+constexpr int kLateSlackFrames = 0;
+// The speed power-up's banner icon.
+constexpr const char* kSpeedIcon = "p1_1.png";
 
 // The tagger half: a runner is intercepted when it is due at a line within this time; a
 // tagger within this much of the runner's lane already stands in its way.
@@ -145,7 +155,7 @@ void readCourt(const screen::Snapshot& screen, CourtView& view) {
     view.mine = {};
     view.theirs = {};
     view.tiles.clear();
-    view.prompt = view.popup = view.tapToContinue = false;
+    view.prompt = view.popup = view.tapToContinue = view.relaxed = false;
     view.title.clear();
     view.resume.reset();
     view.playerScore = view.computerScore = 0;
@@ -159,6 +169,7 @@ void readCourt(const screen::Snapshot& screen, CourtView& view) {
         if (tag >= 1 && tag <= 2 * court::kMembers && n.parent >= 0 && screen[n.parent].shows(court::picture::kBody)) {
             readMember(screen, screen.indexOf(n), court::isPlayersFigure(tag) ? view.mine : view.theirs);
         }
+        if (n.shown && n.text && *n.text == RunnerScene::kRelaxedNote) view.relaxed = true;
         if (!n.picture) continue;
         if (n.shows(court::picture::kTile) && n.node->zOrder() == court::depth::kTile) {
             view.tiles.push_back(screen::worldPosition(*n.node));
@@ -171,16 +182,19 @@ void readCourt(const screen::Snapshot& screen, CourtView& view) {
     if (go) view.prompt = go->node->scaleX() > 0.5;
     if (popup) readPopup(screen, *popup, view);
     if (panel) readScores(screen, *panel, view);
+    view.fast = screen.findPicture(kSpeedIcon) != nullptr;
 }
 
 MatchPlayer::MatchPlayer(platform::Scene* scene, bool playerRuns, platform::Random& random, const AutoplayHand& hand,
-                         platform::Random& aim)
+                         platform::Random& aim, platform::Random& timing, bool relaxed)
     : scene_(scene),
       playerRuns_(playerRuns),
       random_(random),
       hand_(hand),
       reactionFrames_(hand.reactionFrames()),
-      aim_(aim) {}
+      aim_(aim),
+      timing_(timing),
+      relaxed_(relaxed) {}
 
 int MatchPlayer::opponent() const {
     for (const CourtMember& m : view_.theirs) {
@@ -222,6 +236,7 @@ MatchPlayer::Move MatchPlayer::decide(const screen::Snapshot& screen) {
     };
     track(mineTracks_, view_.mine);
     track(theirTracks_, view_.theirs);
+    relaxed_ = relaxed_ || view_.relaxed;
 
     if (view_.title == kHomeRun) ending_ = RunEnding::HomeRun;
     if (view_.title == kTagged) ending_ = RunEnding::Tagged;
@@ -239,8 +254,9 @@ MatchPlayer::Move MatchPlayer::decide(const screen::Snapshot& screen) {
     move = choose();
     if (!move.tap) return move;
     move.tap = aimed(*move.tap);
-    lastTapFrame_ = frames_ + reactionFrames_;
-    if (reactionFrames_ > 0) {
+    const int late = hand_.tapFrames(timing_);
+    lastTapFrame_ = frames_ + late;
+    if (late > 0) {
         pending_ = PendingTap{lastTapFrame_, *move.tap};
         move.tap.reset();
     }
@@ -255,7 +271,7 @@ MatchPlayer::Move MatchPlayer::choose() {
     } else if (view_.prompt) {
         if (!hesitate()) move.tap = kCourtMiddle;
     } else if (!ending_) {
-        move = playerRuns_ ? runnerMove() : taggerMove();
+        move = !playerRuns_ ? taggerMove() : hand_.isLate() ? lateRunnerMove() : runnerMove();
     }
     return move;
 }
@@ -352,16 +368,23 @@ Vec2 MatchPlayer::tapPointFor(Vec2 tile) const {
     return tile;
 }
 
-MatchPlayer::Move MatchPlayer::runnerMove() {
-    Move move;
+int MatchPlayer::currentRunner() {
     int k = 0;
     for (int m = 1; m <= court::kMembers; ++m) {
         if (view_.mine[m].present && view_.mine[m].current) k = m;
     }
-    if (!k) return move;
+    if (!k) return 0;
     const Track& me = mineTracks_[k];
     if (stage_ == 1 && me.at.y > court::kLineY[4] + kLineBand) stage_ = 2;
     if (stage_ == 2 && me.at.y < court::kLineY[1]) stage_ = 3;
+    return k;
+}
+
+MatchPlayer::Move MatchPlayer::runnerMove() {
+    Move move;
+    const int k = currentRunner();
+    if (!k) return move;
+    const Track& me = mineTracks_[k];
     const double pace = me.velocity.length();
     const bool walking = pace > 1;
     if (walking) runnerSpeed_ = pace;
@@ -420,6 +443,131 @@ MatchPlayer::Move MatchPlayer::runnerMove() {
         target_ = *away;
         move.tap = tapPointFor(*away);
     }
+    return move;
+}
+
+// --- The runner half with a late hand ---------------------------------------------------------
+
+void MatchPlayer::forecastTaggers(Vec2 at) {
+    // The line crossed next: going out the one above the runner's zone, coming home the one
+    // below it.
+    const int zone = court::zoneOf(at.y);
+    const int line = stage_ == 1 ? (zone < 4 ? zone + 1 : 0) : zone;
+    if (line != forecastLine_) guardForecast_ = {};
+    forecastLine_ = line;
+    if (line > 0 && view_.theirs[line].present) {
+        const runner::LineTagger& plan = runner::kLineTaggers[line];
+        const double spot = court::isLeftHalf(at.x) ? plan.guardLeftX : plan.guardRightX;
+        guardForecast_.see(view_.theirs[line].at.x, {spot, plan.swing, plan.swing / plan.swingLeg},
+                           court::kWalkUnitsPerSecond);
+    }
+    const CourtMember& center = view_.theirs[court::kCenterTagger];
+    if (!center.present) return;
+    // Stationed in the runner's zone; from the home row and the far side it stays where it is.
+    int station = zone >= 1 && zone <= 3 ? zone : 1;
+    if (zone < 1 || zone > 3) {
+        for (int z = 2; z <= 3; ++z) {
+            if (std::fabs(center.at.y - court::kCenterStations[z].y) < std::fabs(center.at.y - court::kCenterStations[station].y)) station = z;
+        }
+    }
+    centerForecast_.see(center.at.y, {court::kCenterStations[station].y, runner::kCenterBob,
+                                      runner::kCenterBob / runner::kCenterBobLeg},
+                        court::kWalkUnitsPerSecond);
+}
+
+double MatchPlayer::forecastClearance(Vec2 from, Vec2 to, double speed, double startIn) const {
+    const double length = from.distanceTo(to);
+    const double end = startIn + length / speed + kFrame;
+    const bool leftAtStart = court::isLeftHalf(from.x);
+    const int zoneAtStart = court::zoneOf(from.y);
+    bool outbound = stage_ == 1;
+    double worst = kInfinity;
+    double places[2];
+    for (double t = 0; t <= end + 1e-9; t += kFrame) {
+        const double walked = std::clamp((t - startIn) * speed, 0.0, length);
+        const Vec2 r = length > 0 ? from + (to - from) * (walked / length) : from;
+        if (r.y > court::kLineY[4] + kLineBand) outbound = false;
+        if (forecastLine_ > 0) {
+            const double lineY = court::kLineY[forecastLine_];
+            const bool inBand = outbound ? (r.y >= lineY - kLineBand - 1 && r.y <= lineY + 1)
+                                         : (r.y >= lineY - 1 && r.y <= lineY + kLineBand + 1);
+            if (inBand) {
+                // Over the centre line the guard turns for its other spot: no crossing there.
+                if (court::isLeftHalf(r.x) != leftAtStart) return -kInfinity;
+                const int n = guardForecast_.placesAfter(t, places);
+                if (n == 0) return -kInfinity;
+                const double reach = relaxed_ ? kRelaxedLineReach : kLineReach;
+                for (int i = 0; i < n; ++i) worst = std::min(worst, std::fabs(r.x - places[i]) - reach);
+            }
+        }
+        if (std::fabs(r.x - court::kCenterX) - kRunnerHalfWidth <= kCenterReach) {
+            // A new zone sends the centre tagger to its station there: not forecast.
+            const int zone = court::zoneOf(r.y);
+            if (zone != zoneAtStart && zone >= 1 && zone <= 3) return -kInfinity;
+            const int n = centerForecast_.placesAfter(t, places);
+            if (n == 0) return -kInfinity;
+            for (int i = 0; i < n; ++i) {
+                const double low = outbound ? places[i] - 7.5 : places[i] - 2.5;
+                const double high = outbound ? places[i] + 2.5 : places[i] + 7.5;
+                worst = std::min(worst, r.y < low ? low - r.y : r.y > high ? r.y - high : -1.0);
+            }
+        }
+    }
+    return worst;
+}
+
+double MatchPlayer::lateWalkClearance(Vec2 from, Vec2 to) const {
+    const double normal = court::kPlayerWalkScale / court::kNormalSpeedDivisor;
+    const double fast = court::kPlayerWalkScale / court::kFastSpeedDivisor;
+    double worst = kInfinity;
+    const int first = std::max(0, hand_.earliestTapFrames() - kLateSlackFrames);
+    for (int k = first; k <= hand_.latestTapFrames() + kLateSlackFrames && worst >= kLateMargin; ++k) {
+        const double startIn = (k + kTapDelay) * kFrame;
+        worst = std::min(worst, forecastClearance(from, to, normal, startIn));
+        // The speed power-up may end before the tap lands.
+        if (view_.fast) worst = std::min(worst, forecastClearance(from, to, fast, startIn));
+    }
+    return worst;
+}
+
+MatchPlayer::Move MatchPlayer::lateRunnerMove() {
+    Move move;
+    const int k = currentRunner();
+    if (!k) return move;
+    const Track& me = mineTracks_[k];
+    forecastTaggers(me.at);
+    if (frames_ - lastTapFrame_ <= kTapDelay + 1) return move;  // the last tap has yet to show
+    if (me.velocity.length() > 1) return move;                   // walking: it goes on
+    target_.reset();
+    // The next zone's tiles, the outer columns first (out of the centre tagger's reach);
+    // standing in an inner column, the outer tile beside it.
+    const auto cost = [&](Vec2 tile) {
+        const bool inner = std::fabs(tile.x - court::kCenterX) < 100;
+        return me.at.distanceTo(tile) / kRunnerSpeed + (inner ? 0.6 : 0) + (random_.next() % 8) * 0.01;
+    };
+    std::optional<Vec2> chosen;
+    double chosenCost = kInfinity;
+    const auto consider = [&](Vec2 tile) {
+        if (lateWalkClearance(me.at, tile) < kLateMargin) return;
+        const double c = cost(tile);
+        if (c < chosenCost) {
+            chosen = tile;
+            chosenCost = c;
+        }
+    };
+    for (const Vec2 tile : runnerTargets(me.at, false)) consider(tile);
+    const bool inner = std::fabs(me.at.x - court::kCenterX) < 100;
+    if (!chosen && inner && court::zoneOf(me.at.y) >= 1 && court::zoneOf(me.at.y) <= 3) {
+        for (const Vec2 tile : runnerTargets(me.at, true)) {
+            if (court::zoneOf(tile.y) == court::zoneOf(me.at.y) && std::fabs(tile.x - court::kCenterX) >= 100 &&
+                std::fabs(tile.y - me.at.y) < 1) {
+                consider(tile);
+            }
+        }
+    }
+    if (!chosen) return move;
+    target_ = *chosen;
+    move.tap = tapPointFor(*chosen);
     return move;
 }
 

@@ -10,6 +10,11 @@
 // touch the runner there. It walks when the way is clear and turns back into its zone when
 // it is not.
 //
+// A late or uneven hand plans as a person who knows that of it: it forecasts the guard of
+// the line ahead and the centre tagger from their known movement (TaggerForecast), and sends
+// the runner over the line only when the walk stays clear for every moment the tap can land
+// at; once walking it goes on.
+//
 // Tagger half: when a computer runner heads for a line, the tagger of that line is picked
 // and sent to the tile in the runner's way; runners that stand still in the two middle lanes
 // draw the centre tagger to their zone's middle.
@@ -21,6 +26,7 @@
 
 #include "hosts/autoplay/Autoplay.h"
 #include "hosts/autoplay/AutoplayScreen.h"
+#include "hosts/autoplay/TaggerForecast.h"
 #include "platform/core/Geometry.h"
 #include "platform/random/Random.h"
 
@@ -52,6 +58,8 @@ struct CourtView {
     bool tapToContinue = false;  // the end-of-run panel waits for a tap
     std::optional<platform::Vec2> resume;  // the pause pop-up's resume button
     int playerScore = 0, computerScore = 0;
+    bool fast = false;           // the speed power-up's banner is shown
+    bool relaxed = false;        // the start panel says the relaxed setting is on
 };
 
 /// Reads the court from this frame's screen into `view` (whose lists keep their room).
@@ -63,9 +71,11 @@ public:
         std::optional<platform::Vec2> tap;
     };
 
-    /// `random` makes the bot's choices, `aim` where its hand strays.
+    /// `random` makes the bot's choices, `aim` where its hand strays, `timing` how late each
+    /// of its taps lands within the hand's spread; `relaxed`: the relaxed setting was seen on
+    /// (the start panel says so at the first run of a half only).
     MatchPlayer(platform::Scene* scene, bool playerRuns, platform::Random& random, const AutoplayHand& hand,
-                platform::Random& aim);
+                platform::Random& aim, platform::Random& timing, bool relaxed);
     /// The scene this run is played in (compared, never read).
     const platform::Scene* scene() const { return scene_; }
     int framesSeen() const { return frames_; }
@@ -74,6 +84,8 @@ public:
     /// How the run ended, the first time it is asked after the end.
     std::optional<RunEnding> takeEnding();
     bool playerRuns() const { return playerRuns_; }
+    /// The relaxed setting was seen on, in this run or before it.
+    bool relaxedSeen() const { return relaxed_; }
     int playerScore() const { return view_.playerScore; }
     int computerScore() const { return view_.computerScore; }
     /// The computer's team, from its members' pictures (0 unseen).
@@ -91,7 +103,18 @@ private:
     /// Where a tap aimed at `p` lands.
     platform::Vec2 aimed(platform::Vec2 p);
     Move runnerMove();
+    /// The runner half as a person with a late hand plays it.
+    Move lateRunnerMove();
     Move taggerMove();
+    /// The current runner (0 when none is marked) and its stage, brought up to date.
+    int currentRunner();
+    /// Follows the guard of the line the runner at `at` crosses next, and the centre tagger.
+    void forecastTaggers(platform::Vec2 at);
+    /// How far at worst (units; negative: a tag) the runner stays from a touch on a walk from
+    /// `from` to `to` at `speed` that starts `startIn` seconds from now.
+    double forecastClearance(platform::Vec2 from, platform::Vec2 to, double speed, double startIn) const;
+    /// The worst clearance of that walk over every moment the hand's tap can land at.
+    double lateWalkClearance(platform::Vec2 from, platform::Vec2 to) const;
     /// How far, at worst, the runner's walk from `from` to `to` stays from a touch (negative:
     /// a touch is likely). `delay` frames pass before it moves; it then stands at `to`.
     double walkClearance(platform::Vec2 from, platform::Vec2 to, int delay) const;
@@ -111,6 +134,7 @@ private:
     AutoplayHand hand_;
     int reactionFrames_;
     platform::Random& aim_;
+    platform::Random& timing_;
     struct PendingTap {
         int frame;  // when it lands
         platform::Vec2 at;
@@ -128,6 +152,11 @@ private:
     int stage_ = 1;
     std::optional<platform::Vec2> target_;
     double runnerSpeed_ = 0;  // measured while walking, units a second
+    // A late hand's forecasts: the guard of the line ahead (its x), the centre tagger (its y).
+    int forecastLine_ = 0;
+    bool relaxed_ = false;  // the relaxed setting was seen on
+    SwingForecast guardForecast_;
+    SwingForecast centerForecast_;
     // Tagger half: the tile each tagger was last sent to.
     std::array<std::optional<platform::Vec2>, 6> sentTo_{};
 };

@@ -32,6 +32,7 @@ constexpr const char* kUsage =
     "                      folder is made when missing)\n"
     "  --reaction S        with --autoplay: its taps on the court land S seconds late (default 0)\n"
     "  --aim-error PX      with --autoplay: they land up to PX design units off (default 0)\n"
+    "  --timing-spread S   with --autoplay: and each up to S seconds earlier or later (default 0)\n"
     "  --seed N            seed of the game's random source and the bot's (default 1)\n"
     "  --first-frame       print first_frame_ms=N when the first frame is on screen (N: the\n"
     "                      milliseconds since the program started)\n"
@@ -95,6 +96,9 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
         } else if (arg == "--aim-error" && hasValue && parseNumber(argv[++i], number) && number >= 0 &&
                    number <= headless::AutoplayHand::kMaxAimError) {
             options.hand.aimError = number;
+        } else if (arg == "--timing-spread" && hasValue && parseNumber(argv[++i], number) && number >= 0 &&
+                   number <= headless::AutoplayHand::kMaxTimingSpread) {
+            options.hand.timingSpread = number;
         } else if (arg == "--seconds" && hasValue && parseNumber(argv[++i], number) && number > 0) {
             options.seconds = number;
         } else {

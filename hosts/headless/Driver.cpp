@@ -181,6 +181,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.hand.reaction = parseAmount(a, value(), "seconds", AutoplayHand::kMaxReaction);
         } else if (a == "--aim-error") {
             o.hand.aimError = parseAmount(a, value(), "design units", AutoplayHand::kMaxAimError);
+        } else if (a == "--timing-spread") {
+            o.hand.timingSpread = parseAmount(a, value(), "seconds", AutoplayHand::kMaxTimingSpread);
         } else if (a == "--trace") {
             o.trace = value();
         } else if (a == "--shots") {
@@ -203,8 +205,8 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
     if (o.autoplay && !o.script.empty()) throw BadCommandLine("--autoplay plays by itself: it takes no --script");
     if (!o.summary.empty() && !o.autoplay) throw BadCommandLine("--summary: only with --autoplay");
-    if ((o.hand.reaction > 0 || o.hand.aimError > 0) && !o.autoplay) {
-        throw BadCommandLine("--reaction and --aim-error: only with --autoplay");
+    if ((o.hand.reaction > 0 || o.hand.aimError > 0 || o.hand.timingSpread > 0) && !o.autoplay) {
+        throw BadCommandLine("--reaction, --aim-error and --timing-spread: only with --autoplay");
     }
     if (o.tournamentsGiven && !o.autoplay) throw BadCommandLine("--tournaments: only with --autoplay");
     return o;
@@ -396,6 +398,7 @@ std::string usage() {
            "  --summary FILE      with --autoplay: what the bot played, as JSON\n"
            "  --reaction S        with --autoplay: the bot's taps on the court land S seconds late (default 0)\n"
            "  --aim-error PX      with --autoplay: they land up to PX design units off (default 0)\n"
+           "  --timing-spread S   with --autoplay: and each up to S seconds earlier or later (default 0)\n"
            "  --tournaments N     with --autoplay: N tournaments one after another (default 1)\n"
            "  --seconds S         stop after S seconds of game time (default: at the end of the script)\n"
            "  --trace FILE        where the trace goes (default: standard output)\n"

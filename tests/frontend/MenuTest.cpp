@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/CreditsScene.h"
+#include "frontend/InfoScene.h"
 #include "frontend/MainMenu.h"
 #include "frontend/TovikLoader.h"
 #include "platform/director/Director.h"
@@ -174,6 +175,37 @@ TEST_F(MenuTest, EachButtonLeadsToItsPage) {
         // 0.1 s to the outro, 0.9 s to the objects' move, 0.5 s of move.
         EXPECT_NEAR(time() - pressedAt, 1.5, 5 * kFrame);
     }
+}
+
+TEST_F(MenuTest, TheHowToPlaySwitchTurnsTheRelaxedSettingOnAndOffAndItIsKeptAcrossLaunches) {
+    const auto openInfo = [&] {
+        loadAtlases({assets::kMenuAtlas});
+        runScene(InfoScene::scene());
+        wait(2);  // the panel, and the switch on it, have dropped in
+        return layer<InfoScene>();
+    };
+    InfoScene* page = openInfo();
+    // Off until the player first turns it on; nothing is written for it before that.
+    EXPECT_EQ(frameOf(page->relaxedSwitch()->normalImage()), assets::kRelaxedOffButton);
+    for (const auto& e : events("set")) EXPECT_NE(e.text("key"), keys::kRelaxedReach.name);
+    // The switch lies across the panel's lower edge, under its text, on the screen.
+    const platform::Vec2 at = worldPosition(page->relaxedSwitch());
+    const double panelFoot = worldPosition(page->panel()).y - page->panel()->contentSize().height / 2;
+    EXPECT_NEAR(at.y, panelFoot, 0.5);
+    EXPECT_GT(at.y - page->relaxedSwitch()->contentSize().height / 2, 0);
+    clearEvents();
+    tapNode(page->relaxedSwitch());
+    EXPECT_TRUE(stored::read(store(), keys::kRelaxedReach));
+    EXPECT_EQ(events("flush").size(), 1u);  // kept at once
+    EXPECT_EQ(frameOf(page->relaxedSwitch()->normalImage()), assets::kRelaxedOnButton);
+
+    relaunch();
+    page = openInfo();
+    EXPECT_TRUE(stored::read(store(), keys::kRelaxedReach));
+    EXPECT_EQ(frameOf(page->relaxedSwitch()->normalImage()), assets::kRelaxedOnButton);
+    tapNode(page->relaxedSwitch());
+    EXPECT_FALSE(stored::read(store(), keys::kRelaxedReach));
+    EXPECT_EQ(frameOf(page->relaxedSwitch()->normalImage()), assets::kRelaxedOffButton);
 }
 
 TEST_F(MenuTest, BackShowsTheExitBoxAndOnlyAConfirmationEndsTheApplication) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/nodes/Label.h"
 #include "platform/nodes/Sprite.h"
 #include "runner/RunnerScene.h"
 #include "shell/StoredState.h"
@@ -56,6 +57,53 @@ TEST_F(RunnerFrameTest, ATagInTheFrameStoresTheCountAndEndsTheRun) {
     step(1);  // getScore, at the next action step
     EXPECT_EQ(sounds(), std::vector<std::string>{assets::sounds::kTag});
     EXPECT_EQ(m->panels.title->getString(), "Tagged!");
+}
+
+TEST_F(RunnerFrameTest, TheRelaxedSettingNarrowsTheLineTaggersReachFromThirtySixToTwentyEight) {
+    struct Case {
+        double across;  // the runner's distance from line tagger 2, sideways
+        bool relaxed;
+        bool tagged;
+    };
+    const Case cases[] = {
+        {30, false, true},    // the rules as written reach 36
+        {36, false, true},
+        {30, true, false},    // relaxed: 28
+        {28, true, true},
+        {28.01, true, false},
+        {-28, true, true},    // on either side
+        {-30, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.across << (c.relaxed ? " relaxed" : " as written"));
+        setStoredBool(keys::kRelaxedReach, c.relaxed);
+        RunnerScene* m = heldRun();
+        EXPECT_EQ(m->half().relaxedReach, c.relaxed);
+        oneFrameWith(*m, {160 + c.across, 148}, 1);
+        EXPECT_EQ(m->match().halfOver, c.tagged);
+        // The centre tagger's reach is the same either way.
+        EXPECT_EQ(m->match().hitRects.taggerRects[5].width, 15);
+    }
+}
+
+TEST_F(RunnerFrameTest, TheStartPanelSaysWhenTheRelaxedSettingIsOn) {
+    for (const bool relaxed : {false, true}) {
+        SCOPED_TRACE(relaxed ? "relaxed" : "as written");
+        setStoredBool(keys::kRelaxedReach, relaxed);
+        RunnerScene* m = enter<RunnerScene>();
+        step(1);
+        const auto notes = findAll([](const platform::Node* n) {
+            const auto* label = dynamic_cast<const platform::Label*>(n);
+            return label && label->getString() == RunnerScene::kRelaxedNote;
+        });
+        // The note and its outline, on the start panel, which takes them away with it.
+        EXPECT_EQ(notes.empty(), !relaxed);
+        for (const platform::Node* note : notes) {
+            const platform::Node* up = note->parent();
+            while (up && up != m->panels.instruction) up = up->parent();
+            EXPECT_EQ(up, m->panels.instruction);
+        }
+    }
 }
 
 // The frame reads the current runner's body and turns the centre tagger towards it.

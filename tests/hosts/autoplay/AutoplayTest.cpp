@@ -84,7 +84,8 @@ struct Player {
 };
 
 void PrintTo(const Player& p, std::ostream* out) {
-    *out << "seed " << p.seed << ", reaction " << p.hand.reaction << " s, aim error " << p.hand.aimError;
+    *out << "seed " << p.seed << ", reaction " << p.hand.reaction << " s, aim error " << p.hand.aimError
+         << ", timing spread " << p.hand.timingSpread << " s";
 }
 
 class WholeTournament : public ::testing::TestWithParam<Player> {};
@@ -119,12 +120,16 @@ TEST_P(WholeTournament, KeepsWhatMustHoldInEveryFrame) {
 }
 
 // Each seed is a test of its own, so the tournaments are played side by side.
-// The last plays with a person's slow and unsure hand, and soon loses.
+// The last two play with a person's slow and unsure hand, the last also unevenly timed, and
+// plan as a person who knows that of their hand.
 INSTANTIATE_TEST_SUITE_P(Seeds, WholeTournament,
-                         ::testing::Values(Player{1, {}}, Player{2, {}}, Player{3, {}}, Player{4, {0.3, 8}}),
+                         ::testing::Values(Player{1, {}}, Player{2, {}}, Player{3, {}}, Player{4, {0.3, 8}},
+                                           Player{5, {0.3, 4, 0.06}}),
                          [](const ::testing::TestParamInfo<Player>& info) {
-                             const bool slow = info.param.hand.reaction > 0 || info.param.hand.aimError > 0;
-                             return "seed" + std::to_string(info.param.seed) + (slow ? "_slow_unsure_hand" : "");
+                             const AutoplayHand& hand = info.param.hand;
+                             const bool slow = hand.reaction > 0 || hand.aimError > 0;
+                             return "seed" + std::to_string(info.param.seed) + (slow ? "_slow_unsure_hand" : "") +
+                                    (hand.timingSpread > 0 ? "_uneven" : "");
                          });
 
 TEST(Autoplay, BuysATeamOnlyWithCoinsThatCoverItsPrice) {
@@ -336,6 +341,46 @@ TEST(Autoplay, ASlowHandTapsThatMuchLaterAndWaitsForEachTap) {
     }
 }
 
+TEST(Autoplay, AnUnevenHandTimesEachTapWithinItsSpreadTheSameWayForTheSameSeed) {
+    // 0.3 s and up to 0.1 s either way: from 12 to 24 frames after the choice.
+    const AutoplayHand uneven{0.3, 0, 0.1};
+    EXPECT_EQ(uneven.earliestTapFrames(), 12);
+    EXPECT_EQ(uneven.latestTapFrames(), 24);
+    platform::Random timing(7), again(7);
+    std::map<int, int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const int frames = uneven.tapFrames(timing);
+        EXPECT_EQ(frames, uneven.tapFrames(again));
+        ++seen[frames];
+    }
+    EXPECT_EQ(seen.begin()->first, 12);
+    EXPECT_EQ(seen.rbegin()->first, 24);
+    EXPECT_EQ(seen.size(), 13u);  // every frame between comes up
+    // Never before it was chosen, and nothing drawn without a spread.
+    const AutoplayHand quickButUneven{0.02, 0, 0.1};
+    EXPECT_EQ(quickButUneven.earliestTapFrames(), 0);
+    for (int i = 0; i < 200; ++i) EXPECT_GE(quickButUneven.tapFrames(timing), 0);
+    platform::Random untouched(7), reference(7);
+    const AutoplayHand even{0.3, 0, 0};
+    EXPECT_EQ(even.tapFrames(untouched), 18);
+    EXPECT_EQ(untouched.next(), reference.next());
+
+    // On the court: the start prompt's tap, chosen when the quick hand taps, lands within the
+    // spread; the same seed times every tap alike.
+    const auto quick = halfTaps("RunnerScene", 1, {}, 20);
+    const auto late = halfTaps("RunnerScene", 1, uneven, 20);
+    ASSERT_FALSE(quick.empty());
+    ASSERT_FALSE(late.empty());
+    EXPECT_GE(late.front().frame, quick.front().frame + 12);
+    EXPECT_LE(late.front().frame, quick.front().frame + 24);
+    const auto lateAgain = halfTaps("RunnerScene", 1, uneven, 20);
+    ASSERT_EQ(late.size(), lateAgain.size());
+    for (std::size_t i = 0; i < late.size(); ++i) {
+        EXPECT_EQ(late[i].frame, lateAgain[i].frame);
+        EXPECT_EQ(late[i].at, lateAgain[i].at);
+    }
+}
+
 TEST(Autoplay, AnUnsureHandTapsWithinItsAimError) {
     constexpr double kError = 12;
     int moved = 0;
@@ -369,8 +414,15 @@ TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
     EXPECT_NE(first, autoplayTrace("8", "150"));
     // The hand's defaults are the bot's own hand.
     EXPECT_EQ(first, autoplayTrace("7", "150", {"--reaction", "0", "--aim-error", "0"}));
+    EXPECT_EQ(first, autoplayTrace("7", "150", {"--timing-spread", "0"}));
     EXPECT_NE(first, autoplayTrace("7", "150", {"--reaction", "0.2"}));
+    // An uneven hand plays its own game, the same one each time.
+    const std::string uneven = autoplayTrace("7", "150", {"--reaction", "0.2", "--timing-spread", "0.05"});
+    EXPECT_EQ(uneven, autoplayTrace("7", "150", {"--reaction", "0.2", "--timing-spread", "0.05"}));
+    EXPECT_NE(uneven, autoplayTrace("7", "150", {"--reaction", "0.2"}));
     EXPECT_NE(first.find("\"event\":\"end\",\"reason\":\"seconds\""), std::string::npos);
+    // The relaxed setting is written only when a player turns it on.
+    EXPECT_EQ(first.find("LantagRelaxedReach"), std::string::npos);
 }
 
 /// How often `part` occurs in `text`.
@@ -406,6 +458,8 @@ TEST(Autoplay, TheDriverTakesNoScriptWithTheBot) {
         {{"--autoplay", "--script", "-"}, "takes no --script"},
         {{"--summary", "/tmp/summary.json"}, "only with --autoplay"},
         {{"--reaction", "0.2"}, "only with --autoplay"},
+        {{"--timing-spread", "0.1"}, "only with --autoplay"},
+        {{"--autoplay", "--timing-spread", "1.5"}, "--timing-spread: \"1.5\" is not a number of seconds from 0 to 1"},
         {{"--autoplay", "--reaction", "-0.1"}, "--reaction: \"-0.1\" is not a number of seconds from 0 to 5"},
         {{"--autoplay", "--reaction", "6"}, "from 0 to 5"},
         {{"--autoplay", "--aim-error", "wide"}, "--aim-error: \"wide\" is not a number of design units from 0 to 100"},

@@ -65,14 +65,17 @@ TEST(WindowPath, TheCommandLineTakesTheBotsHand) {
     const struct {
         std::vector<const char*> args;
         bool takes;
-        double reaction, aimError;
+        double reaction, aimError, timingSpread;
     } cases[] = {
-        {{"--autoplay"}, true, 0, 0},
-        {{"--autoplay", "--reaction", "0.3", "--aim-error", "12"}, true, 0.3, 12},
-        {{"--reaction", "-0.1"}, false, 0, 0},
-        {{"--reaction", "6"}, false, 0, 0},
-        {{"--aim-error", "wide"}, false, 0, 0},
-        {{"--aim-error"}, false, 0, 0},
+        {{"--autoplay"}, true, 0, 0, 0},
+        {{"--autoplay", "--reaction", "0.3", "--aim-error", "12"}, true, 0.3, 12, 0},
+        {{"--autoplay", "--reaction", "0.3", "--timing-spread", "0.06"}, true, 0.3, 0, 0.06},
+        {{"--reaction", "-0.1"}, false, 0, 0, 0},
+        {{"--reaction", "6"}, false, 0, 0, 0},
+        {{"--aim-error", "wide"}, false, 0, 0, 0},
+        {{"--aim-error"}, false, 0, 0, 0},
+        {{"--timing-spread", "-0.01"}, false, 0, 0, 0},
+        {{"--timing-spread", "1.5"}, false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv{"lantag"};
@@ -84,6 +87,7 @@ TEST(WindowPath, TheCommandLineTakesTheBotsHand) {
         if (!c.takes) continue;
         EXPECT_EQ(options.hand.reaction, c.reaction);
         EXPECT_EQ(options.hand.aimError, c.aimError);
+        EXPECT_EQ(options.hand.timingSpread, c.timingSpread);
     }
 }
 

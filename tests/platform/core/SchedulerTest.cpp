@@ -45,6 +45,18 @@ TEST_F(Timers, AShortTimerFiresAtMostOnceAFrameWithOneIntervalOfBacklog) {
     EXPECT_EQ(faster.frames.size(), 60u);  // never more than once a frame
 }
 
+// What a timer is told has passed since it last fired: for one shorter than a frame, the frame
+// and the one interval of backlog it keeps, never more.
+TEST_F(Timers, ATimerIsToldTheFrameAndAtMostOneIntervalOfBacklog) {
+    std::vector<double> told;
+    Node* node = addNode();
+    node->schedule("tiny", [&](double since) { told.push_back(since); }, 0.005);
+    step(5);
+    ASSERT_EQ(told.size(), 5u);  // once a frame
+    EXPECT_NEAR(told[0], 1.0 / 60, 1e-9);
+    for (std::size_t i = 1; i < told.size(); ++i) EXPECT_NEAR(told[i], 1.0 / 60 + 0.005, 1e-9) << i;
+}
+
 /// A node whose per-frame update writes into a log.
 class Updater : public Node {
 public:
