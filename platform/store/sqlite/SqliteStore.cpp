@@ -40,6 +40,8 @@ constexpr int kLongestText = 1024 * 1024;
 // next commit waiting the moment that takes.
 constexpr uint64_t kJournalRestartBytes = 256 * 1024;
 constexpr uint64_t kJournalMostBytes = 768 * 1024;
+// The syncer's count of restarts as noted when a restart overlapped the look (no count is it).
+constexpr uint64_t kRestartInDoubt = UINT64_MAX;
 // The byte of the store file a running game locks: SQLite's own are at 1 GiB and just above.
 // The lock is the open file's (not the process's), so SQLite letting go of all of its own locks
 // on the file does not let go of it.
@@ -334,8 +336,11 @@ private:
     // disk holds either the old journal (all of it already in the file) or a prefix of the new.
     void restartJournal() {
         execute(holders_[held_], "COMMIT");
-        ++restarts_;  // before the journal shrinks: the game's connection looks after its stat
+        // Counted as it begins and as it ends (odd: under way), so the game's connection can
+        // tell a look at the journal that a restart overlapped.
+        ++restarts_;
         const int result = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        ++restarts_;
         if (isContentFailure(result)) foundDamage_ = true;
         hold(held_);
     }
@@ -524,10 +529,12 @@ SqliteStore::FileIdentity SqliteStore::fileIdentity(const std::string& path, uin
 }
 
 void SqliteStore::noteJournal() {
-    // The syncer's restarts are read before the journal is looked at, so one that comes in
-    // between is seen at the next look.
-    journalRestarts_ = syncer_ ? syncer_->restarts() : 0;
+    // The syncer's restarts are read before and after the journal is looked at: a look that a
+    // restart overlapped is in doubt, and the next look takes a shorter journal as the restart's.
+    const uint64_t before = syncer_ ? syncer_->restarts() : 0;
     journal_ = fileIdentity(path_ + "-wal", &journalSize_);
+    const uint64_t after = syncer_ ? syncer_->restarts() : 0;
+    journalRestarts_ = before == after && before % 2 == 0 ? before : kRestartInDoubt;
 }
 
 bool SqliteStore::journalIsAsLeft() const {

@@ -790,9 +790,19 @@ TEST_F(StoreFile, TheJournalStaysSmallThroughAnyNumberOfFramesWithQuietMoments) 
     fs::copy_file(path_, copy);  // the file alone, without its journal
     EXPECT_EQ(SqliteStore(copy.string()).getInt("LantagTovikCoins"), kFrames);
     EXPECT_LT(largest, 1024u * 1024u) << "without the restarts the journal would hold every frame (~16 MB)";
+    // Restarts that meet the game's commits halfway are never taken for a journal cut short.
+    for (int32_t frame = kFrames + 1; frame <= 2 * kFrames; ++frame) {
+        director.post([&store, frame] {
+            store->setInt("LantagTovikCoins", frame);
+            store->setString("notes", std::string(3000, static_cast<char>('a' + frame % 26)));
+            store->flush();
+        });
+        director.stepFrame();
+        if (frame % 5 == 0) store->atQuietMoment();
+    }
     store.reset();
     EXPECT_TRUE(lines_.empty()) << lines_.front().message;
-    EXPECT_EQ(open()->getInt("LantagTovikCoins"), kFrames);
+    EXPECT_EQ(open()->getInt("LantagTovikCoins"), 2 * kFrames);
 }
 
 // A large journal left by a game that was ended (a kill) is copied in at the next start and
