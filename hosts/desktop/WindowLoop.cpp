@@ -230,6 +230,7 @@ void WindowLoop::redrawWindow() {
 
 void WindowLoop::showPicture(bool last) {
     platform::Renderer& renderer = *game_.engine().renderer();
+    if (last) renderer.redrawNextFrame();  // drawn whatever it shows: the screenshot reads it back
     renderer.drawFrame(game_.engine().director().drawList());
     if (last && lastFrame_) lastFrame_();
     renderer.present();

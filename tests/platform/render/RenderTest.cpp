@@ -14,6 +14,7 @@
 #include "platform/nodes/LayerColor.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/PictureFile.h"
+#include "platform/resources/SpriteFrame.h"
 #include "platform/resources/Texture.h"
 
 namespace platform::testing {
@@ -394,6 +395,44 @@ TEST_F(RenderTest, CopiesAheadKeepTheirTimeAndGoByWhatTheNextSceneShows) {
     const auto firstBand = [&](const Texture* t) { return std::find(order.begin(), order.end(), t) - order.begin(); };
     EXPECT_LT(firstBand(next.get()), firstBand(earlier.get()));
     EXPECT_LT(firstBand(earlier.get()), firstBand(rest.get()));
+}
+
+TEST_F(RenderTest, AWindowLeavesUndrawnOnlyFramesThatDrawWhatTheLastOneDrew) {
+    // The window's renderer: a frame is drawn and shown only when what it draws differs from
+    // the last frame shown, or a redraw was asked for.
+    renderer->setSkipUnchangedFrames(true);
+    auto square = [](uint32_t argb) {
+        Texture* t = Texture::createFromPixels(8, 8, std::vector<uint32_t>(64, argb));
+        return SpriteFrame::createWithTexture(t);
+    };
+    Sprite* sprite = Sprite::createWithSpriteFrame(square(0xFF00FF00));
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    uint64_t expected = 0;
+    const auto frame = [&](const char* what, bool changed) {
+        draw();
+        renderer->present();
+        expected += changed;
+        EXPECT_EQ(renderer->framesShown(), expected) << what;
+    };
+    frame("the first frame", true);
+    frame("the same again", false);
+    sprite->setPosition(101, 100);
+    frame("moved a point", true);
+    sprite->setOpacity(200);
+    frame("fainter", true);
+    frame("the same again", false);
+    // A new picture of the same size in the same place (it may even have the old one's address).
+    sprite->setSpriteFrame(square(0xFF0000FF));
+    ReleasePool::instance().drain();
+    frame("another picture", true);
+    EXPECT_TRUE(near(at(101, 100), {0, 0, 200, 255})) << at(101, 100);
+    frame("the same again", false);
+    EXPECT_TRUE(near(at(101, 100), {0, 0, 200, 255})) << "an undrawn frame left the last one's pixels";
+    renderer->redrawNextFrame();
+    frame("a redraw asked for (the window uncovered)", true);
+    renderer->reloadAllTextures();
+    frame("after a lost surface", true);
 }
 
 TEST_F(RenderTest, FrameRateOverlayShowsWhenAsked) {
