@@ -78,10 +78,8 @@ install(TARGETS lantag lantag-headless RUNTIME DESTINATION games)
 install(DIRECTORY ${LANTAG_ASSET_DIR}/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/games/lantag)
 install(FILES ${_src}/org.lantag.lantag.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 install(FILES ${_out}/org.lantag.lantag.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
-foreach(_size 16 24 32 48 64 128 256 512)
-  install(FILES ${LANTAG_PAGE_ART_DIR}/lantag-${_size}.png
-          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${_size}x${_size}/apps RENAME lantag.png)
-endforeach()
+# The asset generator draws the icon theme's folders, at the sizes it lists.
+install(DIRECTORY ${LANTAG_PAGE_ART_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons)
 install(FILES ${_manpages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${_out}/copyright ${_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${_shots} DESTINATION ${CMAKE_INSTALL_DOCDIR}/screenshots)

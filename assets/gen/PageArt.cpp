@@ -41,8 +41,6 @@ Image drawIcon(const Image& background, const Image& logo, const PageIcon& spec)
 
 }  // namespace
 
-std::string desktopIconFile(int size) { return "lantag-" + std::to_string(size) + ".png"; }
-
 bool writePageArt(const std::string& dir, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -52,16 +50,14 @@ bool writePageArt(const std::string& dir, std::string& error) {
         error = "the menus' background or the game logo cannot be drawn";
         return false;
     }
-    for (const PageIcon& icon : pageIcons()) {
-        if (!drawIcon(background, logo, icon).writePng(dir + "/" + icon.file)) {
-            error = std::string("cannot write ") + icon.file;
-            return false;
-        }
-    }
-    for (const int size : desktopIconSizes()) {
-        if (!drawIcon(background, logo, PageIcon{"", size}).writePng(dir + "/" + desktopIconFile(size))) {
-            error = "cannot write " + desktopIconFile(size);
-            return false;
+    for (const auto* icons : {&pageIcons(), &desktopIcons()}) {
+        for (const PageIcon& icon : *icons) {
+            const std::filesystem::path file = std::filesystem::path(dir) / icon.file;
+            std::filesystem::create_directories(file.parent_path(), ec);
+            if (!drawIcon(background, logo, icon).writePng(file.string())) {
+                error = std::string("cannot write ") + icon.file;
+                return false;
+            }
         }
     }
     if (!background.writePng(dir + "/" + kPageBackground)) {

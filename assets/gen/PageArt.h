@@ -28,13 +28,16 @@ inline const std::vector<PageIcon>& pageIcons() {
 inline constexpr double kMaskSafeRadius = 0.4;
 inline constexpr const char* kPageBackground = "page-bg.png";
 
-// The desktop's application icon at the sizes of the icon theme's folders
-// (`hicolor/<size>x<size>/apps/`), written as "lantag-<size>.png" beside the page's icons.
-inline const std::vector<int>& desktopIconSizes() {
-    static const std::vector<int> sizes = {16, 24, 32, 48, 64, 128, 256, 512};
-    return sizes;
+// The desktop's application icon at the sizes of the icon theme, laid out as the theme's own
+// folders (the install copies `hicolor/` as it is).
+inline const std::vector<PageIcon>& desktopIcons() {
+    static const std::vector<PageIcon> icons = {
+        {"hicolor/16x16/apps/lantag.png", 16},   {"hicolor/24x24/apps/lantag.png", 24},
+        {"hicolor/32x32/apps/lantag.png", 32},   {"hicolor/48x48/apps/lantag.png", 48},
+        {"hicolor/64x64/apps/lantag.png", 64},   {"hicolor/128x128/apps/lantag.png", 128},
+        {"hicolor/256x256/apps/lantag.png", 256}, {"hicolor/512x512/apps/lantag.png", 512}};
+    return icons;
 }
-std::string desktopIconFile(int size);
 
 // Writes the page's icons, the desktop's icons and the background into `dir` (the fonts of the calling thread must be
 // set); false with `error` naming what failed.
