@@ -194,7 +194,7 @@ void Renderer::visitRoot(Node& root) { root.visit(*this, AffineTransform::identi
 void Renderer::reloadAllTextures() {
     redrawNext_ = true;
     dropGpuTextures();
-    if (cache_) cache_->reloadAllTextures();
+    if (cache_) cache_->reloadReleasedTextures();
     Texture::bumpSurfaceGeneration();
 }
 
