@@ -202,6 +202,7 @@ private:
     Color4B clear_{0, 0, 0, 255};
     double copyNanosPerByte_ = 2.0;    // careful first guesses: 500 MB a second,
     double copyMakeNanos_ = 50'000;  // and 50 us to make a copy
+    uint64_t bandsCopied_ = 0;       // bands copied ahead so far
 
     struct Tint {
         uint8_t opacity;

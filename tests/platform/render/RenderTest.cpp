@@ -361,8 +361,10 @@ class TimedCopyRenderer final : public Renderer {
 public:
     static constexpr int64_t kMakeNanos = 20'000;
     int64_t now = 0;
+    int64_t firstMakeNanos = kMakeNanos;  // the backend's very first copy, which sets it up
     std::vector<const Texture*> bandsOf;  // the picture of each band, in order
     std::map<const Texture*, int> rows;
+    int made = 0;
 
     TimedCopyRenderer() { setCopyClock([this] { return now; }); }
     bool readPixels(std::vector<Color4B>&, int&, int&) override { return false; }
@@ -384,7 +386,7 @@ protected:
     bool copyRows(Texture& texture, int count) override {
         EXPECT_GE(count, 1);
         EXPECT_LE(count, texture.height() - rowsCopied(texture)) << "copied past the picture's end";
-        if (!rows.count(&texture)) now += kMakeNanos;
+        if (!rows.count(&texture)) now += made++ == 0 ? firstMakeNanos : kMakeNanos;
         now += static_cast<int64_t>(count) * texture.width() * 4;
         rows[&texture] += count;
         bandsOf.push_back(&texture);
@@ -431,6 +433,28 @@ TEST_F(RenderTest, CopiesAheadKeepTheirTimeAndGoByWhatTheNextSceneShows) {
     const auto firstBand = [&](const Texture* t) { return std::find(order.begin(), order.end(), t) - order.begin(); };
     EXPECT_LT(firstBand(next.get()), firstBand(earlier.get()));
     EXPECT_LT(firstBand(earlier.get()), firstBand(rest.get()));
+}
+
+TEST_F(RenderTest, OneSlowCopyStopsNoLaterCopyAhead) {
+    // The backend's first copy takes three frames' time for copies; pictures loaded after it
+    // are still copied ahead, and each frame keeps its time once the estimate has learnt.
+    Picture p;
+    p.width = p.height = 64;
+    p.argb.assign(64 * 64, 0xFF336699u);
+    TimedCopyRenderer timed;
+    timed.firstMakeNanos = 3 * Renderer::kCopyAheadMicros * 1000;
+    timed.setTextureCache(textures.get());
+    RefPtr<Texture> first = textures->adopt((folder / "first.png").string(), Picture(p));
+    timed.present();
+    ASSERT_TRUE(timed.holdsWholeCopyOf(*first));
+    RefPtr<Texture> later = textures->adopt((folder / "later.png").string(), Picture(p), textures->askAhead());
+    int frames = 0;
+    for (; frames < 60 && !timed.holdsWholeCopyOf(*later); ++frames) {
+        const int64_t start = timed.now;
+        timed.present();
+        EXPECT_LE(timed.now - start, Renderer::kCopyAheadMicros * 1000) << "frame " << frames;
+    }
+    EXPECT_TRUE(timed.holdsWholeCopyOf(*later)) << "not copied ahead in " << frames << " frames";
 }
 
 TEST_F(RenderTest, AWindowLeavesUndrawnOnlyFramesThatDrawWhatTheLastOneDrew) {
