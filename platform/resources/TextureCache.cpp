@@ -27,7 +27,11 @@ TextureCache::~TextureCache() {
 
 void TextureCache::prefetch(const std::string& file) {
     const std::string fullPath = keyFor(file);
-    if (fullPath.empty() || decoding_.count(fullPath)) return;
+    if (fullPath.empty()) {
+        if (std::find(missed_.begin(), missed_.end(), file) == missed_.end()) missed_.push_back(file);
+        return;
+    }
+    if (decoding_.count(fullPath)) return;
     noteAsked(fullPath, askAhead());
     if (textures_.count(fullPath)) {
         wantedAt_[fullPath] = scenesChanged_;  // kept for the next scene even if this one lets it go
@@ -38,6 +42,10 @@ void TextureCache::prefetch(const std::string& file) {
     decoded->job = preloader_.submit(
         [decoded, fullPath] { decodePictureFile(fullPath, decoded->picture, &decoded->why); });
     decoding_.emplace(fullPath, std::move(decoded));
+}
+
+void TextureCache::prefetchMissed() {
+    for (const std::string& file : std::exchange(missed_, {})) prefetch(file);
 }
 
 std::shared_ptr<TextureCache::Decoded> TextureCache::takeDecoded(const std::string& fullPath) {
