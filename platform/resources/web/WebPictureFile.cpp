@@ -20,7 +20,7 @@ namespace platform {
 namespace {
 
 // `state`: per path "queued", "decoding", "ready", "taken" or "failed"; `ready`: decoded
-// bitmaps not yet taken (`readyBytes` of pixels); `urgent`: paths the game asked for;
+// pictures not yet taken ({ width, height, bytes }; `readyBytes` of pixels); `urgent`: paths the game asked for;
 // `owed`: paths handed out transparent; `arrived`: owed paths decoded since asked.
 EM_JS(void, lantag_pictures_install, (), {
     if (Module.lantagPictures) return;
@@ -87,7 +87,7 @@ EM_JS(void, lantag_pictures_install, (), {
     // A PNG file's pixels as the game's ARGB words (bytes B, G, R, A), exactly as the file has
     // them: { width, height, bytes }.
     pictures.decodeBytes = function(bytes) {
-        return typeof ImageDecoder !== 'undefined' ? decodeWithImageDecoder(bytes) : decodeThroughCanvas(bytes);
+        return Promise.resolve(bytes).then(typeof ImageDecoder !== 'undefined' ? decodeWithImageDecoder : decodeThroughCanvas);
     };
     var kArgbOrder = 'BGRA';
     function decodeWithImageDecoder(bytes) {
