@@ -4,7 +4,7 @@
 // (the most this renderer can do). The run ends with the engine's time as a multiple of the
 // direct call's for each count. The same frames through the GL ES 2 renderer (the phone's
 // and the browser's) on an EGL context of its own. Then one frame of a real match scene,
-// with its draw calls.
+// with its draw calls, and one just after a lost drawing surface.
 //
 // Pin it to one core (`taskset -c 0 bench_render`): Mesa's software GL otherwise spreads
 // the work over threads the timer does not see.
@@ -217,18 +217,28 @@ void BM_EngineDrawGles2(benchmark::State& state) {
     state.SetLabel(renderer.backendName());
 }
 
-// A frame of the runner scene in play, drawn by the headless driver's software target.
-void BM_MatchSceneFrame(benchmark::State& state) {
+lantag::headless::RunnerOptions drawnRun() {
     lantag::headless::RunnerOptions options;
     options.video = true;
-    lantag::headless::GameRunner runner(options);
+    return options;
+}
+
+/// The runner scene in play on `runner`'s target; false (the benchmark skipped) without it.
+bool playMatch(lantag::headless::GameRunner& runner, benchmark::State& state) {
     if (!runner.launchScene(lantag::scenes::kRunnerScene)) {
         state.SkipWithError("no RunnerScene");
-        return;
+        return false;
     }
     runner.wait(1.5);
     runner.tap({160, 240});  // the first tap starts play
     runner.wait(1);
+    return true;
+}
+
+// A frame of the runner scene in play, drawn by the headless driver's software target.
+void BM_MatchSceneFrame(benchmark::State& state) {
+    lantag::headless::GameRunner runner(drawnRun());
+    if (!playMatch(runner, state)) return;
     Renderer& renderer = runner.director().renderer();
     for (auto _ : state) {
         renderer.drawFrame(runner.director().drawList());
@@ -239,11 +249,26 @@ void BM_MatchSceneFrame(benchmark::State& state) {
     state.SetLabel(renderer.backendName());
 }
 
+// The drawing surface lost in the runner scene in play, and the frame after it, which puts up
+// again every picture it draws (from the pixels they keep; nothing is read or decoded).
+void BM_LostSurfaceMatchFrame(benchmark::State& state) {
+    lantag::headless::GameRunner runner(drawnRun());
+    if (!playMatch(runner, state)) return;
+    Renderer& renderer = runner.director().renderer();
+    for (auto _ : state) {
+        renderer.reloadAllTextures();
+        renderer.drawFrame(runner.director().drawList());
+        renderer.present();
+    }
+    state.SetLabel(renderer.backendName());
+}
+
 BENCHMARK(BM_EngineDraw)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectGeometryCall)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineDrawSoftware)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineDrawGles2)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MatchSceneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LostSurfaceMatchFrame)->Unit(benchmark::kMillisecond);
 
 // The console report, and at its end the engine's time over the direct call's per count.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -37,7 +37,7 @@ public:
     static constexpr auto kPreloadedEffects = manifest::kSounds;
     /// The atlas of the menus, loaded at start-up.
     static constexpr const char* kMenuAtlas = assets::kMenuAtlas;
-    /// Posted when the drawing surface was made again and every texture reloaded.
+    /// Posted when the drawing surface was made again and every texture is to go up again.
     static constexpr const char* kForegroundNotification = "event_come_to_foreground";
 
     explicit Application(FirstScene firstScene);
@@ -52,9 +52,9 @@ public:
     void enterBackground();
     /// Coming back: the director resumes, then the music, from where they stood.
     void enterForeground();
-    /// After the graphics context was lost and the surface made again: every texture is
-    /// read again from its file (when something draws) and `kForegroundNotification` is
-    /// posted. Start-up does not run again and no key is written.
+    /// After the graphics context was lost and the surface made again: every texture goes
+    /// up again from its pixels in memory (when something draws) and `kForegroundNotification`
+    /// is posted. Start-up does not run again and no key is written.
     void surfaceRecreated();
 
 private:

@@ -46,7 +46,7 @@ public:
     /// The window lost focus or was minimised (true) / is back (false). Repeats are ignored.
     void setInBackground(bool background);
     bool isInBackground() const { return inBackground_; }
-    /// The drawing target was lost and made again: pictures come back from their files.
+    /// The drawing target was lost and made again: pictures go up again from their pixels.
     void surfaceRecreated();
 
     platform::Engine& engine() { return engine_; }

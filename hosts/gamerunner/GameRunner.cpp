@@ -38,6 +38,9 @@ namespace {
 
 constexpr int kScriptTouch = 1;  // the script's one finger
 constexpr int kTapTouch = 2;     // a tap while that finger is down
+// Between frames that never sleep, how long a starved worker may have the core: long enough
+// for a few bands of a picture's decoding, short beside a frame a device leaves idle.
+constexpr std::chrono::microseconds kLendToWorkers{300};
 
 json::Value storedValueJson(const platform::StoredValue& value) {
     switch (value.type) {
@@ -251,6 +254,7 @@ void GameRunner::stepOne() {
     }
     inFrame_ = false;
     ++frame_;
+    if (options_.lendTimeToWorkers) services_->engine->textures().preloader().lendTime(kLendToWorkers);
 }
 
 double GameRunner::processCpuMillis() {

@@ -53,6 +53,10 @@ struct RunnerOptions {
     /// Time every frame on the wall clock (the driver's --stats), and where it draws every
     /// frame by the process's processor time too.
     bool timeFrames = false;
+    /// The loop stepping frames never sleeps (the driver steps them as fast as it can): between
+    /// frames, workers reading ahead that get no processor time (they run at idle priority, and
+    /// may share the core) are lent the core for a moment, as the idle time of a real frame would.
+    bool lendTimeToWorkers = false;
 };
 
 /// What the slowest frame of a run did: the frame, the scene running at its end, and what

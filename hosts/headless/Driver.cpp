@@ -190,7 +190,10 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--set") {
             o.settings.push_back(parseSetting(value()));
         } else if (a == "--draw") {
+            // Frames drawn as a device draws them: what is read ahead is done between them, as
+            // in a device's idle time. A run that draws nothing goes for speed instead.
             o.runner.drawEveryFrame = true;
+            o.runner.lendTimeToWorkers = true;
         } else if (a == "--stats") {
             o.stats = value();
         } else if (a == "--scene") {

@@ -11,6 +11,7 @@ std::vector<EngineContext*>& liveContexts() {
     static std::vector<EngineContext*> contexts;
     return contexts;
 }
+std::uint64_t madeContexts = 0;  // the engine's one thread: no lock
 }  // namespace
 
 EngineContext* EngineContext::current() {
@@ -24,11 +25,28 @@ EngineContext& EngineContext::get() {
     return *context;
 }
 
-EngineContext::EngineContext() { liveContexts().push_back(this); }
+EngineContext::EngineContext() : serial_(++madeContexts) { liveContexts().push_back(this); }
 
 EngineContext::~EngineContext() {
     auto& contexts = liveContexts();
     contexts.erase(std::remove(contexts.begin(), contexts.end(), this), contexts.end());
+}
+
+EngineContext::Link EngineContext::Link::toCurrent() {
+    Link link;
+    if (EngineContext* context = current()) {
+        link.context_ = context;
+        link.serial_ = context->serial_;
+    }
+    return link;
+}
+
+EngineContext* EngineContext::Link::get() const {
+    if (!context_) return current();
+    for (EngineContext* live : liveContexts()) {
+        if (live == context_ && live->serial_ == serial_) return live;
+    }
+    return nullptr;
 }
 
 }  // namespace platform

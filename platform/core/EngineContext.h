@@ -3,9 +3,12 @@
 // timers and touch handlers, the calls run between frames, and the caches pictures and frames
 // are loaded through. Nodes sit on the engine's ground floor and know nothing of who runs
 // them: whoever runs the frames (the director) provides this, and is the current context
-// while it lives, so a node reaches the engine it was made under.
+// while it lives. A node keeps a link to the context it was made under and asks that one,
+// not whichever engine is current when it is called, so a second engine (a test's, a host
+// re-made after a lost activity) never receives another engine's nodes.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -26,6 +29,21 @@ public:
     static EngineContext* current();
     /// Like `current`, but throws std::logic_error when there is none.
     static EngineContext& get();
+
+    /// A way back to one context that knows when it has gone: a node may outlive its engine,
+    /// and a new engine may be made where the old one was.
+    class Link {
+    public:
+        /// A link to the context current now (or to none).
+        static Link toCurrent();
+        /// The linked context while it lives; nullptr once it has gone. A link made with no
+        /// engine running follows the current one.
+        EngineContext* get() const;
+
+    private:
+        EngineContext* context_ = nullptr;
+        std::uint64_t serial_ = 0;
+    };
 
     EngineContext(const EngineContext&) = delete;
     EngineContext& operator=(const EngineContext&) = delete;
@@ -69,6 +87,9 @@ protected:
     /// A context is current from its construction until its destruction.
     EngineContext();
     virtual ~EngineContext();
+
+private:
+    std::uint64_t serial_;  // one per context made, never reused
 };
 
 }  // namespace platform

@@ -15,7 +15,7 @@ void Layer::setTouchEnabled(bool enabled) {
     if (!isRunning()) return;  // entry and exit take care of it
     if (enabled) {
         registerTouch();
-    } else if (EngineContext* context = EngineContext::current()) {
+    } else if (EngineContext* context = engine()) {
         context->removeTouchHandler(this);
     }
 }
@@ -26,7 +26,7 @@ void Layer::registerTouch() {
     handler.moved = [this](const Touch& t) { onTouchMoved(t); };
     handler.ended = [this](const Touch& t) { onTouchEnded(t); };
     handler.cancelled = [this](const Touch& t) { onTouchCancelled(t); };
-    EngineContext::get().addTouchHandler(this, touchPriority_, swallowsTouches_, std::move(handler));
+    requireEngine().addTouchHandler(this, touchPriority_, swallowsTouches_, std::move(handler));
 }
 
 void Layer::onEnter() {

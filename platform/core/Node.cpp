@@ -17,6 +17,12 @@ Node::Node() { ++liveNodes; }
 
 std::size_t Node::liveCount() { return liveNodes; }
 
+EngineContext& Node::requireEngine() const {
+    EngineContext* context = engine();
+    if (!context) throw std::logic_error("Node: the engine this node was made under has gone");
+    return *context;
+}
+
 Node::~Node() {
     --liveNodes;
     // Children of a node that goes away are no longer in any tree.
@@ -27,7 +33,7 @@ Node::~Node() {
     }
     children_.clear();
     // Leave nothing behind that still names this node.
-    if (EngineContext* context = EngineContext::current()) context->forget(this);
+    if (EngineContext* context = engine()) context->forget(this);
 }
 
 // --- Transform -------------------------------------------------------------------------
@@ -207,7 +213,7 @@ void Node::onExit() {
     for (Node* child : leaving) {
         if (child->parent_ == this && child->running_) child->onExit();
     }
-    if (EngineContext* context = EngineContext::current()) context->removeTouchHandler(this);
+    if (EngineContext* context = engine()) context->removeTouchHandler(this);
 }
 
 void Node::cleanup() {
@@ -219,60 +225,60 @@ void Node::cleanup() {
 // --- Actions -----------------------------------------------------------------------------
 
 Action* Node::runAction(Action* action) {
-    EngineContext::get().runAction(action, this);
+    requireEngine().runAction(action, this);
     return action;
 }
 
 void Node::stopAction(Action* action) {
     if (!action) return;
-    if (EngineContext* context = EngineContext::current()) context->stopAction(action, this);
+    if (EngineContext* context = engine()) context->stopAction(action, this);
 }
 
 void Node::stopActionByTag(int tag) {
-    if (EngineContext* context = EngineContext::current()) context->stopActionByTag(tag, this);
+    if (EngineContext* context = engine()) context->stopActionByTag(tag, this);
 }
 
 void Node::stopAllActions() {
-    if (EngineContext* context = EngineContext::current()) context->stopAllActions(this);
+    if (EngineContext* context = engine()) context->stopAllActions(this);
 }
 
 std::size_t Node::numberOfRunningActions() const {
-    EngineContext* context = EngineContext::current();
+    EngineContext* context = engine();
     return context ? context->runningActions(this) : 0;
 }
 
 // --- Scheduling ----------------------------------------------------------------------------
 
-void Node::scheduleUpdate() { EngineContext::get().scheduleUpdate(this); }
+void Node::scheduleUpdate() { requireEngine().scheduleUpdate(this); }
 
 void Node::unscheduleUpdate() {
-    if (EngineContext* context = EngineContext::current()) context->unscheduleUpdate(this);
+    if (EngineContext* context = engine()) context->unscheduleUpdate(this);
 }
 
 void Node::schedule(const std::string& key, TimerCallback callback, double interval) {
-    EngineContext::get().schedule(this, key, std::move(callback), interval);
+    requireEngine().schedule(this, key, std::move(callback), interval);
 }
 
 void Node::unschedule(const std::string& key) {
-    if (EngineContext* context = EngineContext::current()) context->unschedule(this, key);
+    if (EngineContext* context = engine()) context->unschedule(this, key);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    EngineContext* context = EngineContext::current();
+    EngineContext* context = engine();
     return context && context->isScheduled(this, key);
 }
 
 void Node::unscheduleAllCallbacks() {
-    if (EngineContext* context = EngineContext::current()) context->unscheduleAll(this);
+    if (EngineContext* context = engine()) context->unscheduleAll(this);
 }
 
 void Node::pause() {
     if (!running_) return;  // a detached node waits anyway, and its entry resumes it
-    EngineContext::get().pauseTarget(this);
+    requireEngine().pauseTarget(this);
 }
 
 void Node::resume() {
-    if (EngineContext* context = EngineContext::current()) context->resumeTarget(this);
+    if (EngineContext* context = engine()) context->resumeTarget(this);
 }
 
 // --- Drawing -----------------------------------------------------------------------------

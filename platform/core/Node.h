@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Ref.h"
 
@@ -160,6 +161,10 @@ public:
 protected:
     Node();
     ~Node() override;
+    /// The engine this node was made under, while it lives (nullptr once it has gone).
+    EngineContext* engine() const { return engine_.get(); }
+    /// The same, or std::logic_error when there is none.
+    EngineContext& requireEngine() const;
     template <class T, class... Args>
     friend T* make(Args&&...);
 
@@ -192,6 +197,7 @@ private:
     mutable bool childrenUnsorted_ = false;
     uint64_t nextArrival_ = 0;
 
+    EngineContext::Link engine_ = EngineContext::Link::toCurrent();
     bool running_ = false;
     mutable bool transformDirty_ = true;
     mutable AffineTransform toParent_;

@@ -146,7 +146,7 @@ void Menu::onEnter() {
     handler.moved = [this](const Touch& t) { touchMoved(t); };
     handler.ended = [this](const Touch& t) { touchEnded(t); };
     handler.cancelled = [this](const Touch& t) { touchCancelled(t); };
-    EngineContext::get().addTouchHandler(this, kTouchPriority, true, std::move(handler));
+    requireEngine().addTouchHandler(this, kTouchPriority, true, std::move(handler));
     Node::onEnter();
 }
 

@@ -15,7 +15,7 @@ Sprite::~Sprite() = default;
 Sprite* Sprite::create(const std::string& file) {
     Sprite* sprite = make<Sprite>();
     sprite->fileName_ = file;
-    TextureCache& textures = EngineContext::get().textureCache();
+    TextureCache& textures = sprite->requireEngine().textureCache();
     if (Texture* texture = textures.addImage(file)) {
         sprite->showFrame(SpriteFrame::createWithTexture(texture));
     } else {
@@ -51,7 +51,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 void Sprite::setSpriteFrame(const std::string& name) {
     fileName_.clear();
     frameName_ = name;
-    if (SpriteFrame* frame = EngineContext::get().frameCache().spriteFrameByName(name)) {
+    if (SpriteFrame* frame = requireEngine().frameCache().spriteFrameByName(name)) {
         showFrame(frame);
     } else {
         showPlaceholder();
@@ -69,7 +69,7 @@ void Sprite::showFrame(SpriteFrame* frame) {
 }
 
 void Sprite::showPlaceholder() {
-    Texture* texture = EngineContext::get().textureCache().placeholder();
+    Texture* texture = requireEngine().textureCache().placeholder();
     frame_ = SpriteFrame::createWithTexture(texture);
     placeholder_ = true;
     setContentSize(texture->size());

@@ -65,15 +65,25 @@ int Renderer::rowsCopied(const Texture& texture) const { return texture.height()
 
 bool Renderer::holdsWholeCopyOf(const Texture& texture) const { return rowsCopied(texture) >= texture.height(); }
 
+namespace {
+constexpr double kForgetSlowMake = 0.8;  // kept of a making estimate that let nothing in
+}  // namespace
+
 void Renderer::copyAhead() {
     // Pictures loaded for the next scene are copied a little after each frame shown while
     // this one runs, rather than all of them in the next scene's first frame (a copy of a
     // team's atlas takes more than half a millisecond).
     if (!cache_) return;
     const int64_t end = copyClock_() + kCopyAheadMicros * 1000;
+    const uint64_t bandsBefore = bandsCopied_;
+    bool outOfTime = false;
     cache_->forEachTextureByNeed([&](Texture& texture) {
-        return !texture.pixels() || holdsWholeCopyOf(texture) || copyWithin(texture, end);
+        outOfTime = !(!texture.pixels() || holdsWholeCopyOf(texture) || copyWithin(texture, end));
+        return !outOfTime;
     });
+    // Not one band fitted: what making a copy costs is forgotten a little each time, so that
+    // one slow measure (the backend's first copy, which sets it up) stops no copy for good.
+    if (outOfTime && bandsCopied_ == bandsBefore) copyMakeNanos_ *= kForgetSlowMake;
 }
 
 bool Renderer::copyWithin(Texture& texture, int64_t endNanos) {
@@ -85,6 +95,7 @@ bool Renderer::copyWithin(Texture& texture, int64_t endNanos) {
         const int rows = static_cast<int>(std::min<double>(texture.height() - done, fit));
         if (rows < 1) return false;
         if (!copyRows(texture, rows)) return true;  // not now: it is tried again later
+        ++bandsCopied_;
         learnCopyCost(rows * rowBytes, copyClock_() - now, done == 0);
     }
     return true;
@@ -183,7 +194,7 @@ void Renderer::visitRoot(Node& root) { root.visit(*this, AffineTransform::identi
 void Renderer::reloadAllTextures() {
     redrawNext_ = true;
     dropGpuTextures();
-    if (cache_) cache_->reloadAllTextures();
+    if (cache_) cache_->reloadReleasedTextures();
     Texture::bumpSurfaceGeneration();
 }
 

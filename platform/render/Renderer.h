@@ -12,8 +12,9 @@
 //     renderer->savePng("shot.png");  // optional: the frame as it stands
 //     renderer->present();            // show it, then copy ahead what scenes to come draw
 // When the drawing surface is lost and made again (a phone's GL context), the host calls
-// `reloadAllTextures()`: every GPU copy is dropped, pictures are read again from their files
-// and labels render themselves again at their next draw.
+// `reloadAllTextures()`: every GPU copy is dropped, pictures go up again from the pixels they
+// keep in memory (no file is read for them) and labels render themselves again at their next
+// draw.
 //
 // Nodes draw through the second half of the interface from their `draw`/`visit`.
 
@@ -88,11 +89,12 @@ public:
     /// The backend in use ("opengl", "software", ...).
     virtual std::string backendName() const = 0;
     /// The cache whose pictures this renderer draws (not owned; null: none): its pictures are
-    /// copied ahead once a frame is shown, and read again after a lost surface. The director
+    /// copied ahead once a frame is shown, and copied again after a lost surface. The director
     /// hands its own to the renderer attached to it.
     void setTextureCache(TextureCache* cache) { cache_ = cache; }
-    /// After the drawing surface was lost: drops the GPU copies, reloads the texture cache's
-    /// pictures from their files (when there is one) and has labels render again.
+    /// After the drawing surface was lost: drops the GPU copies, so that every picture goes up
+    /// again from its pixels in memory when next drawn or copied ahead (only a picture whose
+    /// pixels were let go is read again from its file), and has labels render again.
     void reloadAllTextures();
 
     struct FrameStats {
@@ -200,6 +202,7 @@ private:
     Color4B clear_{0, 0, 0, 255};
     double copyNanosPerByte_ = 2.0;    // careful first guesses: 500 MB a second,
     double copyMakeNanos_ = 50'000;  // and 50 us to make a copy
+    uint64_t bandsCopied_ = 0;       // bands copied ahead so far
 
     struct Tint {
         uint8_t opacity;

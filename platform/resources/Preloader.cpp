@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #if defined(__linux__)
+#include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -77,13 +78,38 @@ void lowerToIdle(long) {}
 bool raiseToNormal(long) { return false; }
 #endif
 thread_local long t_workerThread = 0;  // this thread's id on a worker, 0 elsewhere
+thread_local bool t_onWorker = false;
+
+int64_t cpuNanos(clockid_t clock) {
+    timespec now{};
+    if (clock_gettime(clock, &now) != 0) return 0;
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 }  // namespace
+
+void Preloader::watchProcessorTime(std::thread& worker) {
+#if defined(__linux__)
+    clockid_t clock{};
+    if (pthread_getcpuclockid(worker.native_handle(), &clock) == 0) workerClocks_.push_back(clock);
+#else
+    (void)worker;
+#endif
+}
+
+int64_t Preloader::workersCpuNanos() const {
+    int64_t sum = 0;
+    for (clockid_t clock : workerClocks_) sum += cpuNanos(clock);
+    return sum;
+}
 
 Preloader::Preloader() {
     if (!kThreads) return;
     normalNice();
     try {
-        for (unsigned i = 0; i < workerCount(); ++i) workers_.emplace_back([this] { workLoop(); });
+        for (unsigned i = 0; i < workerCount(); ++i) {
+            workers_.emplace_back([this] { workLoop(); });
+            watchProcessorTime(workers_.back());
+        }
     } catch (const std::system_error&) {
         // Fewer threads, or none: every job not taken by a worker runs when it is taken.
     }
@@ -168,16 +194,39 @@ bool Preloader::runQueuedJob() {
     return true;
 }
 
+bool Preloader::lendTime(std::chrono::microseconds slice) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (workerClocks_.empty() || !workPending()) {
+        lastLend_ = {};  // the next work starts a fresh look
+        return false;
+    }
+    // Starved: since the last look the workers together had less than half the processor time
+    // the caller had (on the caller's core an idle worker gets a sliver at most; on a core of
+    // its own a worker with work runs as long as the caller does).
+    const ProcessorTimes now{workersCpuNanos(), cpuNanos(CLOCK_THREAD_CPUTIME_ID)};
+    const bool starved = lastLend_.caller >= 0 && 2 * (now.workers - lastLend_.workers) < now.caller - lastLend_.caller;
+    if (starved) {
+        finished_.wait_for(lock, slice, [this] { return !workPending(); });
+        lastLend_ = {workersCpuNanos(), cpuNanos(CLOCK_THREAD_CPUTIME_ID)};
+    } else {
+        lastLend_ = now;
+    }
+    return starved;
+}
+
 void Preloader::runOldest(std::unique_lock<std::mutex>& lock) {
     JobPtr job = queue_.front();
     claim(*job);
     job->runner_ = t_workerThread;
+    const bool onWorker = t_onWorker;
+    if (onWorker) ++busyWorkers_;
     // The work goes once it has run: what it holds must not wait for the job's holders.
     std::function<void()> work = std::move(job->work_);
     lock.unlock();
     work();
     work = nullptr;
     lock.lock();
+    if (onWorker) --busyWorkers_;
     job->state_ = Job::State::Done;
     if (job->boosted_) lowerToIdle(job->runner_);  // here, on the worker: back to idle for the next job
     finished_.notify_all();
@@ -185,6 +234,7 @@ void Preloader::runOldest(std::unique_lock<std::mutex>& lock) {
 
 void Preloader::workLoop() {
     t_workerThread = currentThreadId();
+    t_onWorker = true;
     lowerToIdle(t_workerThread);
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {

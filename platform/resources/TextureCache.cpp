@@ -197,8 +197,9 @@ void TextureCache::forEachTextureByNeed(const std::function<bool(Texture&)>& vis
     }
 }
 
-void TextureCache::reloadAllTextures() {
+void TextureCache::reloadReleasedTextures() {
     for (auto& [path, texture] : textures_) {
+        if (texture->pixels()) continue;
         if (!texture->reloadFromFile()) log::warnOnce(path, "picture file cannot be read again: " + path);
     }
 }

@@ -67,8 +67,10 @@ public:
     /// for the next one stay.
     void sceneChanged();
     void removeAllTextures();
-    /// Reads every cached texture again from its file (after the drawing surface was lost).
-    void reloadAllTextures();
+    /// After the drawing surface was lost: reads again from its file every cached texture
+    /// whose pixels were let go. The others keep their pixels and go up again from them, so a
+    /// lost surface reads nothing for them.
+    void reloadReleasedTextures();
     std::size_t count() const { return textures_.size(); }
     /// Calls `visit` with cached textures in the order scenes to come need them, until it
     /// returns false: those asked for ahead for the scene being prepared (in the order asked),

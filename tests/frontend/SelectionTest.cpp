@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "platform/nodes/Sprite.h"
 #include "shell/Assets.h"
 #include "shell/StoredState.h"
+#include "shell/Teams.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/ScreenCheck.h"
 
@@ -318,6 +322,101 @@ TEST_F(SelectionTest, TheThreeCardsInViewSitWholeInsideTheBandAndTheFrameCentred
         EXPECT_LT(frameRect.maxX(), right);
         EXPECT_NEAR(frameRect.minX() - left, right - frameRect.maxX(), 1.0);
     }
+}
+
+// The figures a card's picture shows, found on a frame drawn without the texts: along each
+// row of the card, the ground is what its two commonest colours are (the backdrop and its
+// stripes); what stands out from both is a figure's. Each run of columns holding figure
+// pixels gives a box (figures that touch share one).
+std::vector<platform::Rect> figuresOn(const test::screen::Frame& frame, const platform::Rect& card) {
+    constexpr double kInset = 5;    // the card's rounded border is no figure
+    constexpr int kStandsOut = 40;  // of 255, in one channel at least, from both ground colours
+    const int left = static_cast<int>(card.minX() + kInset), right = static_cast<int>(card.maxX() - kInset);
+    const int bottom = static_cast<int>(card.minY() + kInset), top = static_cast<int>(card.maxY() - kInset);
+    const auto apart = [](platform::Color4B a, platform::Color4B b) {
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    };
+    std::vector<std::vector<bool>> figure(right - left, std::vector<bool>(top - bottom, false));
+    for (int y = bottom; y < top; ++y) {
+        std::map<int, std::vector<platform::Color4B>> bins;  // by colour, 16 levels a channel
+        for (int x = left; x < right; ++x) {
+            const platform::Color4B c = frame.at(x + 0.5, y + 0.5);
+            bins[(c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4)].push_back(c);
+        }
+        std::vector<const std::vector<platform::Color4B>*> commonest;
+        for (const auto& bin : bins) commonest.push_back(&bin.second);
+        std::sort(commonest.begin(), commonest.end(), [](auto* a, auto* b) { return a->size() > b->size(); });
+        std::vector<platform::Color4B> ground;
+        for (std::size_t i = 0; i < std::min<std::size_t>(2, commonest.size()); ++i) {
+            int r = 0, g = 0, b = 0;
+            for (const platform::Color4B& c : *commonest[i]) r += c.r, g += c.g, b += c.b;
+            const int n = static_cast<int>(commonest[i]->size());
+            ground.push_back({static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n), 255});
+        }
+        for (int x = left; x < right; ++x) {
+            const platform::Color4B c = frame.at(x + 0.5, y + 0.5);
+            figure[x - left][y - bottom] =
+                std::all_of(ground.begin(), ground.end(), [&](platform::Color4B g) { return apart(c, g) > kStandsOut; });
+        }
+    }
+    std::vector<platform::Rect> boxes;
+    int runStart = -1, low = top, high = bottom;
+    for (int x = left; x <= right; ++x) {
+        int lowest = top, highest = bottom - 1;
+        if (x < right) {
+            for (int y = bottom; y < top; ++y) {
+                if (!figure[x - left][y - bottom]) continue;
+                lowest = std::min(lowest, y);
+                highest = std::max(highest, y);
+            }
+        }
+        if (highest >= lowest) {
+            if (runStart < 0) runStart = x, low = top, high = bottom - 1;
+            low = std::min(low, lowest);
+            high = std::max(high, highest);
+        } else if (runStart >= 0) {
+            boxes.push_back({double(runStart), double(low), double(x - runStart), double(high + 1 - low)});
+            runStart = -1;
+        }
+    }
+    return boxes;
+}
+
+TEST_F(SelectionTest, ABoughtTeamsNameStaysClearOfItsFigures) {
+    // Every name as a bought card shows it, the longest among them: the cards built bought,
+    // then one bought through the offer (its label written anew).
+    options_.video = true;
+    relaunch();
+    openSelection(5000, {3, 4, 5, 6});
+    const auto check = [&](int team) {
+        SCOPED_TRACE("team " + std::to_string(team));
+        const auto texts = test::screen::shownTexts(game());
+        const auto name = std::find_if(texts.begin(), texts.end(),
+                                       [&](const test::screen::ShownText& t) { return t.label == cardLabel(team); });
+        ASSERT_NE(name, texts.end()) << "the card shows no name";
+        EXPECT_EQ(name->text, teams::cardName(team));
+        const platform::Rect card = test::screen::pictureRect(*cardItem(team)->normalImage());
+        const auto figures = figuresOn(test::screen::drawBehindTexts(game(), texts), card);
+        // All five are seen: together they span most of the card's left half.
+        ASSERT_FALSE(figures.empty());
+        EXPECT_GE(figures.back().maxX() - figures.front().minX(), 90) << "the card's five figures are not all seen";
+        for (const platform::Rect& figure : figures) {
+            EXPECT_FALSE(figure.intersects(name->box))
+                << "\"" << name->text << "\" (x " << name->box.minX() << " to " << name->box.maxX() << ", y "
+                << name->box.minY() << " to " << name->box.maxY() << ") covers a figure at x " << figure.minX()
+                << " to " << figure.maxX() << ", y " << figure.minY() << " to " << figure.maxY();
+        }
+    };
+    check(1);
+    check(3);
+    tap(cardAt(2, 6));
+    confirm();
+    step(2);
+    ASSERT_TRUE(store().getBool(keys::teamUnlock(2)));
+    check(2);
+    drag({160, 100}, {160, 290}, 0.3);  // to the last three cards
+    wait(1);
+    for (int team = 4; team <= 6; ++team) check(team);
 }
 
 TEST_F(SelectionTest, ThePanelEndsInABottomEdgeAboveTheScreensFoot) {

@@ -20,6 +20,8 @@
 #include "platform/director/Director.h"
 #include "platform/render/gles2/EglOffscreenContext.h"
 #include "platform/render/gles2/Gles2Renderer.h"
+#include "platform/resources/Texture.h"
+#include "platform/resources/TextureCache.h"
 #include "platform/resources/folder/FolderSource.h"
 #include "platform/store/BufferedStore.h"
 #include "shell/Application.h"
@@ -125,6 +127,20 @@ JNIEXPORT jstring JNICALL Java_com_tovik_lantag_GameProbe_sceneName(JNIEnv* env,
 JNIEXPORT jboolean JNICALL Java_com_tovik_lantag_GameProbe_screenshot(JNIEnv* env, jclass, jstring path) {
     lantag::android::AndroidGame* game = lantag::android::runningGame();
     return game && game->renderer().savePng(text(env, path));
+}
+
+JNIEXPORT jlongArray JNICALL Java_com_tovik_lantag_GameProbe_cachedPictures(JNIEnv* env, jclass) {
+    jlong figures[2] = {0, 0};
+    if (lantag::android::AndroidGame* game = lantag::android::runningGame()) {
+        game->engine().director().textureCache().forEachTextureByNeed([&figures](platform::Texture& texture) {
+            ++figures[0];
+            if (texture.pixels()) figures[1] += jlong{texture.pitch()} * texture.height();
+            return true;
+        });
+    }
+    jlongArray answer = env->NewLongArray(2);
+    if (answer) env->SetLongArrayRegion(answer, 0, 2, figures);
+    return answer;
 }
 
 JNIEXPORT jint JNICALL Java_com_tovik_lantag_GameProbe_storedInt(JNIEnv* env, jclass, jstring key) {

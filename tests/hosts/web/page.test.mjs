@@ -144,21 +144,21 @@ function expectNoConsoleError() {
   assert.deepEqual(consoleErrors, [], 'the console showed errors');
 }
 
-async function waitForScene(names, timeout) {
+async function waitForScene(names, timeout, p = page) {
   const wanted = [].concat(names);
-  await page.waitForFunction((w) => window.lantag && w.includes(window.lantag.scene), wanted, { timeout });
-  return page.evaluate(() => window.lantag.scene);
+  await p.waitForFunction((w) => window.lantag && w.includes(window.lantag.scene), wanted, { timeout });
+  return p.evaluate(() => window.lantag.scene);
 }
 
 // The page position of design point (x, y): origin bottom-left, y up.
-async function pagePoint(x, y) {
-  const box = await page.locator('#canvas').boundingBox();
+async function pagePoint(x, y, p = page) {
+  const box = await p.locator('#canvas').boundingBox();
   return { x: box.x + (x / kDesign.width) * box.width, y: box.y + (1 - y / kDesign.height) * box.height };
 }
 
-async function click(x, y) {
-  const p = await pagePoint(x, y);
-  await page.mouse.click(p.x, p.y);
+async function click(x, y, p = page) {
+  const at = await pagePoint(x, y, p);
+  await p.mouse.click(at.x, at.y);
 }
 
 async function touchTap(x, y) {
@@ -184,9 +184,9 @@ async function waitForStored(key, value, timeout = 5e3) {
 }
 
 // Waits for `seconds` of game time (the page may step slower than real time on a busy machine).
-async function waitGame(seconds) {
-  const until = (await page.evaluate(() => window.lantag.gameTime())) + seconds;
-  await page.waitForFunction((t) => window.lantag.gameTime() >= t, until, { timeout: seconds * 1e3 * 8 + 5e3 });
+async function waitGame(seconds, p = page) {
+  const until = (await p.evaluate(() => window.lantag.gameTime())) + seconds;
+  await p.waitForFunction((t) => window.lantag.gameTime() >= t, until, { timeout: seconds * 1e3 * 8 + 5e3 });
 }
 
 async function visibleTexts() {
@@ -824,9 +824,10 @@ test('the page fills a phone with the game\'s background and, held sideways, ask
   await p.goto(`${origin}/index.html?speed=${kSpeed}`);
   await waitForFirstFrame(p);
   await p.waitForFunction(() => window.lantag.gameTime() > 3, null, { timeout: 30e3 });
-  // The bands above and below the canvas are the menus' background picture, not black.
+  // Behind the bands above and below the canvas, shown until they are painted, the menus'
+  // background picture, not black.
   const band = await p.evaluate(() => {
-    const style = getComputedStyle(document.body);
+    const style = getComputedStyle(document.documentElement);
     return { image: style.backgroundImage, colour: style.backgroundColor };
   });
   assert.match(band.image, /page-bg\.png/);
@@ -849,6 +850,105 @@ test('the page fills a phone with the game\'s background and, held sideways, ask
   await p.waitForFunction((t) => window.lantag.gameTime() > t, held, { timeout: 10e3 });
   assert.deepEqual(errors, []);
   await ctx.close();
+});
+
+// How far the colours jump where the canvas meets the bands beside it, in a picture of the whole
+// page (`png`, `ratio` device pixels a page pixel, the canvas at `box` in page pixels): along
+// each edge with a band beyond it, in blocks of 10 page pixels, the largest difference of a
+// channel between the block's mean colour two device pixels outside the canvas and two inside
+// it. Answers each edge's median over its blocks (a figure or a line the edge cuts through
+// makes a step of its own in a block or two; a seam makes one all along).
+async function seamSteps(png, box, ratio) {
+  const decoder = await browser.newPage();
+  try {
+    return await decoder.evaluate(async ({ data, box, ratio }) => {
+      const picture = new Image();
+      picture.src = `data:image/png;base64,${data}`;
+      await picture.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = picture.width;
+      canvas.height = picture.height;
+      const context = canvas.getContext('2d');
+      context.drawImage(picture, 0, 0);
+      const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      const edges = [];
+      const [top, bottom] = [box.y * ratio, (box.y + box.height) * ratio];
+      const [left, right] = [box.x * ratio, (box.x + box.width) * ratio];
+      if (top >= 4) edges.push({ name: 'top', across: true, outside: Math.floor(top) - 2, inside: Math.ceil(top) + 2 });
+      if (canvas.height - bottom >= 4) edges.push({ name: 'bottom', across: true, outside: Math.ceil(bottom) + 2, inside: Math.floor(bottom) - 3 });
+      if (left >= 4) edges.push({ name: 'left', across: false, outside: Math.floor(left) - 2, inside: Math.ceil(left) + 2 });
+      if (canvas.width - right >= 4) edges.push({ name: 'right', across: false, outside: Math.ceil(right) + 2, inside: Math.floor(right) - 3 });
+      const steps = {};
+      for (const edge of edges) {
+        const from = Math.ceil(edge.across ? left : top), to = Math.floor(edge.across ? right : bottom);
+        const block = 10 * ratio;
+        const mean = (line, start) => {
+          const sum = [0, 0, 0];
+          for (let t = start; t < start + block; ++t) {
+            const at = ((edge.across ? line : t) * canvas.width + (edge.across ? t : line)) * 4;
+            for (let k = 0; k < 3; ++k) sum[k] += pixels[at + k];
+          }
+          return sum.map((v) => v / block);
+        };
+        const blocks = [];
+        for (let start = from; start + block <= to; start += block) {
+          const outside = mean(edge.outside, start), inside = mean(edge.inside, start);
+          blocks.push(Math.max(...outside.map((v, k) => Math.abs(v - inside[k]))));
+        }
+        blocks.sort((a, b) => a - b);
+        steps[edge.name] = Math.round(blocks[blocks.length >> 1] * 10) / 10;
+      }
+      return steps;
+    }, { data: png.toString('base64'), box, ratio });
+  } finally {
+    await decoder.close();
+  }
+}
+
+test('the bands beside the canvas continue its edges on every screen, on a tall phone and in a wide window', async () => {
+  // Today's greatest jump along an edge, 5 of 255 (the menus' stripes ending at the edge); the
+  // menus' background scaled to cover the page made 18 or more at every screen.
+  const kMostStep = 9;
+  const seams = [];
+  async function look(p, options, where) {
+    const png = await p.screenshot({ path: path.join(shotsDir, `web_bands_${where}.png`) });
+    const box = await p.locator('#canvas').boundingBox();
+    const steps = await seamSteps(png, box, options.deviceScaleFactor || 1);
+    assert.ok(Object.keys(steps).length > 0, `${where}: no band beside the canvas`);
+    for (const [edge, step] of Object.entries(steps)) {
+      if (step > kMostStep) seams.push(`${where}, ${edge} edge: a step of ${step}`);
+    }
+  }
+  // The screens on the way from the splash into a match, each at a moment it holds still.
+  const road = [
+    ['splash', (p) => p.waitForFunction(() => window.lantag.gameTime() > 4, null, { timeout: 30e3 })],
+    ['main_menu', async (p) => { await waitForScene(scenes.kMainMenu, kToMenu, p); await waitGame(2.5, p); }],
+    ['selection', async (p) => {
+      await click(160, 182, p);  // play
+      await waitForScene(scenes.kSelectionScene, 10e3, p);
+      await waitGame(2, p);
+    }],
+    ['loading', async (p) => {
+      await click(160, 290, p);  // team 1: the tournament starts
+      await waitForScene(scenes.kLoadingScene, 10e3, p);
+      await waitGame(0.3, p);
+    }],
+    ['versus', async (p) => { await waitForScene(scenes.kVersusScene, 90e3, p); await waitGame(3, p); }],
+    ['match', async (p) => { await waitForScene([scenes.kRunnerScene, scenes.kTaggerScene], 60e3, p); await waitGame(2, p); }],
+  ];
+  const kWide = { viewport: { width: 1280, height: 720 } };
+  for (const [options, size, screens] of [[kPhone, 'tall', road], [kWide, 'wide', road.slice(0, 3)]]) {
+    const { ctx, p, errors } = await freshPage(options);
+    await p.goto(`${origin}/index.html?speed=${kSpeed}`);
+    await waitForFirstFrame(p);
+    for (const [screen, reach] of screens) {
+      await reach(p);
+      await look(p, options, `${size}_${screen}`);
+    }
+    assert.deepEqual(errors, []);
+    await ctx.close();
+  }
+  assert.deepEqual(seams, [], 'the page shows seams where the canvas meets its bands');
 });
 
 // A page of the game on a server of its own (with `faults`), its first frame shown.

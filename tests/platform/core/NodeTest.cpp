@@ -194,6 +194,40 @@ TEST_F(NodeTree, ADestroyedNodeLeavesNoTimerOrPauseBehind) {
     EXPECT_EQ(ticks, 2);
 }
 
+TEST_F(NodeTree, ANodeKeepsToTheEngineItWasMadeUnderWhileAnotherIsCurrent) {
+    Node* node = addNode();
+    int ticks = 0;
+    {
+        Director second;  // current from here, as a test's or a re-made host's engine is
+        second.runWithScene(Scene::create());
+        node->runAction(MoveBy::create(1, {60, 0}));
+        node->schedule("tick", [&](double) { ++ticks; });
+        EXPECT_EQ(node->numberOfRunningActions(), 1u);
+        EXPECT_TRUE(node->isScheduled("tick"));
+        second.stepFrame();  // the second engine has nothing of the node's
+        EXPECT_EQ(node->position().x, 0);
+        EXPECT_EQ(ticks, 0);
+    }
+    step(61);  // the action's first frame only starts it
+    EXPECT_NEAR(node->position().x, 60, 1e-9);
+    EXPECT_EQ(ticks, 61);
+}
+
+TEST_F(NodeTree, ANodeThatOutlivesItsEngineReachesNoOtherOne) {
+    Node* survivor = Node::create();
+    survivor->retain();
+    director.reset();
+    director = std::make_unique<Director>();  // a new engine, perhaps where the old one was
+    scene = Scene::create();
+    director->runWithScene(scene);
+    EXPECT_THROW(survivor->schedule("tick", [](double) {}), std::logic_error);
+    EXPECT_THROW(survivor->runAction(MoveBy::create(1, {10, 0})), std::logic_error);
+    EXPECT_FALSE(survivor->isScheduled("tick"));
+    survivor->stopAllActions();  // quietly nothing
+    survivor->release();
+    step(2);
+}
+
 TEST_F(NodeTree, TransformsCombinePositionAnchorScaleAndClockwiseRotation) {
     Node* body = addNode({100, 200});
     body->setContentSize({20, 10});

@@ -16,6 +16,7 @@
 #include "platform/resources/PictureFile.h"
 #include "platform/resources/SpriteFrame.h"
 #include "platform/resources/Texture.h"
+#include "platform/resources/folder/FolderSource.h"
 
 namespace platform::testing {
 namespace {
@@ -245,21 +246,56 @@ TEST_F(RenderTest, TransitionsDrawBothScenes) {
     EXPECT_EQ(at(160, 240), kGreen);
 }
 
-TEST_F(RenderTest, LostSurfaceReloadsTexturesFromTheirFiles) {
-    whiteSquare({100, 100});
-    draw();
-    EXPECT_EQ(at(100, 100), kWhite);
-    // The file changes behind the engine's back; after the surface comes back it shows.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, AtlasFixture::kWidth, AtlasFixture::kHeight, 32,
-                                                    SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr, 0xFF00FF00);
-    ASSERT_EQ(IMG_SavePNG(s, (folder / "fixture.png").string().c_str()), 0);
+/// The file system, counting the reads of each file.
+class CountingFolder : public FolderSource {
+public:
+    bool read(const std::string& path, std::string& content) const override {
+        ++reads[std::filesystem::path(path).filename().string()];
+        return FolderSource::read(path, content);
+    }
+    mutable std::map<std::string, int> reads;  // by file name
+};
+
+void writeFilled(const std::filesystem::path& file, int width, int height, uint32_t argb) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, argb);
+    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0);
     SDL_FreeSurface(s);
+}
+
+TEST_F(RenderTest, LostSurfaceUploadsPicturesFromTheirPixelsInMemory) {
+    auto files = std::make_shared<CountingFolder>();
+    FileUtils::get().setSource(files);
+    struct BackToTheFileSystem {
+        ~BackToTheFileSystem() { FileUtils::get().setSource(nullptr); }
+    } restore;
+    writeFilled(folder / "kept.png", 8, 8, 0xFF0000FF);
+    writeFilled(folder / "let_go.png", 8, 8, 0xFF0000FF);
+    Sprite* kept = Sprite::create("kept.png");
+    Sprite* letGo = Sprite::create("let_go.png");
+    ASSERT_TRUE(kept && letGo);
+    kept->setPosition(100, 100);
+    letGo->setPosition(200, 100);
+    scene->addChild(kept);
+    scene->addChild(letGo);
+    whiteSquare({100, 300});
     draw();
-    EXPECT_EQ(at(100, 100), kWhite);
+    ASSERT_EQ(at(100, 100), kBlue);
+    ASSERT_EQ(at(200, 100), kBlue);
+    ASSERT_EQ(at(100, 300), kWhite);
+    textures->textureForFile("let_go.png")->releasePixels();
+
+    // Every file changes behind the engine's back: what is read again after the surface comes
+    // back shows green.
+    for (const char* name : {"kept.png", "let_go.png"}) writeFilled(folder / name, 8, 8, 0xFF00FF00);
+    writeFilled(folder / "fixture.png", AtlasFixture::kWidth, AtlasFixture::kHeight, 0xFF00FF00);
+    files->reads.clear();
     renderer->reloadAllTextures();
     draw();
-    EXPECT_EQ(at(100, 100), kGreen);
+    EXPECT_EQ(at(100, 100), kBlue) << "a picture that kept its pixels goes up from them";
+    EXPECT_EQ(at(100, 300), kWhite) << "an atlas too";
+    EXPECT_EQ(at(200, 100), kGreen) << "a picture whose pixels were let go is read again";
+    EXPECT_EQ(files->reads, (std::map<std::string, int>{{"let_go.png", 1}}));
 }
 
 TEST_F(RenderTest, PicturesLoadedAheadAreCopiedInBandsAfterFramesShownAndDrawTheSame) {
@@ -325,8 +361,10 @@ class TimedCopyRenderer final : public Renderer {
 public:
     static constexpr int64_t kMakeNanos = 20'000;
     int64_t now = 0;
+    int64_t firstMakeNanos = kMakeNanos;  // the backend's very first copy, which sets it up
     std::vector<const Texture*> bandsOf;  // the picture of each band, in order
     std::map<const Texture*, int> rows;
+    int made = 0;
 
     TimedCopyRenderer() { setCopyClock([this] { return now; }); }
     bool readPixels(std::vector<Color4B>&, int&, int&) override { return false; }
@@ -348,7 +386,7 @@ protected:
     bool copyRows(Texture& texture, int count) override {
         EXPECT_GE(count, 1);
         EXPECT_LE(count, texture.height() - rowsCopied(texture)) << "copied past the picture's end";
-        if (!rows.count(&texture)) now += kMakeNanos;
+        if (!rows.count(&texture)) now += made++ == 0 ? firstMakeNanos : kMakeNanos;
         now += static_cast<int64_t>(count) * texture.width() * 4;
         rows[&texture] += count;
         bandsOf.push_back(&texture);
@@ -395,6 +433,28 @@ TEST_F(RenderTest, CopiesAheadKeepTheirTimeAndGoByWhatTheNextSceneShows) {
     const auto firstBand = [&](const Texture* t) { return std::find(order.begin(), order.end(), t) - order.begin(); };
     EXPECT_LT(firstBand(next.get()), firstBand(earlier.get()));
     EXPECT_LT(firstBand(earlier.get()), firstBand(rest.get()));
+}
+
+TEST_F(RenderTest, OneSlowCopyStopsNoLaterCopyAhead) {
+    // The backend's first copy takes three frames' time for copies; pictures loaded after it
+    // are still copied ahead, and each frame keeps its time once the estimate has learnt.
+    Picture p;
+    p.width = p.height = 64;
+    p.argb.assign(64 * 64, 0xFF336699u);
+    TimedCopyRenderer timed;
+    timed.firstMakeNanos = 3 * Renderer::kCopyAheadMicros * 1000;
+    timed.setTextureCache(textures.get());
+    RefPtr<Texture> first = textures->adopt((folder / "first.png").string(), Picture(p));
+    timed.present();
+    ASSERT_TRUE(timed.holdsWholeCopyOf(*first));
+    RefPtr<Texture> later = textures->adopt((folder / "later.png").string(), Picture(p), textures->askAhead());
+    int frames = 0;
+    for (; frames < 60 && !timed.holdsWholeCopyOf(*later); ++frames) {
+        const int64_t start = timed.now;
+        timed.present();
+        EXPECT_LE(timed.now - start, Renderer::kCopyAheadMicros * 1000) << "frame " << frames;
+    }
+    EXPECT_TRUE(timed.holdsWholeCopyOf(*later)) << "not copied ahead in " << frames << " frames";
 }
 
 TEST_F(RenderTest, AWindowLeavesUndrawnOnlyFramesThatDrawWhatTheLastOneDrew) {

@@ -16,6 +16,8 @@ public class GameProbe {
     /** The running scene's class name ("" without a game); on the game's thread only. */
     public static native String sceneName();
     public static native boolean screenshot(String path);
+    /** The pictures the texture cache holds, and the bytes of the pixels they keep in memory. */
+    public static native long[] cachedPictures();
     public static native int storedInt(String key);
     public static native boolean isPaused();
     public static native double gameTime();

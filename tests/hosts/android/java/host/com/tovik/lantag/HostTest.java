@@ -303,6 +303,7 @@ public class HostTest {
         check(new File(Context.filesDir, "lantag.db").isFile(), "the store is kept in the application's files folder");
         shot("host_match_480x720.png");
         checkResize(match);
+        checkLostContextReadsNoPicture(match);
         short[] matchMusic = heard(now() - 1_000_000_000L, now());
         System.out.println("match music rms " + rms(matchMusic));
         check(rms(matchMusic) > 300, "the match's music is heard (rms " + rms(matchMusic) + ")");
@@ -337,6 +338,7 @@ public class HostTest {
 
         // The background: silent at once; the game pauses on its thread; the view lets its
         // context go; the audio focus is given back.
+        int readsBeforeBackground = openingsSoFar();
         Activity.onUi(activity::onPause);
         check(AudioManager.holder == null, "the audio focus is given back in the background");
         long pausedAt = now();
@@ -354,11 +356,13 @@ public class HostTest {
         check(!onGl(GameProbe::isPaused), "the game runs again in the foreground");
         check(rms(heard(now() - 1_000_000_000L, now())) > 300, "the match is heard again after the background");
         shot("host_match_after_background_480x720.png");
+        checkNoPictureReadAgain(readsBeforeBackground, "back from the background");
         check(GameProbe.exitHandlers() == 1, "one exit handler after two surfaces (" + GameProbe.exitHandlers() + ")");
 
         // The activity is destroyed and made again (the system reclaimed it, or a change the
         // manifest does not list): a new view, a new GL thread and context; the match goes on.
         GLSurfaceView oldView = view();
+        int readsBeforeNewActivity = openingsSoFar();
         Activity.onUi(() -> {
             activity.onPause();
             activity.onDestroy();
@@ -374,6 +378,7 @@ public class HostTest {
         check(!onGl(GameProbe::isPaused), "and runs");
         check(rms(heard(now() - 1_000_000_000L, now())) > 300, "and is heard");
         shot("host_match_new_activity_480x720.png");
+        checkNoPictureReadAgain(readsBeforeNewActivity, "in the new activity");
 
         // The player confirms "Exit": silent at once, the game ends on its thread and the
         // activity finishes. A box the game asks for while the activity is finishing is not
@@ -440,6 +445,82 @@ public class HostTest {
         Activity.onUi(() -> activity.showWindow(WINDOW_WIDTH, WINDOW_HEIGHT, BARS, CUTOUT));
         sleep(0.5);
         check(view().getHeight() == HEIGHT && scene().equals(match), "and back in the tall one");
+    }
+
+    /**
+     * The GL view lets its context go and makes a new one while the game stands paused (its
+     * picture still): the pictures go up again from the pixels the library keeps, so not one
+     * picture or atlas is read from the package, and the surface shows the same picture.
+     */
+    static void checkLostContextReadsNoPicture(String match) throws Exception {
+        onGl(() -> {
+            LantagRenderer.nativePause();
+            return null;
+        });
+        sleep(0.2);
+        long[] cached = onGl(GameProbe::cachedPictures);
+        System.out.println("the texture cache holds " + cached[0] + " pictures, their pixels " + cached[1] + " bytes in memory");
+        check(onGl(() -> GameProbe.screenshot(output + "/host_before_lost_context.png")), "the picture before the lost context is saved");
+        int from = openingsSoFar();
+        long framesBefore = view().frames;
+        Activity.onUi(() -> {
+            view().onPause();
+            view().onResume();
+        });
+        sleep(0.5);
+        check(view().frames > framesBefore + 10, "the view draws on its new context");
+        check(onGl(() -> GameProbe.screenshot(output + "/host_after_lost_context.png")), "the picture after the lost context is saved");
+        List<String> read = openingsSince(from);
+        check(read.stream().noneMatch(HostTest::isPicture), "a new GL context reads no picture or atlas from the package: " + read);
+        check(samePicture(output + "/host_before_lost_context.png", output + "/host_after_lost_context.png"),
+              "the new context shows the same picture (host_before_lost_context.png, host_after_lost_context.png)");
+        onGl(() -> {
+            LantagRenderer.nativeResume();
+            return null;
+        });
+        sleep(0.3);
+        check(scene().equals(match) && !onGl(GameProbe::isPaused), "the match goes on after the new context");
+    }
+
+    static boolean isPicture(String name) { return name.endsWith(".png") || name.endsWith(".jpg") || name.endsWith(".plist"); }
+
+    static int openingsSoFar() {
+        synchronized (Context.assets) {
+            return Context.assets.openings.size();
+        }
+    }
+
+    static List<String> openingsSince(int from) {
+        synchronized (Context.assets) {
+            return new ArrayList<>(Context.assets.openings.subList(from, Context.assets.openings.size()));
+        }
+    }
+
+    /**
+     * No picture or atlas read before `from` was read again after it: a running match may read
+     * a picture it has not needed yet, but what it had is uploaded from memory.
+     */
+    static void checkNoPictureReadAgain(int from, String when) {
+        List<String> before, again = new ArrayList<>();
+        synchronized (Context.assets) {
+            before = new ArrayList<>(Context.assets.openings.subList(0, from));
+        }
+        List<String> since = openingsSince(from);
+        for (String name : since) {
+            if (isPicture(name) && before.contains(name)) again.add(name);
+        }
+        System.out.println("read from the package " + when + ": " + since);
+        check(again.isEmpty(), "no picture or atlas is read again from the package " + when + ": " + again);
+    }
+
+    /** Whether two saved pictures have the same size and pixels. */
+    static boolean samePicture(String a, String b) throws Exception {
+        BufferedImage first = ImageIO.read(new File(a)), second = ImageIO.read(new File(b));
+        if (first == null || second == null || first.getWidth() != second.getWidth() || first.getHeight() != second.getHeight()) {
+            return false;
+        }
+        int w = first.getWidth(), h = first.getHeight();
+        return Arrays.equals(first.getRGB(0, 0, w, h, null, 0, w), second.getRGB(0, 0, w, h, null, 0, w));
     }
 
     /** Whether `call` throws a `kind`. */

@@ -18,12 +18,13 @@ import java.util.zip.ZipFile;
 /**
  * Stand-in: the assets of a package file (a zip with the assets under "assets/", as in an
  * APK), inflated once when it is made (so that no inflater of the JVM's is left open when the
- * process ends). It keeps the names opened, the names asked for that are not there, and the
- * threads that asked.
+ * process ends). It keeps the names opened (each once, and every opening in order), the names
+ * asked for that are not there, and the threads that asked.
  */
 public class AssetManager {
     private final Map<String, byte[]> files = new HashMap<>();
     public final Set<String> opened = new LinkedHashSet<>();
+    public final List<String> openings = new ArrayList<>();
     public final List<String> missing = new ArrayList<>();
     public final Set<String> threads = new LinkedHashSet<>();
 
@@ -46,6 +47,7 @@ public class AssetManager {
                 missing.add(name);
             } else {
                 opened.add(name);
+                openings.add(name);
             }
         }
         if (bytes == null) throw new FileNotFoundException(name);
