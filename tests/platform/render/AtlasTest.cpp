@@ -483,10 +483,12 @@ TEST_F(AtlasTest, WhatWasAskedAheadBeforeItsFileWasThereIsReadAheadWhenAskedAgai
         plist.replace(plist.find(name + ".png"), name.size(), "late-" + name);
     }
     writeFile("late.plist", plist);
+    textures->preloader().hold();  // the reading ahead done here, before the files are spoilt
     frames->prefetchMissed();
     frames->prefetchMissed();  // asked for once only
     while (textures->preloader().runQueuedJob()) {
     }
+    textures->preloader().release();
     // Read ahead: spoiling the files now changes nothing of what the game gets.
     writeFile("late.plist", "<plist><dict>");
     writeFile("late.png", "spoilt");
