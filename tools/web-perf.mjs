@@ -190,6 +190,11 @@ try {
         `${run.cold.longTasks} long tasks after the first frame (longest ${run.cold.maxTaskMs.toFixed(0)} ms); ` +
         `warm first frame ${run.warm.firstFrameMs.toFixed(0)} ms, main menu ${run.warm.menuMs.toFixed(0)} ms, ` +
         `${run.warm.longTasks} long tasks after the first frame (longest ${run.warm.maxTaskMs.toFixed(0)} ms)`);
+    for (const [label, load] of [['cold', run.cold], ['warm', run.warm]]) {
+      const after = load.tasks.filter(([start]) => start >= load.firstFrameMs);
+      say(`phone load ${i + 1}, ${label}: long tasks after the first frame: ` +
+          (after.map(([start, duration]) => `${duration.toFixed(0)} ms at ${start.toFixed(0)} ms`).join(', ') || 'none'));
+    }
     throttled.push(run);
   }
   for (let i = 0; i < loads; ++i) {

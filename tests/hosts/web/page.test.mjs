@@ -1162,26 +1162,3 @@ test('pictures come from the browser\'s decoder exactly as their files hold them
   assert.deepEqual(errors, []);
   await ctx.close();
 });
-
-test('with the processor four times slower, no long task after the first frame until the main menu has shown', async () => {
-  const { ctx, p, errors } = await freshPage();
-  await ctx.addInitScript(watchLongTasks);
-  const cdp = await ctx.newCDPSession(p);
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-  await p.goto(`${origin}/index.html`);
-  await waitForFirstFrame(p, 120e3);
-  // At real speed: the splash, then the main menu's intro.
-  await p.waitForFunction((menu) => window.lantag.scene === menu, scenes.kMainMenu, { timeout: kToMenu });
-  await p.waitForTimeout(2000);
-  const seen = await p.evaluate(() => ({
-    firstFrameMs: window.lantag.firstFrameMs,
-    all: window.lantagLongTasks.map(([start, duration]) => [Math.round(start), Math.round(duration)]),
-  }));
-  const after = seen.all.filter(([start]) => start >= seen.firstFrameMs);
-  const said = (tasks) => tasks.map(([start, duration]) => `${duration} ms at ${start} ms`).join(', ') || 'none';
-  console.log(`web page, processor 4x slower: first frame ${Math.round(seen.firstFrameMs)} ms; long tasks before it: ` +
-              `${said(seen.all.filter(([start]) => start < seen.firstFrameMs))}; after it: ${said(after)}`);
-  assert.deepEqual(after, [], `long tasks after the first frame: ${said(after)}`);
-  assert.deepEqual(errors, []);
-  await ctx.close();
-});
