@@ -74,6 +74,26 @@ std::string voiceLine(int member, uint32_t draw) {
 
 Sprite* spriteOfFrame(const char* frame) { return Sprite::createWithSpriteFrameName(frame); }
 
+/// Steps one member's movement from the frame's action step, where its walks have always been
+/// stepped, so that a walk's end comes in the same order among the other timers.
+class FollowMember : public Action {
+public:
+    static FollowMember* create(std::function<void(double)> step, std::function<bool()> done) {
+        auto* action = new FollowMember(std::move(step), std::move(done));
+        action->autorelease();
+        return action;
+    }
+    bool isDone() const override { return done_(); }
+    void step(double dt) override { step_(dt); }
+    Action* clone() const override { return create(step_, done_); }
+
+private:
+    FollowMember(std::function<void(double)> step, std::function<bool()> done)
+        : step_(std::move(step)), done_(std::move(done)) {}
+    std::function<void(double)> step_;
+    std::function<bool()> done_;
+};
+
 Label* clockLabel(const ClockLabel& look) {
     Label* label = Label::create(look.text, kClockFont, kClockFontSize, kClockBox, look.alignment);
     label->setPosition(look.at);
@@ -90,15 +110,38 @@ void MatchScene::callOn(Node* node, std::function<void(Node*)> fn) {
     node->runAction(CallFuncN::create(std::move(fn)));
 }
 
-void MatchScene::runAlone(Node* node, Action* action) {
-    node->stopAllActions();
-    node->runAction(action);
-}
-
 Animate* MatchScene::teamAnimation(int team, int member, const char* pose, int first, int last,
                                    double delayPerFrame) {
     return animateFrames([&](int f) { return court::teamFrameName(team, member, pose, f); }, first, last,
                          delayPerFrame);
+}
+
+// --- The members' movement -------------------------------------------------------------------
+
+void MatchScene::startMotion(Side side, int k, motion::Motion next) {
+    motion::Member& member = state_.members(side)[k];
+    member.start(std::move(next));
+    Sprite* body = bodyOf(side, k);
+    body->stopAllActions();
+    const unsigned mine = member.serial;
+    auto step = [this, side, k, mine](double dt) {
+        motion::Member& m = state_.members(side)[k];
+        if (m.serial != mine) return;
+        m.step(dt, [this, side, k](int cue) { onCue(side, k, cue); });
+        bodyOf(side, k)->setPosition(m.place);
+    };
+    auto done = [this, side, k, mine] {
+        const motion::Member& m = state_.members(side)[k];
+        return m.serial != mine || m.motion.done();
+    };
+    body->runAction(FollowMember::create(std::move(step), std::move(done)));
+}
+
+void MatchScene::placeMember(Side side, int k, Vec2 at) {
+    state_.members(side)[k].placeAt(at);
+    Sprite* body = bodyOf(side, k);
+    body->stopAllActions();
+    body->setPosition(at);
 }
 
 // --- Entry ----------------------------------------------------------------------------------
@@ -120,8 +163,8 @@ void MatchScene::onEnter() {
 
     buildCourt();
     // Both halves make the taggers first.
-    buildMembers(taggers, taggerSprites, court::kTaggerStart, taggersTeam(), court::pose::kStand, !playerRuns());
-    buildMembers(runners, runnerSprites, court::kRunnerStart, runnersTeam(), court::pose::kStandOutbound, playerRuns());
+    buildMembers(Side::Taggers, taggerSprites, taggersTeam(), court::pose::kStand, !playerRuns());
+    buildMembers(Side::Runners, runnerSprites, runnersTeam(), court::pose::kStandOutbound, playerRuns());
     raiseArrows();
     startStanding();
     buildClockPanel();
@@ -179,10 +222,10 @@ Sprite* MatchScene::makeFigure(Sprite* body, int team, int member, const char* p
     return figure;
 }
 
-void MatchScene::buildMembers(PerMember<Sprite*>& bodies, PerMember<Sprite*>& figures,
-                              const PerMember<Vec2>& starts, int team, const char* pose, bool playersSide) {
+void MatchScene::buildMembers(Side side, PerMember<Sprite*>& figures, int team, const char* pose, bool playersSide) {
+    PerMember<Sprite*>& bodies = side == Side::Runners ? runners : taggers;
     for (int k = 1; k <= court::kMembers; ++k) {
-        Sprite* body = makeBody(starts[k], playersSide);
+        Sprite* body = makeBody(placeOf(side, k), playersSide);
         bodies[k] = body;
         if (playersSide) addButtonAndRing(k, body);
         figures[k] = makeFigure(body, team, k, pose, playersSide);

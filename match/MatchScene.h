@@ -78,6 +78,16 @@ public:
     /// Seconds for a computer-driven walk between two points (147.69 units a second).
     static float getSpeed(Vec2 from, Vec2 to) { return court::walkTime(from, to); }
 
+    // --- The members' movement ---------------------------------------------------------------
+    /// Member `k` of `side` moves as `next` from the next frame on: its body's own actions
+    /// stop, and each frame's action step moves the member in the data and its body with it.
+    void startMotion(Side side, int k, motion::Motion next);
+    /// Member `k` of `side` stands still at `at`, in the data and on the screen.
+    void placeMember(Side side, int k, Vec2 at);
+    /// Where member `k` of `side` stands.
+    Vec2 placeOf(Side side, int k) const { return state_.members(side)[k].place; }
+    Sprite* bodyOf(Side side, int k) { return side == Side::Runners ? runners[k] : taggers[k]; }
+
     // --- The markers ----------------------------------------------------------------------
     /// The selection ring's endless pulse.
     void indicatorFX(Node* ring);
@@ -164,6 +174,7 @@ public:
     const MatchState& match() const { return state_; }
 
     // --- What the scene draws and routes input through (the scene graph owns the nodes) --
+    // The bodies stand where the data's members stand (`match().runners`, `.taggers`).
     PerMember<Sprite*> runners{};        // runner bodies
     PerMember<Sprite*> runnerSprites{};  // runner figures (children of the bodies)
     PerMember<Sprite*> taggers{};        // tagger bodies; 5 is the centre tagger
@@ -254,6 +265,8 @@ protected:
     virtual void startMove(Node* /*tile*/) {}
     /// The clock ran out (before `getScore` is asked for).
     virtual void onTimeUp() {}
+    /// The movement of member `k` of `side` reached its cue `cue` (a walk's end and the like).
+    virtual void onCue(Side /*side*/, int /*k*/, int /*cue*/) {}
     /// Whether the end of the run and a spawn step stop the scene's own pending actions.
     virtual bool stopsOwnActions() const { return false; }
     /// The kind (1..7) and the tile of the next power-up, drawn from the random source.
@@ -275,8 +288,6 @@ protected:
     /// Stops the scene's own pending actions; an end of the run or a pause already asked for
     /// stays asked.
     void stopOwnActions();
-    /// Stops every action of `node` and runs `action` on it.
-    static void runAlone(Node* node, platform::Action* action);
     /// Frames `first`..`last` of "team%d-%d%s%d.png", `delayPerFrame` seconds each, as one
     /// animation action (missing frames left out; null when none is there).
     static platform::Animate* teamAnimation(int team, int member, const char* pose, int first, int last,
@@ -292,8 +303,7 @@ private:
     void readStoredState();
     void resetRunState();
     void buildCourt();
-    void buildMembers(PerMember<Sprite*>& bodies, PerMember<Sprite*>& figures, const PerMember<Vec2>& starts,
-                      int team, const char* pose, bool playersSide);
+    void buildMembers(Side side, PerMember<Sprite*>& figures, int team, const char* pose, bool playersSide);
     void addButtonAndRing(int member, Sprite* body);
     void addArrowAndGlow(int member, Sprite* body, Sprite* figure);
     void raiseArrows();

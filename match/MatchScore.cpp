@@ -71,6 +71,7 @@ void MatchScene::getScore() {
     unscheduleAllCallbacks();
     if (stopsOwnActions()) stopAllActions();
     for (auto& node : pausables) node->stopAllActions();
+    state_.stopMembers();
 
     const RunEnd end = runEndOf(state_.score.message);
     if (const char* sound = soundOf(end)) Director::get().audio().playEffect(sound);
@@ -81,9 +82,7 @@ void MatchScene::getScore() {
     if (tapMarker) tapMarker->setVisible(false);
     state_.halfOver = true;
 
-    PerMember<int> runnerY{};
-    for (int k = 1; k <= court::kMembers; ++k) runnerY[k] = static_cast<int>(runners[k]->position().y);
-    state_.scoreRun(end, runnerY);
+    state_.scoreRun(end, state_.runnersHeight());
 
     panels.title->setString(state_.score.message);
     addStroke(panels.title, popup::kTitleSize, popup::kTitleBox, TextAlignment::Center);

@@ -95,6 +95,21 @@ void MatchState::resetRun() {
     powerUps.active = false;
     powerUps.speedDivisor = court::kNormalSpeedDivisor;
     progress.fill(stage::kOutbound);
+    for (int k = 1; k <= court::kMembers; ++k) {
+        runners[k].placeAt(court::kRunnerStart[k]);
+        taggers[k].placeAt(court::kTaggerStart[k]);
+    }
+}
+
+void MatchState::stopMembers() {
+    for (auto* side : {&runners, &taggers})
+        for (motion::Member& member : *side) member.stop();
+}
+
+PerMember<int> MatchState::runnersHeight() const {
+    PerMember<int> y{};
+    for (int k = 1; k <= court::kMembers; ++k) y[k] = static_cast<int>(runners[k].place.y);
+    return y;
 }
 
 bool MatchState::tickClock() {

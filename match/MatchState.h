@@ -1,13 +1,15 @@
 #pragma once
-// The state of one run of a match as plain data, and the rules that change it: the clock, the
-// scores and the count of a run's points, the power-up in effect and its bonus, the centre
-// tagger's reach cycle, the runners' stages and the hit strips. Nothing here knows a sprite,
+// The state of one run of a match as plain data, and the rules that change it: the members'
+// places and movements, the clock, the scores and the count of a run's points, the power-up
+// in effect and its bonus, the centre tagger's reach cycle, the runners' stages and the hit
+// strips. Nothing here knows a sprite,
 // a node or the director: the match scenes hold a `MatchState`, draw it and route input to it,
 // and the tests play the rules on it directly.
 
 #include <string>
 
 #include "match/Court.h"
+#include "match/Motion.h"
 #include "match/Numbered.h"
 #include "match/PowerUpRules.h"
 
@@ -89,12 +91,17 @@ inline constexpr int kReturning = 2;
 inline constexpr int kBackPastLine1 = 3;
 }  // namespace stage
 
+/// The two sides on the court.
+enum class Side { Runners, Taggers };
+
 /// Everything the rules of a run read and write.
 struct MatchState {
     bool playerRuns = true;  // the player's team runs (the runner half) or tags
     int playerTeam = 0;
     int computerTeam = 0;
 
+    PerMember<motion::Member> runners{};  // where each runner stands and what moves it
+    PerMember<motion::Member> taggers{};  // 1..4 the line taggers, 5 the centre tagger
     MatchClock clock;
     MatchScore score;
     PowerUpState powerUps;
@@ -104,8 +111,15 @@ struct MatchState {
     bool started = false;       // the run has been started
     bool halfOver = false;      // the run has ended
 
-    /// A run's state at the scene's entry: nobody has moved, nothing is in effect.
+    /// A run's state at the scene's entry: everyone in their starting places, nobody has
+    /// moved, nothing is in effect.
     void resetRun();
+    PerMember<motion::Member>& members(Side side) { return side == Side::Runners ? runners : taggers; }
+    const PerMember<motion::Member>& members(Side side) const { return side == Side::Runners ? runners : taggers; }
+    /// The run has ended: everyone stands where they are.
+    void stopMembers();
+    /// Where each runner stands, in whole units of height (what its points are read from).
+    PerMember<int> runnersHeight() const;
     int runnersTeam() const { return playerRuns ? playerTeam : computerTeam; }
     int taggersTeam() const { return playerRuns ? computerTeam : playerTeam; }
     /// The runners' match score.
@@ -113,8 +127,8 @@ struct MatchState {
 
     /// The clock's tick; once it runs out the run ends with "Time is Up!". True then.
     bool tickClock();
-    /// The run has ended with `end`: its points are set from where the runners stand (their
-    /// bodies' y) and how far each had got. A run without an ending scores nothing new.
+    /// The run has ended with `end`: its points are set from where the runners stand
+    /// (`runnersHeight`) and how far each had got. A run without an ending scores nothing new.
     void scoreRun(RunEnd end, const PerMember<int>& runnerY);
     /// The count starts: bonus points still being counted join the run's points.
     void startCount();

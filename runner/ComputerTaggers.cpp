@@ -16,25 +16,13 @@ namespace {
 
 uint32_t randomNumber() { return Director::get().random().next(); }
 
-/// m, its reverse twice, m again: out to one side, back, out to the other side, back.
-RepeatForever* swingBothWays(MoveBy* m) {
-    auto* back = static_cast<FiniteTimeAction*>(m->reverse());
-    auto* backAgain = static_cast<FiniteTimeAction*>(m->reverse());
-    auto* again = static_cast<FiniteTimeAction*>(m->clone());
-    return RepeatForever::create(Sequence::create({m, back, backAgain, again}));
-}
-
 }  // namespace
 
 // --- The run's opening -----------------------------------------------------------------------
 
 void RunnerScene::openingMoves() {
     const double sign = (randomNumber() & 1u) == 0 ? 1 : -1;
-    for (int j = 2; j <= court::kLineY.count; ++j) {
-        taggers[j]->runAction(Sequence::create(
-            {MoveBy::create(runner::kOpeningStepSeconds, {sign * runner::kOpeningStep[j], 0}),
-             CallFuncN::create([this](Node* body) { move2(body); })}));
-    }
+    for (int j = 2; j <= court::kLineY.count; ++j) startMotion(Side::Taggers, j, runner::openingStep(j, sign));
     for (int j = 2; j <= court::kLineY.count; ++j)
         callOn(taggerSprites[j], [this](Node* figure) { changeSprite1(figure); });
     callOn(taggers[court::kCenterTagger], [this](Node*) { move3(); });
@@ -43,7 +31,7 @@ void RunnerScene::openingMoves() {
 // --- The decision step ------------------------------------------------------------------------
 
 void RunnerScene::taggerStep() {
-    const int zone = court::zoneOf(runners[half_.currentRunner]->position().y);
+    const int zone = court::zoneOf(placeOf(Side::Runners, half_.currentRunner).y);
     const runner::Roles roles = runner::rolesFor(zone, outbound());
     for (int line = 1; line <= court::kLineY.count; ++line) {
         if (line != roles.guardLine) {
@@ -56,9 +44,8 @@ void RunnerScene::taggerStep() {
 }
 
 void RunnerScene::guard(int line) {
-    const Vec2 runnerAt = runners[half_.currentRunner]->position();
+    const Vec2 runnerAt = placeOf(Side::Runners, half_.currentRunner);
     if (half_.patrolling[line]) {
-        taggers[line]->stopAllActions();
         walkToGuardSpot(line, !court::isLeftHalf(runnerAt.x));
         half_.patrolling[line] = false;
         // The last line's guard turns to face an outbound runner coming up to it.
@@ -67,11 +54,9 @@ void RunnerScene::guard(int line) {
     }
     // The guard crosses to the other spot as soon as the runner crosses the centre line.
     if (half_.runnerSide == 1 && half_.guardOnRight) {
-        taggers[line]->stopAllActions();
         walkToGuardSpot(line, false);
         half_.guardOnRight = false;
     } else if (half_.runnerSide == 2 && !half_.guardOnRight) {
-        taggers[line]->stopAllActions();
         walkToGuardSpot(line, true);
         half_.guardOnRight = true;
     }
@@ -79,81 +64,59 @@ void RunnerScene::guard(int line) {
 
 void RunnerScene::walkToGuardSpot(int line, bool right) {
     const runner::LineTagger& plan = runner::kLineTaggers[line];
-    walkTagger(line, {right ? plan.guardRightX : plan.guardLeftX, court::kLineY[line]}, &RunnerScene::move1);
+    walkTagger(line, {right ? plan.guardRightX : plan.guardLeftX, court::kLineY[line]}, runner::cue::kGuard);
 }
 
 void RunnerScene::patrol(int line) {
     if (half_.patrolling[line]) return;
-    taggers[line]->stopAllActions();
-    const double x = court::isLeftHalf(taggers[line]->position().x) ? runner::kPatrolLeftX : runner::kPatrolRightX;
-    walkTagger(line, {x, court::kLineY[line]}, &RunnerScene::move2);
+    const double x = court::isLeftHalf(placeOf(Side::Taggers, line).x) ? runner::kPatrolLeftX : runner::kPatrolRightX;
+    walkTagger(line, {x, court::kLineY[line]}, runner::cue::kPatrol);
     half_.patrolling[line] = true;
 }
 
 void RunnerScene::station(int zone) {
-    Node* body = taggers[court::kCenterTagger];
-    body->stopAllActions();
-    const Vec2 to = court::kCenterStations[zone];
-    body->runAction(Sequence::create(
-        {MoveTo::create(getSpeed(body->position(), to), to), CallFuncN::create([this](Node*) { move3(); })}));
+    walkTagger(court::kCenterTagger, court::kCenterStations[zone], runner::cue::kBob);
     half_.centerZone = zone;
 }
 
-void RunnerScene::walkTagger(int tagger, Vec2 to, void (RunnerScene::*then)(Node*)) {
-    Node* body = taggers[tagger];
-    body->runAction(Sequence::create({MoveTo::create(getSpeed(body->position(), to), to),
-                                      CallFuncN::create([this, then](Node* b) { (this->*then)(b); })}));
+void RunnerScene::walkTagger(int tagger, Vec2 to, int then) {
+    startMotion(Side::Taggers, tagger, runner::taggerWalk(placeOf(Side::Taggers, tagger), to, then));
 }
 
 // --- The patterns -----------------------------------------------------------------------------
 
-void RunnerScene::move1(Node* body) {
-    const int line = runner::lineOf(body->position().y);
-    const runner::LineTagger& plan = runner::kLineTaggers[line];
+void RunnerScene::move1(int k) {
+    const int line = runner::lineOf(placeOf(Side::Taggers, k).y);
     if (state_.halfOver) {
-        body->stopAllActions();
+        placeMember(Side::Taggers, k, placeOf(Side::Taggers, k));
         return;
     }
     const double side = (randomNumber() & 1u) == 1 ? 1 : -1;
-    MoveBy* swing = MoveBy::create(plan.swingLeg, {side * plan.swing, 0});
     taggerSprites[line]->stopAllActions();
     callOn(taggerSprites[line], [this](Node* figure) { changeSprite1(figure); });
-    runAlone(body, swingBothWays(swing));
+    startMotion(Side::Taggers, k, runner::guardSwing(line, side));
 }
 
-void RunnerScene::move2(Node* body) {
-    const int line = runner::lineOf(body->position().y);
-    const runner::LineTagger& plan = runner::kLineTaggers[line];
-    half_.sweepSide = court::isLeftHalf(body->position().x) ? 1 : 2;
+void RunnerScene::move2(int k) {
+    const Vec2 at = placeOf(Side::Taggers, k);
+    const int line = runner::lineOf(at.y);
+    half_.sweepSide = court::isLeftHalf(at.x) ? 1 : 2;
     if (state_.halfOver) {
-        body->stopAllActions();
+        placeMember(Side::Taggers, k, at);
         return;
     }
     taggerSprites[line]->stopAllActions();
     callOn(taggerSprites[line], [this](Node* figure) { changeSprite2(figure); });
-
-    // Sweeps start towards the centre: rightwards from the left half.
-    const double sign = half_.sweepSide == 1 ? 1 : -1;
-    auto leg = [sign](double seconds, double distance) { return MoveBy::create(seconds, {sign * distance, 0}); };
-    auto back = [](MoveBy* m) { return static_cast<FiniteTimeAction*>(m->reverse()); };
-    auto pause = [](double seconds) { return DelayTime::create(seconds); };
-    MoveBy* m1 = leg(runner::kSweepLongLeg, plan.sweepA);
-    MoveBy* m2 = leg(runner::kSweepLongLeg, plan.sweepB);
-    MoveBy* m3 = leg(runner::kSweepShortLeg, plan.sweepC);
-    runAlone(body, RepeatForever::create(Sequence::create({
-                       pause(runner::kSweepPause), m1, m2, pause(runner::kSweepPause), m3,
-                       pause(runner::kSweepRest), pause(runner::kSweepPause), back(m1), back(m2),
-                       pause(runner::kSweepPause), back(m3), pause(runner::kSweepRest)})));
+    startMotion(Side::Taggers, k, runner::patrolSweep(line, half_.sweepSide));
 }
 
 void RunnerScene::move3() {
-    Node* body = taggers[court::kCenterTagger];
+    constexpr int k = court::kCenterTagger;
     if (state_.halfOver) {
-        body->stopAllActions();
+        placeMember(Side::Taggers, k, placeOf(Side::Taggers, k));
         return;
     }
-    const double up = runner::centerBobsUpFirst(randomNumber()) ? 1 : -1;
-    runAlone(body, swingBothWays(MoveBy::create(runner::kCenterBobLeg, {0, up * runner::kCenterBob})));
+    startMotion(Side::Taggers, k, runner::centerBob(runner::centerBobsUpFirst(randomNumber())));
 }
 
 // --- The animations ---------------------------------------------------------------------------
@@ -172,7 +135,8 @@ void RunnerScene::changeSprite1(Node* figure) {
 
 void RunnerScene::changeSprite2(Node* figure) {
     if (state_.halfOver) return;
-    const bool aboveRunner = figure->parent()->position().y > runners[half_.currentRunner]->position().y;
+    const bool aboveRunner = placeOf(Side::Taggers, court::memberOfFigure(figure->tag())).y >
+                             placeOf(Side::Runners, half_.currentRunner).y;
     const char* pose = aboveRunner ? court::pose::kFaceBelow : court::pose::kFaceAbove;
     Animate* walk = teamAnimation(state_.computerTeam, court::memberOfFigure(figure->tag()), pose, 1,
                                   runner::kTaggerWalkFrames, runner::kTaggerFrameSeconds);

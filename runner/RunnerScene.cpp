@@ -65,9 +65,8 @@ int RunnerScene::drawPowerUpTile() { return runner::powerUpTile(randomNumber());
 void RunnerScene::startMove(Node* tile) {
     if (state_.halfOver) return;
     const int k = half_.currentRunner;
-    Sprite* body = runners[k];
     Sprite* figure = runnerSprites[k];
-    const Vec2 from = body->position();
+    const Vec2 from = placeOf(Side::Runners, k);
     const Vec2 to = tile->position();
     if (!runner::walkAllowed(outbound(), from.y, to.y)) return;
 
@@ -77,23 +76,31 @@ void RunnerScene::startMove(Node* tile) {
     Animate* walk = teamAnimation(state_.playerTeam, figure->tag(), pose, 1, runner::kWalkFrames, runner::kFrameSeconds);
     figure->stopAllActions();
     if (walk) figure->runAction(RepeatForever::create(walk));
-    runAlone(body, Sequence::create(
-                       {MoveTo::create(seconds, to), CallFuncN::create([this](Node* b) { stopMove(b); })}));
+    startMotion(Side::Runners, k, runner::runnerWalk(to, seconds));
 }
 
-void RunnerScene::stopMove(Node* runnerBody) {
+void RunnerScene::stopMove(int k) {
     if (state_.halfOver) return;
-    for (int k = 1; k <= court::kMembers; ++k) {
-        if (runners[k] != runnerBody) continue;
-        Sprite* figure = runnerSprites[k];
-        const char* pose = state_.progress[k] == 1 ? court::pose::kStandOutbound : court::pose::kStand;
-        figure->stopAllActions();
-        if (Animate* there = teamAnimation(state_.playerTeam, figure->tag(), pose, 1, runner::kStandFrames,
-                                           runner::kFrameSeconds)) {
-            auto* back = static_cast<FiniteTimeAction*>(there->reverse());
-            figure->runAction(RepeatForever::create(Sequence::create({there, back})));
-        }
+    Sprite* figure = runnerSprites[k];
+    const char* pose = state_.progress[k] == 1 ? court::pose::kStandOutbound : court::pose::kStand;
+    figure->stopAllActions();
+    if (Animate* there = teamAnimation(state_.playerTeam, figure->tag(), pose, 1, runner::kStandFrames,
+                                       runner::kFrameSeconds)) {
+        auto* back = static_cast<FiniteTimeAction*>(there->reverse());
+        figure->runAction(RepeatForever::create(Sequence::create({there, back})));
+    }
+}
+
+void RunnerScene::onCue(Side side, int k, int cue) {
+    if (side == Side::Runners) {
+        if (cue == runner::cue::kArrived) stopMove(k);
         return;
+    }
+    switch (cue) {
+    case runner::cue::kGuard: move1(k); break;
+    case runner::cue::kPatrol: move2(k); break;
+    case runner::cue::kBob: move3(); break;
+    default: break;
     }
 }
 
@@ -109,9 +116,7 @@ void RunnerScene::update(double /*dt*/) {
 }
 
 void RunnerScene::refreshStrips() {
-    runner::Places at{runners[half_.currentRunner]->position()};
-    for (int j = 1; j <= court::kMembers; ++j) at.taggers[j] = taggers[j]->position();
-    const bool left = runner::refreshStrips(state_, half_, at);
+    const bool left = runner::refreshStrips(state_, half_);
     taggerSprites[court::kCenterTagger]->setFlipX(left);  // the centre tagger faces the runner
 }
 
@@ -123,16 +128,15 @@ void RunnerScene::testTags() {
 
 void RunnerScene::keepDepths() {
     for (int k = 1; k <= court::kMembers; ++k) {
-        runners[k]->setZOrder(court::depthAt(runners[k]->position().y));
-        taggers[k]->setZOrder(court::depthAt(taggers[k]->position().y));
+        runners[k]->setZOrder(court::depthAt(placeOf(Side::Runners, k).y));
+        taggers[k]->setZOrder(court::depthAt(placeOf(Side::Taggers, k).y));
     }
     // The marker stands one step in front of a body on its tile.
     if (tapMarker) tapMarker->setZOrder(court::depthAt(tapMarker->position().y) + 1);
 }
 
 void RunnerScene::trackStages() {
-    const Vec2 at = runners[half_.currentRunner]->position();
-    if (!runner::trackStage(state_, half_, at, taggers[1]->position().y, taggers[4]->position().y)) return;
+    if (!runner::trackStage(state_, half_)) return;
     storeTagCount(0);  // a home run ends the tags in a row
     requestScore();
 }

@@ -28,8 +28,8 @@ public:
     /// Walks the current runner to `tile` when the band rule allows it (a walk under way is
     /// turned at once); a refused tap leaves everything as it was.
     void startMove(Node* tile) override;
-    /// A runner arrived: it stands.
-    void stopMove(Node* runnerBody);
+    /// Runner K arrived: it stands.
+    void stopMove(int k);
 
     // --- The frame ------------------------------------------------------------------------------
     void update(double dt) override;
@@ -38,10 +38,10 @@ public:
     /// The decision step: the line tagger ahead of the current runner guards, the others
     /// patrol, the centre tagger stations itself in the runner's zone.
     void taggerStep();
-    /// A line tagger's guard oscillation around its spot.
-    void move1(Node* taggerBody);
-    /// A line tagger's patrol sweep from one end of its line towards the other.
-    void move2(Node* taggerBody);
+    /// The guard oscillation of the line tagger standing on `line` around its spot.
+    void move1(int line);
+    /// The patrol sweep of the line tagger on `line` from one end of its line towards the other.
+    void move2(int line);
     /// The centre tagger's bob up and down.
     void move3();
     /// A line tagger's facing animation while it guards.
@@ -64,6 +64,7 @@ protected:
     void startHalfState() override { half_.centerZone = 2; }
     bool arrowBobsAtStart() const override { return true; }
     void onTimeUp() override;
+    void onCue(Side side, int k, int cue) override;
     bool stopsOwnActions() const override { return true; }
     int drawPowerUpKind() override;
     int drawPowerUpTile() override;
@@ -82,7 +83,7 @@ private:
     void guard(int line);
     void patrol(int line);
     void station(int zone);
-    void walkTagger(int tagger, Vec2 to, void (RunnerScene::*then)(Node*));
+    void walkTagger(int tagger, Vec2 to, int then);
     void walkToGuardSpot(int line, bool right);
 
     runner::HalfState half_;

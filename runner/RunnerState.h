@@ -1,8 +1,9 @@
 #pragma once
 // The runner half's own state as plain data, and the rules of its frame on it: the strips of
 // the current runner and the taggers, the tag, the computer taggers' roles for the runner's
-// zone, and the runner's trip out and back to the home run. The scene reads its bodies'
-// places, calls these and shows what they decided.
+// zone and their movements, the runner's walk, and its trip out and back to the home run.
+// They read where the members stand from the match's state; the scene calls them and shows
+// what they decided.
 
 #include "match/MatchState.h"
 #include "match/Numbered.h"
@@ -32,17 +33,32 @@ struct HalfState {
     void countTag();
 };
 
-/// Where the members stand this frame.
-struct Places {
-    Vec2 runner;                 // the current runner
-    PerMember<Vec2> taggers{};   // 1..4 the line taggers, 5 the centre tagger
-};
+/// What the runner half's movements tell the scene when they reach their ends.
+namespace cue {
+inline constexpr int kArrived = 1;  // a runner reached its tile: it stands
+inline constexpr int kGuard = 2;    // a line tagger reached its guard spot: it swings there
+inline constexpr int kPatrol = 3;   // a line tagger reached its patrol's end: it sweeps
+inline constexpr int kBob = 4;      // the centre tagger reached its station: it bobs
+}  // namespace cue
+
+/// The current runner's walk to `to` in `seconds`, then it stands (`cue::kArrived`).
+motion::Motion runnerWalk(Vec2 to, double seconds);
+/// A computer tagger's walk from `from` to `to` at the computer's pace, then `then`.
+motion::Motion taggerWalk(Vec2 from, Vec2 to, int then);
+/// The run's opening step of line tagger `line` (2 to 4) to the side `sign`, then its patrol.
+motion::Motion openingStep(int line, double sign);
+/// A guard's swing around its spot: to the side `sign` and back, to the other side and back.
+motion::Motion guardSwing(int line, double sign);
+/// A patrol's sweep of `line`, first towards the centre from the half `sweepSide` (1 left).
+motion::Motion patrolSweep(int line, int sweepSide);
+/// The centre tagger's bob, 60 up first when `upFirst`, else down.
+motion::Motion centerBob(bool upFirst);
 
 /// The strips of this frame: only the current runner's follows it (the others stay where
 /// their runners were when they stopped being current); the line taggers' lie on the side of
 /// their line the runner comes from, the centre tagger's reaches towards the runner's half.
 /// True when the runner is in the left half (the centre tagger faces left).
-bool refreshStrips(MatchState& match, HalfState& half, const Places& at);
+bool refreshStrips(MatchState& match, HalfState& half);
 
 /// The tag test on this frame's strips: a tag ends the run with "Tagged!" and counts. True
 /// when it did.
@@ -60,11 +76,11 @@ constexpr Roles rolesFor(int zone, bool outbound) {
     return {guard, zone >= 1 && zone <= 3 ? zone : 0};
 }
 
-/// The current runner's trip: back past line 1 once it has been to the far side, at the far
-/// side once well beyond line 4 (`line1Y`, `line4Y`: where those line taggers stand). Once
+/// The current runner's trip: back past line 1 once it has been to the far side (below where
+/// line tagger 1 stands), at the far side once well beyond line tagger 4. Once
 /// any runner is back past line 1, the current runner on the home row completes a home run:
 /// the run ends with "Home Run!" (and the scene clears the stored tags in a row). True on that
 /// home run.
-bool trackStage(MatchState& match, HalfState& half, Vec2 runnerAt, double line1Y, double line4Y);
+bool trackStage(MatchState& match, HalfState& half);
 
 }  // namespace lantag::runner

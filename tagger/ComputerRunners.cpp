@@ -32,4 +32,12 @@ StepPlan planStep(int runner, Vec2 at, int progress, int lane, StepForm form, co
     return plan;
 }
 
+motion::Motion stepMotion(const StepPlan& plan) {
+    using motion::Leg;
+    const Leg run = Leg::to(plan.targetSeconds, plan.target);
+    if (!plan.blocked) return motion::Motion::sequence({run, Leg::call(cue::kStepOn)});
+    return motion::Motion::sequence(
+        {run, Leg::to(plan.turnBackSeconds, plan.turnBack), Leg::call(cue::kStand), Leg::call(cue::kNextRunner)});
+}
+
 }  // namespace lantag::runnerRules

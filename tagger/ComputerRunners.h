@@ -96,6 +96,17 @@ struct StepPlan {
 /// line taggers at x `taggerX`.
 StepPlan planStep(int runner, Vec2 at, int progress, int lane, StepForm form, const PerLine<double>& taggerX);
 
+/// What a runner's step tells the scene on the way.
+namespace cue {
+inline constexpr int kStepOn = 1;      // a clear run has ended: the same runner decides again
+inline constexpr int kStand = 2;       // a turn-back has ended: the runner stands
+inline constexpr int kNextRunner = 3;  // and the turn passes to a runner drawn at random
+}  // namespace cue
+
+/// The movement of a step: a clear run to its target, then `cue::kStepOn`; or the approach,
+/// the walk back, `cue::kStand` and `cue::kNextRunner`.
+motion::Motion stepMotion(const StepPlan& plan);
+
 /// The runner whose turn it is, from a random draw: 1 to 4 as drawn, 0 for runner 5.
 constexpr int activeRunnerOfDraw(unsigned draw) { return static_cast<int>(draw % 5u); }
 constexpr int runnerOfActive(int activeRunner) {

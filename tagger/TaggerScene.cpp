@@ -36,16 +36,23 @@ int TaggerScene::tileIndexOf(const Node* tile) const {
     return at == tiles.end() ? -1 : static_cast<int>(at - tiles.begin());
 }
 
-int TaggerScene::runnerOfBody(const Node* body) const {
-    for (int k = 1; k <= court::kMembers; ++k)
-        if (runners[k] == body) return k;
-    return 0;
-}
-
 PerLine<double> TaggerScene::lineTaggersX() const {
     PerLine<double> x{};
-    for (int line = 1; line <= x.count; ++line) x[line] = taggers[line]->position().x;
+    for (int line = 1; line <= x.count; ++line) x[line] = placeOf(Side::Taggers, line).x;
     return x;
+}
+
+void TaggerScene::onCue(Side side, int k, int cue) {
+    if (side == Side::Taggers) {
+        if (cue == taggerRules::cue::kSway) tmove(k);
+        return;
+    }
+    switch (cue) {
+    case runnerRules::cue::kStepOn: stepRunner(k, StepForm::Continued); break;
+    case runnerRules::cue::kStand: move(k); break;
+    case runnerRules::cue::kNextRunner: randomMove(this); break;
+    default: break;
+    }
 }
 
 // --- The player's taggers --------------------------------------------------------------------
@@ -55,31 +62,21 @@ void TaggerScene::startMove(Node* tile) {
     const int k = half_.currentTagger;
     if (!taggerRules::ownsTile(k, tileIndexOf(tile))) return;  // someone else's tile: nobody moves
 
-    Sprite* body = taggers[k];
     const Vec2 to = tile->position();
     // The speed is read now: a walk keeps it even when the speed power-up starts or ends.
-    auto* walk = MoveTo::create(court::playerWalkTime(body->position(), to, state_.powerUps.speedDivisor), to);
-    body->stopAllActions();
-    if (k == court::kCenterTagger)
-        body->runAction(walk);  // the centre tagger stands where it arrives
-    else
-        body->runAction(Sequence::create({walk, CallFuncN::create([this](Node* b) { tmove(b); })}));
+    const double seconds = court::playerWalkTime(placeOf(Side::Taggers, k), to, state_.powerUps.speedDivisor);
+    startMotion(Side::Taggers, k, taggerRules::taggerWalk(k, to, seconds));
 }
 
-void TaggerScene::tmove(Node* body) {
+void TaggerScene::tmove(int k) {
+    const Vec2 at = placeOf(Side::Taggers, k);
     if (state_.halfOver) {
-        body->stopAllActions();
+        placeMember(Side::Taggers, k, at);
         return;
     }
-    const taggerRules::Sway& sway = taggerRules::kSway[taggerRules::lineAt(body->position().y)];
+    const int line = taggerRules::lineAt(at.y);
     const bool right = (Director::get().random().next() & 1u) != 0;
-    auto* leg = MoveBy::create(sway.legSeconds, {right ? sway.amplitude : -sway.amplitude, 0});
-    auto* back = static_cast<FiniteTimeAction*>(leg->reverse());
-    auto* back2 = static_cast<FiniteTimeAction*>(leg->reverse());
-    auto* again = static_cast<FiniteTimeAction*>(leg->clone());
-    body->stopAllActions();
-    // To one side, back to the middle, to the other side and back.
-    body->runAction(RepeatForever::create(Sequence::create({leg, back, back2, again})));
+    startMotion(Side::Taggers, k, taggerRules::sway(line, right));
 }
 
 void TaggerScene::changeSprite1(Node* figure) { faceTagger(figure, court::pose::kFaceBelow); }
@@ -102,16 +99,13 @@ void TaggerScene::faceTagger(Node* figure, const char* pose) {
 void TaggerScene::openingMoves() {
     Random& random = Director::get().random();
     const PerLine<Vec2>& formation = taggerRules::openingFormation(random.next());
-    for (int line = 1; line <= formation.count; ++line) {
-        Sprite* body = taggers[line];
-        body->runAction(Sequence::create({MoveTo::create(getSpeed(body->position(), formation[line]), formation[line]),
-                                          CallFuncN::create([this](Node* b) { tmove(b); })}));
-    }
-    Sprite* center = taggers[court::kCenterTagger];
-    const Vec2 station = taggerRules::centerStation(random.next());
-    center->runAction(MoveTo::create(getSpeed(center->position(), station), station));
+    auto walkTo = [this](int k, Vec2 to) {
+        startMotion(Side::Taggers, k, taggerRules::taggerWalk(k, to, getSpeed(placeOf(Side::Taggers, k), to)));
+    };
+    for (int line = 1; line <= formation.count; ++line) walkTo(line, formation[line]);
+    walkTo(court::kCenterTagger, taggerRules::centerStation(random.next()));
 
-    for (Sprite* runner : runners) callOn(runner, [this](Node* body) { move(body); });
+    for (int k = 1; k <= court::kMembers; ++k) callOn(runners[k], [this, k](Node*) { move(k); });
     for (int line = 1; line <= court::kLineY.count; ++line)
         callOn(taggerSprites[line], [this](Node* figure) { changeSprite1(figure); });
 }
@@ -128,29 +122,20 @@ void TaggerScene::randomMove(Node* /*sender*/) {
 
 // `move1` ... `move5` do not look at `halfOver`: the end of the run stops the runners' actions.
 void TaggerScene::stepRunner(int k, StepForm form) {
-    Sprite* body = runners[k];
-    body->stopAllActions();
+    state_.runners[k].stop();
+    runners[k]->stopAllActions();
     const runnerRules::StepPlan plan =
-        runnerRules::planStep(k, body->position(), state_.progress[k], half_.runnerLane[k], form, lineTaggersX());
+        runnerRules::planStep(k, placeOf(Side::Runners, k), state_.progress[k], half_.runnerLane[k], form, lineTaggersX());
     state_.progress[k] = plan.progress;
     half_.runnerLane[k] = plan.lane;
     if (plan.restartAnimation) callOn(runnerSprites[k], [this](Node* figure) { changeSprite3(figure); });
-
-    auto* run = MoveTo::create(plan.targetSeconds, plan.target);
-    if (!plan.blocked) {
-        // On arrival the same runner decides again.
-        body->runAction(Sequence::create({run, CallFunc::create([this, k] { stepRunner(k, StepForm::Continued); })}));
-        return;
-    }
-    // Turn back, stand, and hand the turn to a runner drawn at random.
-    body->runAction(Sequence::create({run, MoveTo::create(plan.turnBackSeconds, plan.turnBack),
-                                      CallFuncN::create([this](Node* b) { move(b); }),
-                                      CallFunc::create([this] { randomMove(this); })}));
+    // A clear run: on arrival the same runner decides again. A guarded line: turn back,
+    // stand, and hand the turn to a runner drawn at random.
+    startMotion(Side::Runners, k, runnerRules::stepMotion(plan));
 }
 
-void TaggerScene::move(Node* body) {
-    const int k = runnerOfBody(body);
-    if (k == 0 || state_.halfOver) return;
+void TaggerScene::move(int k) {
+    if (state_.halfOver) return;
     const char* pose = runnerRules::isOutbound(state_.progress[k]) ? court::pose::kStandOutbound : court::pose::kStand;
     Animate* stand = teamAnimation(state_.computerTeam, k, pose, 1, court::kStandFrames, taggerRules::kStandFrameSeconds);
     Sprite* figure = runnerSprites[k];

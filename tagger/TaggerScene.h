@@ -28,8 +28,8 @@ public:
     /// Walks the current tagger to `tile` when the tile is one of its own; a line tagger then
     /// sways there. Any other tile changes nothing.
     void startMove(Node* tile) override;
-    /// A line tagger's endless sway around where it stands, first leg to a random side.
-    void tmove(Node* taggerBody);
+    /// Line tagger K's endless sway around where it stands, first leg to a random side.
+    void tmove(int k);
     /// A line tagger's figure facing down the court ("c") or up it ("d").
     void changeSprite1(Node* taggerFigure);
     void changeSprite2(Node* taggerFigure);
@@ -51,8 +51,8 @@ public:
     void move3() { stepRunner(3, runnerRules::StepForm::Continued); }
     void move4() { stepRunner(4, runnerRules::StepForm::Continued); }
     void move5() { stepRunner(5, runnerRules::StepForm::Continued); }
-    /// The standing animation of the runner whose body this is.
-    void move(Node* runnerBody);
+    /// Runner K's standing animation.
+    void move(int k);
     /// The running animation of the runner whose figure this is.
     void changeSprite3(Node* runnerFigure);
     /// Runner 3's lane for this run, from a random draw.
@@ -75,14 +75,14 @@ protected:
     platform::Scene* otherHalfScene() const override;
     void startHalfState() override { drawThirdRunnerLane(); }
     void startComputerPlay() override;
+    void onCue(Side side, int k, int cue) override;
 
 private:
-    void refreshStrips(Vec2 at);
+    void refreshStrips();
     void keepDepths();
-    void turnLineTaggers(Vec2 at);
+    void turnLineTaggers();
     void faceTagger(Node* taggerFigure, const char* pose);
     int tileIndexOf(const Node* tile) const;
-    int runnerOfBody(const Node* body) const;
     PerLine<double> lineTaggersX() const;
 
     taggerRules::HalfState half_;

@@ -9,16 +9,27 @@ void HalfState::reset() {
     for (int k : {1, 2, 4, 5}) runnerLane[k] = 1;
 }
 
-bool refreshStrips(MatchState& match, const HalfState& half, const Places& at) {
+motion::Motion taggerWalk(int tagger, platform::Vec2 to, double seconds) {
+    if (tagger == court::kCenterTagger) return motion::Motion::walk(to, seconds);
+    return motion::Motion::sequence({motion::Leg::to(seconds, to), motion::Leg::call(cue::kSway)});
+}
+
+motion::Motion sway(int line, bool right) {
+    const Sway& s = kSway[line];
+    return motion::Motion::swingBothWays(motion::Leg::by(s.legSeconds, {right ? s.amplitude : -s.amplitude, 0}));
+}
+
+bool refreshStrips(MatchState& match, const HalfState& half) {
     const int k = half.activeRunnerNumber();
     const bool outbound = runnerRules::isOutbound(match.progress[k]);
+    const platform::Vec2 at = match.runners[k].place;
     court::HitRects& strips = match.hitRects;
-    strips.runnerRects[k] = runnerStrip(at.runner, outbound);
+    strips.runnerRects[k] = runnerStrip(at, outbound);
     for (int line = 1; line <= court::kLineY.count; ++line)
-        strips.taggerRects[line] = lineTaggerStrip(at.taggers[line], outbound);
-    const bool onLeft = court::isLeftHalf(at.runner.x);
+        strips.taggerRects[line] = lineTaggerStrip(match.taggers[line].place, outbound);
+    const bool onLeft = court::isLeftHalf(at.x);
     strips.taggerRects[court::kCenterTagger] =
-        centerTaggerStrip(at.taggers[court::kCenterTagger], match.centerReach.reach, onLeft);
+        centerTaggerStrip(match.taggers[court::kCenterTagger].place, match.centerReach.reach, onLeft);
     return onLeft;
 }
 
@@ -29,7 +40,10 @@ bool testTag(MatchState& match) {
     return true;
 }
 
-std::vector<Turn> faceAndAdvance(MatchState& match, HalfState& half, platform::Vec2 at, const PerLine<double>& lineY) {
+std::vector<Turn> faceAndAdvance(MatchState& match, HalfState& half) {
+    const platform::Vec2 at = runnerInPlay(match, half);
+    PerLine<double> lineY{};
+    for (int line = 1; line <= court::kLineY.count; ++line) lineY[line] = match.taggers[line].place.y;
     std::vector<Turn> turns;
     auto turn = [&](int line, int towards) {
         if (half.taggerFacing[line] == towards) return;
@@ -53,8 +67,8 @@ std::vector<Turn> faceAndAdvance(MatchState& match, HalfState& half, platform::V
     return turns;
 }
 
-bool testHomeRun(MatchState& match, platform::Vec2 at) {
-    if (at.y > kHomeRunY) return false;
+bool testHomeRun(MatchState& match, const HalfState& half) {
+    if (runnerInPlay(match, half).y > kHomeRunY) return false;
     for (int s : match.progress)
         if (s == stage::kBackPastLine1) {
             match.score.message = messageOf(RunEnd::HomeRun);

@@ -1,8 +1,9 @@
 #pragma once
 // The tagger half's own state as plain data, and the rules of its frame on it: the strips of
 // the runner in play and of the taggers, the tag, the line taggers turning as the runner
-// passes their lines with its trip out and back, and the home run. The scene reads its
-// bodies' places, calls these and shows what they decided.
+// passes their lines with its trip out and back, the taggers' walks and sways, and the home
+// run. They read where the members stand from the match's state; the scene calls them and
+// shows what they decided.
 
 #include <vector>
 
@@ -28,16 +29,27 @@ struct HalfState {
     int activeRunnerNumber() const { return runnerRules::runnerOfActive(activeRunner); }
 };
 
-/// Where the members stand this frame.
-struct Places {
-    platform::Vec2 runner;                 // the runner in play
-    PerMember<platform::Vec2> taggers{};   // 1..4 the line taggers, 5 the centre tagger
-};
+/// Where the runner in play stands.
+inline platform::Vec2 runnerInPlay(const MatchState& match, const HalfState& half) {
+    return match.runners[half.activeRunnerNumber()].place;
+}
+
+/// What the taggers' walks tell the scene when they end.
+namespace cue {
+inline constexpr int kSway = 1;  // a line tagger reached its tile: it sways there
+}  // namespace cue
+
+/// Tagger `tagger` walks to `to` in `seconds`: a line tagger then sways (`cue::kSway`), the
+/// centre tagger stands where it arrives.
+motion::Motion taggerWalk(int tagger, platform::Vec2 to, double seconds);
+/// A line tagger's endless sway on `line` around where it stands, first to the right when
+/// `right`: to one side, back to the middle, to the other side and back.
+motion::Motion sway(int line, bool right);
 
 /// The strips of this frame: only the runner in play gets a fresh strip (the others keep
 /// theirs from when they last ran). True when that runner is in the left half (the centre
 /// tagger faces left).
-bool refreshStrips(MatchState& match, const HalfState& half, const Places& at);
+bool refreshStrips(MatchState& match, const HalfState& half);
 
 /// The tag test on this frame's strips: a tag ends the run with "Tagged!". True when it did.
 bool testTag(MatchState& match);
@@ -47,14 +59,13 @@ struct Turn {
     int line;
     int facing;
 };
-/// Each line tagger turns as the runner in play passes its line (`lineY`: where the line
-/// taggers stand); passing line 4 (well beyond it) turns the runner for home, coming back
-/// past line 1 brings it back past line 1. The turns, line by line.
-std::vector<Turn> faceAndAdvance(MatchState& match, HalfState& half, platform::Vec2 runnerAt,
-                                 const PerLine<double>& lineY);
+/// Each line tagger turns as the runner in play passes the line where that tagger stands;
+/// passing line 4 (well beyond it) turns the runner for home, coming back past line 1 brings
+/// it back past line 1. The turns, line by line.
+std::vector<Turn> faceAndAdvance(MatchState& match, HalfState& half);
 
 /// The runner in play low enough on the home row while a runner is back past line 1: the run
 /// ends with "Home Run!" (a tag in the same frame ends it once, as a home run). True then.
-bool testHomeRun(MatchState& match, platform::Vec2 runnerAt);
+bool testHomeRun(MatchState& match, const HalfState& half);
 
 }  // namespace lantag::taggerRules

@@ -17,34 +17,29 @@ void TaggerScene::startComputerPlay() {
 
 void TaggerScene::update(double /*dt*/) {
     collectPowerUps(state_.hitRects.taggerRects);  // the strips as the last frame left them
-    const Vec2 at = runners[activeRunnerNumber()]->position();
-    refreshStrips(at);
+    refreshStrips();
     if (taggerRules::testTag(state_)) requestScore();
     keepDepths();
-    turnLineTaggers(at);
-    if (taggerRules::testHomeRun(state_, at)) requestScore();
+    turnLineTaggers();
+    if (taggerRules::testHomeRun(state_, half_)) requestScore();
 }
 
-void TaggerScene::refreshStrips(Vec2 at) {
-    taggerRules::Places places{at};
-    for (int j = 1; j <= court::kMembers; ++j) places.taggers[j] = taggers[j]->position();
-    const bool onLeft = taggerRules::refreshStrips(state_, half_, places);
+void TaggerScene::refreshStrips() {
+    const bool onLeft = taggerRules::refreshStrips(state_, half_);
     taggerSprites[court::kCenterTagger]->setFlipX(onLeft);  // the centre tagger faces the runner
 }
 
 void TaggerScene::keepDepths() {
     for (int k = 1; k <= court::kMembers; ++k) {
-        runners[k]->setZOrder(court::depthAt(runners[k]->position().y));
-        taggers[k]->setZOrder(court::depthAt(taggers[k]->position().y));
+        runners[k]->setZOrder(court::depthAt(placeOf(Side::Runners, k).y));
+        taggers[k]->setZOrder(court::depthAt(placeOf(Side::Taggers, k).y));
     }
     // The marker stands just in front of whatever is on its tile.
     if (tapMarker) tapMarker->setZOrder(court::depthAt(tapMarker->position().y) + 1);
 }
 
-void TaggerScene::turnLineTaggers(Vec2 at) {
-    PerLine<double> lineY{};
-    for (int line = 1; line <= court::kLineY.count; ++line) lineY[line] = taggers[line]->position().y;
-    for (const taggerRules::Turn& turn : taggerRules::faceAndAdvance(state_, half_, at, lineY)) {
+void TaggerScene::turnLineTaggers() {
+    for (const taggerRules::Turn& turn : taggerRules::faceAndAdvance(state_, half_)) {
         if (turn.facing == taggerRules::facing::kDown)
             callOn(taggerSprites[turn.line], [this](Node* figure) { changeSprite1(figure); });
         else

@@ -81,7 +81,7 @@ async function shot(name) {
 
 // The same road as tools/launch-to-match.script, with a picture at each moment.
 await waitForScene('TovikLoader', 60);
-await waitGame(2);
+await waitGame(4);  // between the splash's two fades through black
 await shot('splash');
 await waitForScene('MainMenu', 120);
 await waitGame(2.5);
@@ -91,7 +91,7 @@ await waitForScene('SelectionScene', 10);
 await waitGame(2);
 await shot('selection');
 await tap(160, 190);  // team 2: too dear
-await waitGame(0.3);
+await waitGame(1);  // the notice shows whatever the page's frame times
 await shot('selection-too-dear');
 await tap(160, 290);  // team 1
 await waitForScene('LoadingScene', 10);

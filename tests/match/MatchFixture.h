@@ -36,6 +36,12 @@ public:
     static std::string clockOf(const MatchScene& m) {
         return m.clockPanel.minutesLabel->getString() + m.clockPanel.secondsLabel->getString();
     }
+    /// Puts member `k` of `side` at `at`, in the data and on the screen; a movement under way
+    /// goes on (a leg already begun keeps the place it began from).
+    static void put(MatchScene* m, Side side, int k, platform::Vec2 at) {
+        m->match().members(side)[k].place = at;
+        m->bodyOf(side, k)->setPosition(at);
+    }
 
 protected:
     void storeStart(const MatchStart& s) {

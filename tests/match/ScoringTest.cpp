@@ -44,8 +44,8 @@ TEST_F(ScoringTest, ATagScoresTheBestRunnersPointsAndAHomeRunTwentyWhereverTheRu
     for (const Case& c : {Case{"Tagged!", 14}, Case{"Time is Up!", 14}, Case{"Home Run!", 20}}) {
         SCOPED_TRACE(c.message);
         RunnerScene* m = enterAndStart<RunnerScene>({.playerScore = 30});
-        m->runners[2]->setPosition(40, 200.9);
-        m->runners[4]->setPosition(224, 120);
+        put(m, Side::Runners, 2, {40, 200.9});
+        put(m, Side::Runners, 4, {224, 120});
         m->match().progress[4] = 2;
         m->match().score.message = c.message;
         m->requestScore();
@@ -190,7 +190,7 @@ TEST_F(ScoringTest, AContinuationAfterATagKeepsTheClockScoresAndCoinsAndSkipsThe
     RunnerScene* m = enterAndStart<RunnerScene>({.minutes = 0, .seconds = 45, .playerScore = 3, .computerScore = 9,
                                                  .coins = 4});
     m->match().score.matchCoins = 14;
-    m->runners[1]->setPosition(32, 100);  // 2 points
+    put(m, Side::Runners, 1, {32, 100});  // 2 points
     endAndCount(*m, "Tagged!");
     tap(test::kOffTiles);
     EXPECT_TRUE(store().getBool(keys::kCTap));

@@ -24,7 +24,7 @@ protected:
     RunnerScene* runWithRunnerAt(Vec2 at, int runner = 1, int stage = 1) {
         RunnerScene* m = enterAndStart<RunnerScene>();
         if (runner != 1) m->half().currentRunner = runner;
-        m->runners[runner]->setPosition(at);
+        put(m, Side::Runners, runner, {at});
         m->match().progress[runner] = stage;
         return m;
     }
@@ -82,7 +82,7 @@ TEST_F(ComputerTaggersTest, TheGuardTurnsAtOnceWhenTheRunnerCrossesTheCentreLine
     EXPECT_FALSE(m->half().guardOnRight);
     const double x = m->taggers[1]->position().x;
     ASSERT_LT(x, 160);
-    m->runners[1]->setPosition(170, 8);
+    put(m, Side::Runners, 1, {170, 8});
     step(1);  // the update sends it off
     EXPECT_TRUE(m->half().guardOnRight);
     step(2);
@@ -94,7 +94,7 @@ TEST_F(ComputerTaggersTest, TheGuardTurnsAtOnceWhenTheRunnerCrossesTheCentreLine
 TEST_F(ComputerTaggersTest, CrossingLineOneHandsTheGuardToLineTaggerTwoAndCallsTheCentreTaggerDown) {
     RunnerScene* m = runWithRunnerAt({32, 8});
     wait(1.5);  // line tagger 1 guards on the left
-    m->runners[1]->setPosition(100, 40);  // zone 1, outbound
+    put(m, Side::Runners, 1, {100, 40});  // zone 1, outbound
     step(1);
     EXPECT_TRUE(m->half().patrolling[1]);
     EXPECT_FALSE(m->half().patrolling[2]);
@@ -129,7 +129,7 @@ TEST_F(ComputerTaggersTest, EachZoneHasItsGuardAndItsStationOnTheWayOutAndBack) 
     for (const Place& p : {Place{8, 1}, {153, 1}, {200, 1}, {300, 1}, {420, 1}, {420, 2}, {300, 2}, {200, 2},
                            {100, 2}, {20, 3}}) {
         SCOPED_TRACE(testing::Message() << p.y << " stage " << p.stage);
-        m->runners[1]->setPosition(100, p.y);
+        put(m, Side::Runners, 1, {100, p.y});
         m->match().progress[1] = p.stage;
         m->taggerStep();
         const runner::Roles roles = runner::rolesFor(court::zoneOf(p.y), p.stage == 1);
@@ -150,9 +150,8 @@ TEST_F(ComputerTaggersTest, PatrolSweepsStartTowardsTheCentreAndCoverTheirLegs) 
     for (const Case& c : {Case{1, 60, 200}, Case{4, 260, -170}}) {
         SCOPED_TRACE(c.line);
         Node* body = m->taggers[c.line];
-        body->stopAllActions();
-        body->setPosition(c.from, court::kLineY[c.line]);
-        m->move2(body);
+        m->placeMember(Side::Taggers, c.line, {c.from, court::kLineY[c.line]});
+        m->move2(c.line);
         EXPECT_EQ(m->half().sweepSide, c.from <= 160 ? 1 : 2);
         const Span sweep = xSpan(body, 3 * 60 + 12);  // one 3.2 s cycle
         EXPECT_NEAR(c.reach > 0 ? sweep.high : sweep.low, c.from + c.reach, 1e-6);
@@ -171,8 +170,7 @@ TEST_F(ComputerTaggersTest, TheCentreTaggerBobsTheWayItsDrawSays) {
         uint64_t seed = 1;
         while ((platform::Random(seed).next() & 3u) != low) ++seed;
         director().random().seed(seed);
-        center->stopAllActions();
-        center->setPosition(court::kCenterStations[2]);
+        m->placeMember(Side::Taggers, 5, court::kCenterStations[2]);
         m->move3();
         step(1 + 24);  // from the next action step on, one 0.4 s leg
         const double up = low == 1 || low == 3 ? 1 : -1;
@@ -207,8 +205,8 @@ TEST_F(ComputerTaggersTest, OnceTheRunHasEndedAPatternStopsItsTaggerWhereItStand
     m->unscheduleUpdate();
     m->match().halfOver = true;
     for (int j : {1, 3}) {
-        m->move1(m->taggers[j]);
-        m->move2(m->taggers[j]);
+        m->move1(j);
+        m->move2(j);
     }
     m->move3();
     const Vec2 before = m->taggers[3]->position();

@@ -60,8 +60,7 @@ TEST_F(RunnerControlTest, TheBandRuleKeepsARunnerFromGoingBackBehindTheLineItCro
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Sprite* body = m->runners[1];
-        body->stopAllActions();
-        body->setPosition(c.from);
+        m->placeMember(Side::Runners, 1, c.from);
         m->match().progress[1] = c.progress;
         EXPECT_EQ(runner::walkAllowed(c.progress == 1, c.from.y, tileAt(*m, c.tile).y), c.allowed);
         m->startMove(m->tiles[static_cast<std::size_t>(c.tile)]);
@@ -83,7 +82,7 @@ TEST_F(RunnerControlTest, ARunnerWalks137UnitsASecondAnd320UnderTheSpeedPowerUp)
         SCOPED_TRACE(c.divisor);
         RunnerScene* m = quietRun();
         m->match().powerUps.speedDivisor = c.divisor;
-        m->runners[1]->setPosition(tileAt(*m, 1));  // (120, 68)
+        put(m, Side::Runners, 1, {tileAt(*m, 1)});  // (120, 68)
         m->startMove(m->tiles[25]);                 // (120, 414)
         step(1);  // the walk's first step moves nothing
         EXPECT_EQ(m->runners[1]->position().y, 68);
@@ -100,7 +99,7 @@ TEST_F(RunnerControlTest, ARunnerWalks137UnitsASecondAnd320UnderTheSpeedPowerUp)
 TEST_F(RunnerControlTest, ARefusedTapLeavesTheWalkAloneAndAnAcceptedOneTurnsTheRunnerAtOnce) {
     RunnerScene* m = quietRun();
     Sprite* body = m->runners[1];
-    body->setPosition(120, 100);
+    put(m, Side::Runners, 1, {120, 100});
     tap(tileAt(*m, 25));  // (120, 414), straight up
     step(60);             // now between lines 2 and 3
     const double y = body->position().y;

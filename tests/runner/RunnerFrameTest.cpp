@@ -29,13 +29,13 @@ protected:
             m->taggers[k]->stopAllActions();
             m->runners[k]->stopAllActions();
         }
-        m->taggers[5]->setPosition(160, 214);
+        put(m, Side::Taggers, 5, {160, 214});
         return m;
     }
     /// Puts line tagger 2 at (160, 153) and the current runner at `at`, and runs one update.
     void oneFrameWith(RunnerScene& m, Vec2 at, int stage) {
-        m.taggers[2]->setPosition(160, 153);
-        m.runners[m.half().currentRunner]->setPosition(at);
+        put(&m, Side::Taggers, 2, {160, 153});
+        put(&m, Side::Runners, m.half().currentRunner, {at});
         m.match().progress[m.half().currentRunner] = stage;
         m.update(0);
     }
@@ -112,7 +112,7 @@ TEST_F(RunnerFrameTest, TheStripsFollowTheCurrentRunnersBodyAndTheCentreTaggerFa
     oneFrameWith(*m, {100, 60}, 1);
     EXPECT_EQ(m->match().hitRects.runnerRects[1], (Rect{82, 60, 36, 5}));
     EXPECT_TRUE(m->taggerSprites[5]->isFlipX());
-    m->runners[1]->setPosition(161, 60);
+    put(m, Side::Runners, 1, {161, 60});
     m->update(0);
     EXPECT_EQ(m->match().hitRects.runnerRects[1].x, 143);
     EXPECT_FALSE(m->taggerSprites[5]->isFlipX());
@@ -124,11 +124,11 @@ TEST_F(RunnerFrameTest, TheTripOutAndBackEndsInAHomeRunThatClearsTheTagCount) {
     RunnerScene* m = heldRun({.playerScore = 7});
     setStored(keys::kTag, 3);
     for (double y : {406.0, 34.0}) {
-        m->runners[1]->setPosition(32, y);
+        put(m, Side::Runners, 1, {32, y});
         m->update(0);
     }
     EXPECT_EQ(m->match().progress[1], 3);
-    m->runners[1]->setPosition(32, 8);
+    put(m, Side::Runners, 1, {32, 8});
     clearEvents();
     m->update(0);
     EXPECT_EQ(m->match().score.message, "Home Run!");
@@ -143,7 +143,7 @@ TEST_F(RunnerFrameTest, TheTripOutAndBackEndsInAHomeRunThatClearsTheTagCount) {
 
 TEST_F(RunnerFrameTest, OnTheFrameOfATagTheDepthsTaggersAndStagesStillRunAndTheEndComesOnce) {
     RunnerScene* m = heldRun();
-    m->runners[3]->setPosition(100, 200.7);
+    put(m, Side::Runners, 3, {100, 200.7});
     m->tapMarker->setPosition(120, 68);
     m->match().progress[2] = 3;  // runner 1 on the home row will complete a home run this frame
     m->match().hitRects.runnerRects[4] = Rect{150, 31, 36, 5};  // and runner 4's strip reaches line tagger 1

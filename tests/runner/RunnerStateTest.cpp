@@ -14,17 +14,17 @@ using platform::Vec2;
 struct HalfRun {
     MatchState match;
     runner::HalfState half;
-    runner::Places at;
     HalfRun() {
-        match.resetRun();
+        match.resetRun();  // everyone in their starting places
         half.reset(0);
-        for (int j = 1; j <= 5; ++j) at.taggers[j] = court::kTaggerStart[j];
     }
+    void placeRunner(Vec2 where) { match.runners[half.currentRunner].placeAt(where); }
+    void placeTagger(int k, Vec2 where) { match.taggers[k].placeAt(where); }
     /// The current runner at `where` in `stage`: this frame's strips and tag test.
     bool frame(Vec2 where, int stage) {
-        at.runner = where;
+        placeRunner(where);
         match.progress[half.currentRunner] = stage;
-        runner::refreshStrips(match, half, at);
+        runner::refreshStrips(match, half);
         return runner::testTag(match, half);
     }
 };
@@ -60,8 +60,8 @@ TEST(RunnerHalf, ARunnerIsTaggedWithinTenOfTheLineOnItsSideAndThirtySixAcross) {
 TEST(RunnerHalf, TheStripsFollowTheCurrentRunnerAndTheCentreTaggerReachesTowardsIt) {
     HalfRun r;
     r.match.centerReach.reach = 16;
-    r.at.runner = {100, 60};
-    EXPECT_TRUE(runner::refreshStrips(r.match, r.half, r.at));  // on the left
+    r.placeRunner({100, 60});
+    EXPECT_TRUE(runner::refreshStrips(r.match, r.half));  // on the left
     const court::HitRects& strips = r.match.hitRects;
     EXPECT_EQ(strips.runnerRects[1], (Rect{82, 60, 36, 5}));
     EXPECT_EQ(strips.taggerRects[2], (Rect{142, 148, 36, 5}));
@@ -69,9 +69,9 @@ TEST(RunnerHalf, TheStripsFollowTheCurrentRunnerAndTheCentreTaggerReachesTowards
     EXPECT_EQ(r.half.runnerSide, 1);
     EXPECT_EQ(strips.runnerRects[2], Rect{});  // never current: empty at the origin
 
-    r.at.runner = {161, 60};
+    r.placeRunner({161, 60});
     r.match.progress[1] = stage::kReturning;
-    EXPECT_FALSE(runner::refreshStrips(r.match, r.half, r.at));
+    EXPECT_FALSE(runner::refreshStrips(r.match, r.half));
     EXPECT_EQ(strips.runnerRects[1], (Rect{143, 55, 36, 5}));
     EXPECT_EQ(strips.taggerRects[2].y, 153);
     EXPECT_EQ(strips.taggerRects[5], (Rect{160, 211.5, 31, 5}));
@@ -82,21 +82,24 @@ TEST(RunnerHalf, TheStripsFollowTheCurrentRunnerAndTheCentreTaggerReachesTowards
 // its real place, but it can be tagged at the old one.
 TEST(RunnerHalf, AStaleStripStaysWhereItsRunnerStoppedBeingCurrentAndCanBeTaggedThere) {
     HalfRun r;
-    r.at.taggers[2] = {40, 153};
+    r.placeTagger(2, {40, 153});
     r.half.currentRunner = 2;
     EXPECT_FALSE(r.frame({240, 145}, 1));
 
     r.half.currentRunner = 1;
-    r.at.taggers[3] = {160, 275};  // runner 2 may now stand right under it: not current
+    r.placeTagger(3, {160, 275});  // runner 2 may now stand right under it: not current
     EXPECT_FALSE(r.frame(court::kRunnerStart[1], 1));
 
-    r.at.taggers[2] = {250, 153};  // over the old strip
+    r.placeTagger(2, {250, 153});  // over the old strip
     EXPECT_TRUE(r.frame(court::kRunnerStart[1], 1));
 }
 
 TEST(RunnerHalf, TheTripOutAndBackEndsInAHomeRun) {
     HalfRun r;
-    auto track = [&](double y) { return runner::trackStage(r.match, r.half, {32, y}, 35, 395); };
+    auto track = [&](double y) {
+        r.placeRunner({32, y});
+        return runner::trackStage(r.match, r.half);
+    };
     struct Step {
         double y;
         int stage;
@@ -121,7 +124,7 @@ TEST(RunnerHalf, TheTripOutAndBackEndsInAHomeRun) {
 TEST(RunnerHalf, AnotherRunnerOnTheHomeRowCompletesTheHomeRunOfOneBackPastLineOne) {
     HalfRun r;
     r.match.progress[4] = stage::kBackPastLine1;
-    EXPECT_TRUE(runner::trackStage(r.match, r.half, court::kRunnerStart[1], 35, 395));
+    EXPECT_TRUE(runner::trackStage(r.match, r.half));  // runner 1 on its starting place
     EXPECT_EQ(r.match.progress[1], stage::kOutbound);
 }
 
@@ -143,6 +146,42 @@ TEST(RunnerHalf, EachZoneHasItsGuardAndItsStationOnTheWayOutAndBack) {
         EXPECT_EQ(roles.guardLine, c.guard) << "zone " << c.zone << (c.outbound ? " out" : " back");
         EXPECT_EQ(roles.station, c.station) << "zone " << c.zone << (c.outbound ? " out" : " back");
     }
+}
+
+// The centre tagger widens its reach by 8 on three steps of every twenty: a runner standing
+// just beyond its usual reach is tagged on the cycle's fourteenth step, not before.
+TEST(RunnerHalf, TheCentreTaggersWiderReachTagsARunnerJustBeyondItsUsualReach) {
+    HalfRun r;
+    const Vec2 at{121, 214};  // 6 short of the usual reach on the left (160 - 15 - 18 = 127)
+    int taggedAt = 0;
+    for (int step = 1; step <= 20 && taggedAt == 0; ++step) {
+        r.match.centerReach.step();
+        if (r.frame(at, stage::kOutbound)) taggedAt = step;
+    }
+    EXPECT_EQ(taggedAt, 14);
+    EXPECT_EQ(r.match.centerReach.reach, 8);
+    EXPECT_EQ(court::findTag(r.match.hitRects).tagger, court::kCenterTagger);
+}
+
+// The current runner's walk played on the data: it is tagged in the first frame that brings
+// its strip within 10 below the guard's line, wherever the frames fall.
+TEST(RunnerHalf, AWalkingRunnerIsTaggedInTheFrameItComesWithinReach) {
+    HalfRun r;
+    r.placeRunner({160, 100});
+    r.match.runners[1].start(runner::runnerWalk({160, 214}, court::playerWalkTime({160, 100}, {160, 214}, 3.5f)));
+    double before = 0;
+    bool tagged = false;
+    for (int frame = 0; frame < 120 && !tagged; ++frame) {
+        before = r.match.runners[1].place.y;
+        r.match.runners[1].step(1.0 / 60, [](int) {});
+        runner::refreshStrips(r.match, r.half);
+        tagged = runner::testTag(r.match, r.half);
+    }
+    ASSERT_TRUE(tagged);
+    EXPECT_LT(before, 143);
+    EXPECT_GE(r.match.runners[1].place.y, 143);
+    EXPECT_EQ(court::findTag(r.match.hitRects).tagger, 2);
+    EXPECT_EQ(r.match.score.message, "Tagged!");
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(ComputerRunnerSceneTest, AClearRunCrossesTheLineAndTheRunnerDecidesAgain) {
-    m->taggers[1]->setPosition(116, 35);
+    put(m, Side::Taggers, 1, {116, 35});
     m->stepRunner(1, runnerRules::StepForm::Drawn);
     EXPECT_NEAR(secondsUntilAt(1, {50, 94}), 0.595, 2 * kFrame);
     // Tagger 2 stands on the centre line: on through zone 2.
@@ -61,8 +61,8 @@ TEST_F(ComputerRunnerSceneTest, AClearRunCrossesTheLineAndTheRunnerDecidesAgain)
 }
 
 TEST_F(ComputerRunnerSceneTest, AGuardedLineTurnsTheRunnerBackIntoItsOtherLane) {
-    m->runners[1]->setPosition(50, 94);
-    m->taggers[2]->setPosition(46, 153);
+    put(m, Side::Runners, 1, {50, 94});
+    put(m, Side::Taggers, 2, {46, 153});
     m->move1();
     // Up to the approach point 15 short of line 2 (to within a frame's walk) ...
     const Turn turn = untilItTurns(1);
@@ -84,8 +84,8 @@ TEST_F(ComputerRunnerSceneTest, AGuardedLineTurnsTheRunnerBackIntoItsOtherLane) 
 
 TEST_F(ComputerRunnerSceneTest, RunnerThreeTurnsBackAlongItsLaneInTwoEqualLegs) {
     m->half().runnerLane[3] = 1;
-    m->runners[3]->setPosition(110, 94);
-    m->taggers[2]->setPosition(116, 153);
+    put(m, Side::Runners, 3, {110, 94});
+    put(m, Side::Taggers, 2, {116, 153});
     m->stepRunner(3, runnerRules::StepForm::Drawn);
     const Turn turn = untilItTurns(3);
     EXPECT_NEAR(turn.seconds, 0.30, 2 * kFrame);
@@ -96,7 +96,7 @@ TEST_F(ComputerRunnerSceneTest, RunnerThreeTurnsBackAlongItsLaneInTwoEqualLegs) 
 }
 
 TEST_F(ComputerRunnerSceneTest, PastLineFourTheRunnerTurnsForHome) {
-    m->runners[1]->setPosition(50, 335);
+    put(m, Side::Runners, 1, {50, 335});
     m->move1();
     ASSERT_GT(secondsUntilAt(1, {50, 408}), 0);
     EXPECT_EQ(m->match().progress[1], 2);  // decided in the step that follows its arrival
@@ -121,7 +121,7 @@ TEST_F(ComputerRunnerSceneTest, AfterTheRunEndsNoRunnerIsDrawnOrChangesItsLook) 
     EXPECT_EQ(runnersInMotion(), 0);
     const std::string before = frameName(m->runnerSprites[2]);
     m->runnerSprites[2]->stopAllActions();
-    m->move(m->runners[2]);
+    m->move(2);
     m->changeSprite3(m->runnerSprites[2]);
     step(30);
     EXPECT_EQ(frameName(m->runnerSprites[2]), before);

@@ -45,8 +45,7 @@ TEST_F(TaggerControlTest, ATaggerIsSentOnlyToItsOwnTiles) {
 TEST_F(TaggerControlTest, WalkTimeFollowsTheSpeedDivisorReadAtTheStart) {
     for (float divisor : {court::kNormalSpeedDivisor, court::kFastSpeedDivisor}) {
         SCOPED_TRACE("divisor " + std::to_string(divisor));
-        m->taggers[1]->stopAllActions();
-        m->taggers[1]->setPosition(40, 35);
+        m->placeMember(Side::Taggers, 1, {40, 35});
         m->match().powerUps.speedDivisor = divisor;
         m->startMove(m->tiles[3]);
         m->match().powerUps.speedDivisor = court::kNormalSpeedDivisor;  // a change mid-walk does not count
@@ -93,8 +92,8 @@ TEST_F(TaggerControlTest, AfterTheRunEndsNobodyWalksOrSways) {
     m->startMove(m->tiles[2]);
     step(2);
     EXPECT_EQ(m->taggers[1]->numberOfRunningActions(), 0u);
-    m->taggers[2]->runAction(platform::MoveBy::create(5, {40, 0}));
-    m->tmove(m->taggers[2]);  // arriving after the end: it stops
+    m->startMotion(Side::Taggers, 2, taggerRules::sway(2, true));
+    m->tmove(2);  // arriving after the end: it stops
     step(10);
     EXPECT_EQ(m->taggers[2]->position(), court::kTaggerStart[2]);
 }

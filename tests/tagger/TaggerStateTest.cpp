@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tagger/TaggerRules.h"
@@ -18,25 +19,23 @@ using platform::Vec2;
 struct HalfRun {
     MatchState match;
     taggerRules::HalfState half;
-    taggerRules::Places at;
     HalfRun() {
         match.playerRuns = false;
-        match.resetRun();
+        match.resetRun();  // everyone in their starting places
         half.reset();
-        for (int j = 1; j <= 5; ++j) at.taggers[j] = court::kTaggerStart[j];
     }
+    void placeInPlay(Vec2 where) { match.runners[half.activeRunnerNumber()].placeAt(where); }
     /// Runner k in play at `where` in `stage`: this frame's strips and tag test.
     bool frame(int k, Vec2 where, int stage) {
         half.activeRunner = k == 5 ? 0 : k;
-        at.runner = where;
+        placeInPlay(where);
         match.progress[k] = stage;
-        taggerRules::refreshStrips(match, half, at);
+        taggerRules::refreshStrips(match, half);
         return taggerRules::testTag(match);
     }
-    PerLine<double> lineY() const {
-        PerLine<double> y{};
-        for (int line = 1; line <= 4; ++line) y[line] = at.taggers[line].y;
-        return y;
+    bool homeRunAt(Vec2 where) {
+        placeInPlay(where);
+        return taggerRules::testHomeRun(match, half);
     }
 };
 
@@ -63,7 +62,7 @@ TEST(TaggerHalf, TheRunnerInPlayIsTaggedFromTheSideItComesFrom) {
     };
     for (const Case& c : cases) {
         HalfRun r;
-        r.at.taggers[c.tagger] = c.taggerAt;
+        r.match.taggers[c.tagger].placeAt(c.taggerAt);
         EXPECT_EQ(r.frame(c.runner, c.runnerAt, c.stage), c.tagged) << c.what;
         EXPECT_EQ(r.match.halfOver, c.tagged) << c.what;
         EXPECT_EQ(r.match.score.message, c.tagged ? "Tagged!" : "") << c.what;
@@ -89,7 +88,10 @@ TEST(TaggerHalf, AStaleStripIsReachedByTheCentreTaggerAt16And24Only) {
 TEST(TaggerHalf, LineTaggersTurnAsTheRunnerPassesAndLineFourTurnsItForHome) {
     HalfRun r;
     r.half.activeRunner = 1;
-    auto advance = [&](Vec2 at) { return taggerRules::faceAndAdvance(r.match, r.half, at, r.lineY()); };
+    auto advance = [&](Vec2 at) {
+        r.placeInPlay(at);
+        return taggerRules::faceAndAdvance(r.match, r.half);
+    };
     auto turns = advance({50, 160});
     ASSERT_EQ(turns.size(), 2u);  // lines 1 and 2 turn to look up the court, in line order
     EXPECT_EQ(turns[0].line, 1);
@@ -124,20 +126,67 @@ TEST(TaggerHalf, LineTaggersTurnAsTheRunnerPassesAndLineFourTurnsItForHome) {
 
 TEST(TaggerHalf, AHomeRunAtTenOnceARunnerIsBackPastLineOne) {
     HalfRun r;
-    EXPECT_FALSE(taggerRules::testHomeRun(r.match, {50, 8}));  // nobody has made the trip
+    EXPECT_FALSE(r.homeRunAt({50, 8}));  // nobody has made the trip
     r.match.progress[3] = stage::kBackPastLine1;
-    EXPECT_FALSE(taggerRules::testHomeRun(r.match, {50, 10.01}));
-    EXPECT_TRUE(taggerRules::testHomeRun(r.match, {50, 10}));
+    EXPECT_FALSE(r.homeRunAt({50, 10.01}));
+    EXPECT_TRUE(r.homeRunAt({50, 10}));
     EXPECT_EQ(r.match.score.message, "Home Run!");
     EXPECT_FALSE(r.match.halfOver);  // the end of the run sets it
 }
 
 TEST(TaggerHalf, ATagAndAHomeRunInOneFrameNameTheRunAHomeRun) {
     HalfRun r;
-    r.match.hitRects.runnerRects[2] = taggerRules::lineTaggerStrip(r.at.taggers[2], true);
+    r.match.hitRects.runnerRects[2] = taggerRules::lineTaggerStrip(r.match.taggers[2].place, true);
     EXPECT_TRUE(r.frame(3, {110, 8}, stage::kBackPastLine1));
-    EXPECT_TRUE(taggerRules::testHomeRun(r.match, {110, 8}));
+    EXPECT_TRUE(r.homeRunAt({110, 8}));
     EXPECT_EQ(r.match.score.message, "Home Run!");
+}
+
+// A computer runner's step played on the data frame by frame: before a guarded line it stops
+// short, out of the guard's reach, and turns back into its other lane; over a clear line it
+// crosses, and the line's tagger turns to look up after it.
+TEST(TaggerHalf, ARunnerTurnsBackShortOfAGuardedLineAndCrossesAClearOne) {
+    struct Case {
+        double guardX;  // line tagger 2
+        Vec2 end;
+        std::vector<int> cues;
+        double highest;
+        bool line2Turns;
+    };
+    const Case cases[] = {
+        {46, {110, 94}, {runnerRules::cue::kStand, runnerRules::cue::kNextRunner}, 138, false},
+        {160, {50, 214}, {runnerRules::cue::kStepOn}, 214, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.guardX);
+        HalfRun r;
+        r.half.activeRunner = 1;
+        r.match.runners[1].placeAt({50, 94});
+        r.match.taggers[2].placeAt({c.guardX, 153});
+        PerLine<double> taggerX{};
+        for (int line = 1; line <= 4; ++line) taggerX[line] = r.match.taggers[line].place.x;
+        const runnerRules::StepPlan plan =
+            runnerRules::planStep(1, r.match.runners[1].place, stage::kOutbound, 1, runnerRules::StepForm::Continued, taggerX);
+        r.match.runners[1].start(runnerRules::stepMotion(plan));
+
+        std::vector<int> cues;
+        double highest = 0;
+        bool line2Turned = false;
+        for (int frame = 0; frame < 120 && cues.empty(); ++frame) {
+            r.match.runners[1].step(1.0 / 60, [&](int cue) { cues.push_back(cue); });
+            highest = std::max(highest, r.match.runners[1].place.y);
+            taggerRules::refreshStrips(r.match, r.half);
+            EXPECT_FALSE(taggerRules::testTag(r.match)) << "frame " << frame;
+            for (const taggerRules::Turn& turn : taggerRules::faceAndAdvance(r.match, r.half))
+                line2Turned = line2Turned || turn.line == 2;
+        }
+        EXPECT_EQ(cues, c.cues);
+        EXPECT_EQ(r.match.runners[1].place, c.end);
+        // The frame in which the approach ends already starts the walk back.
+        EXPECT_LE(highest, c.highest);
+        EXPECT_GT(highest, c.highest - court::kWalkUnitsPerSecond / 60);
+        EXPECT_EQ(line2Turned, c.line2Turns);
+    }
 }
 
 }  // namespace

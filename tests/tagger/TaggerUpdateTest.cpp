@@ -26,8 +26,7 @@ protected:
         TaggerScene* m = enterAndStart<TaggerScene>(taggerHalf());
         m->stopAllActions();  // the first draw of a runner and the first power-up
         for (int k = 1; k <= 5; ++k) {
-            m->taggers[k]->stopAllActions();
-            m->taggers[k]->setPosition(court::kTaggerStart[k]);
+            m->placeMember(Side::Taggers, k, {court::kTaggerStart[k]});
             m->runners[k]->stopAllActions();
         }
         return m;
@@ -35,7 +34,7 @@ protected:
     /// Puts runner k in play at `at`, in stage `progress`.
     static void inPlay(TaggerScene* m, int k, Vec2 at, int progress = 1) {
         m->half().activeRunner = k == 5 ? 0 : k;
-        m->runners[k]->setPosition(at);
+        put(m, Side::Runners, k, {at});
         m->match().progress[k] = progress;
     }
     int endSounds() const {
@@ -67,7 +66,7 @@ TEST_F(TaggerUpdateTest, ATapOnAnotherTaggersTileShowsTheMarkerAndMovesNobody) {
 
 TEST_F(TaggerUpdateTest, ATapOnTheSharedEdgeOfTwoTilesPicksTheLowerOne) {
     TaggerScene* m = startStill();
-    m->taggers[1]->setPosition(280, 35);  // its roster button would take a tap near the centre
+    put(m, Side::Taggers, 1, {280, 35});  // its roster button would take a tap near the centre
     tap(146, 60);  // the edge of tile 1 (tagger 1) and of tile 4 (the centre tagger)
     EXPECT_EQ(m->tapMarker->position(), (Vec2{116, 35}));
     EXPECT_TRUE(waitUntilAt(m->taggers[1], {116, 35}, 1.5));
@@ -81,7 +80,7 @@ TEST_F(TaggerUpdateTest, TheFrameTagsTheRunnerInPlayWhereItsBodyStands) {
     for (bool tagged : {false, true}) {
         SCOPED_TRACE(tagged ? "tagged" : "short of the line");
         TaggerScene* m = startStill();
-        m->taggers[2]->setPosition(116, 153);
+        put(m, Side::Taggers, 2, {116, 153});
         inPlay(m, 1, tagged ? Vec2{154, 145} : Vec2{116, 138});
         clearEvents();
         step(2);
@@ -94,7 +93,7 @@ TEST_F(TaggerUpdateTest, TheFrameTagsTheRunnerInPlayWhereItsBodyStands) {
 TEST_F(TaggerUpdateTest, TheEndOfRunPanelNamesTheComputersPointsAsTheClockBarDoes) {
     TaggerScene* m = startStill();
     m->match().score.computer = 30;
-    m->taggers[2]->setPosition(116, 153);
+    put(m, Side::Taggers, 2, {116, 153});
     inPlay(m, 1, {154, 145}, 1);  // tagged at once, 8 below line 2
     step(2);
     ASSERT_TRUE(m->match().halfOver);
