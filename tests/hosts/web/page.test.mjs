@@ -1071,7 +1071,9 @@ test('the pack\'s stream: the splash plays before it is in, and the scenes after
   await p.waitForFunction((menu) => window.lantag.scene === menu, scenes.kMainMenu, { timeout: 30e3 });
   assert.equal(await p.isVisible('#more'), false);
   assert.ok(asked >= 2, 'the stream was not tried again');
-  // Every file of the stream is in the game's folder, byte for byte as the pack has it.
+  // Every file of the stream is in the game's folder (the menu waits only for its own part),
+  // byte for byte as the pack has it.
+  await p.waitForFunction(() => Module.lantagStream.written === Module.lantagStream.files.length, null, { timeout: 30e3 });
   const written = await p.evaluate(() => Module.lantagStream.files.map(([name, size]) =>
     [name, FS.stat('/pack/' + name).size === size]));
   assert.ok(written.length > 10 && written.every(([, same]) => same), JSON.stringify(written));
