@@ -31,8 +31,13 @@ void TextureCache::prefetch(const std::string& file) {
         if (std::find(missed_.begin(), missed_.end(), file) == missed_.end()) missed_.push_back(file);
         return;
     }
-    if (decoding_.count(fullPath)) return;
     noteAsked(fullPath, askAhead());
+    if (auto pending = decoding_.find(fullPath); pending != decoding_.end()) {
+        // Asked for again (each run of a match's half asks for what follows the half): it is
+        // wanted for the scene after this one, and read once.
+        pending->second->askedAt = scenesChanged_;
+        return;
+    }
     if (textures_.count(fullPath)) {
         wantedAt_[fullPath] = scenesChanged_;  // kept for the next scene even if this one lets it go
         return;
