@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "match/Court.h"
 #include "platform/nodes/Label.h"
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
@@ -120,9 +122,25 @@ protected:
                 found.push_back(figure + " wears no number of its own");
             } else if (screen::drawsMirrored(**number)) {
                 found.push_back(figure + ": its number shows mirrored");
+            } else if (const std::string why = numberOffTorso(*n, **number); !why.empty()) {
+                found.push_back(figure + ": " + why);
             }
         }
         return found;
+    }
+
+    /// Why the number does not sit on the figure's torso, the same place on its body whichever
+    /// way it faces (mirrored with the body when the figure is flipped); "" when it does.
+    static std::string numberOffTorso(const platform::Node& figure, const platform::Node& number) {
+        const double width = figure.contentSize().width;
+        const platform::Vec2 torso{figure.isFlipX() ? width - court::kNumberOnFigure.x : court::kNumberOnFigure.x, court::kNumberOnFigure.y};
+        const platform::Vec2 want = figure.nodeToWorldTransform().apply(torso);
+        const platform::Vec2 at = number.nodeToWorldTransform().apply(
+            {number.contentSize().width / 2, number.contentSize().height / 2});
+        constexpr double kSlack = 1;
+        if (std::abs(at.x - want.x) <= kSlack && std::abs(at.y - want.y) <= kSlack) return "";
+        return "its number stands at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + "), its torso at (" +
+               std::to_string(want.x) + ", " + std::to_string(want.y) + ")" + (figure.isFlipX() ? ", flipped" : "");
     }
 
     std::unique_ptr<headless::TemporaryStoreFile> store_;
