@@ -110,11 +110,27 @@ protected:
             const auto* s = dynamic_cast<const platform::Sprite*>(n);
             return s && s->frameName().size() > 7 && s->frameName().rfind("num.png") == s->frameName().size() - 7;
         };
-        for (platform::Node* n : findAll([&](const platform::Node* n) {
-                 const auto* s = dynamic_cast<const platform::Sprite*>(n);
-                 return s && s->frameName().rfind("team", 0) == 0 && s->frameName().find('-') != std::string::npos &&
-                        !isNumber(n);
-             })) {
+        const auto figures = findAll([&](const platform::Node* n) {
+            const auto* s = dynamic_cast<const platform::Sprite*>(n);
+            return s && s->frameName().rfind("team", 0) == 0 && s->frameName().find('-') != std::string::npos &&
+                   !isNumber(n);
+        });
+        // Each line's number badge on the court stays in sight: no figure stands over it.
+        for (platform::Node* n : figures) {
+            const auto& figure = *static_cast<platform::Sprite*>(n);
+            if (!isShown(figure)) continue;
+            for (int line = 1; line <= 4; ++line) {
+                const platform::Vec2 badge = court::lineBadge(line);
+                const double r = court::kLineBadgeRadius;
+                for (const platform::Vec2 d : {platform::Vec2{0, 0}, {-r, 0}, {r, 0}, {0, -r}, {0, r}}) {
+                    if (screen::opaqueAt(figure, {badge.x + d.x, badge.y + d.y})) {
+                        found.push_back(figure.frameName() + " covers line " + std::to_string(line) + "'s badge");
+                        break;
+                    }
+                }
+            }
+        }
+        for (platform::Node* n : figures) {
             const std::string& figure = static_cast<platform::Sprite*>(n)->frameName();
             const auto& children = n->children();
             const auto number = std::find_if(children.begin(), children.end(), isNumber);
@@ -141,6 +157,13 @@ protected:
         if (std::abs(at.x - want.x) <= kSlack && std::abs(at.y - want.y) <= kSlack) return "";
         return "its number stands at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + "), its torso at (" +
                std::to_string(want.x) + ", " + std::to_string(want.y) + ")" + (figure.isFlipX() ? ", flipped" : "");
+    }
+
+    /// Visible all the way up (a figure's body is a transparent holder: its opacity does not count).
+    static bool isShown(const platform::Node& node) {
+        for (const platform::Node* up = &node; up; up = up->parent())
+            if (!up->isVisible()) return false;
+        return true;
     }
 
     std::unique_ptr<headless::TemporaryStoreFile> store_;
@@ -187,6 +210,12 @@ protected:
                g.wait(1);
                g.tap(100, 100);
                g.wait(1.5);
+           }},
+          {"a line tagger at its line's left end", [](G& g) { EveryScreenReads::match(g, roles::kRunner); },
+           [](G& g) {
+               g.wait(1);
+               g.tap(100, 100);
+               g.wait(3.5);  // line tagger 2's patrol at its leftmost
            }},
           {"paused", [](G& g) { EveryScreenReads::match(g, roles::kRunner); },
            [](G& g) {
