@@ -328,6 +328,24 @@ TEST_F(EveryScreenReads, TheClockBarsScoreWindowsHoldTheirDigitsClearOfTheirEdge
         EXPECT_LT(right, 319) << "the window's right edge is not on the screen";
         EXPECT_GE(w.digits.box.minX() - left, kClear);
         EXPECT_GE(right - w.digits.box.maxX(), kClear);
+        // Up and down, from the digits' ink (their box is a line's height, taller than the digits).
+        const platform::Color3B ink = w.digits.label->color();
+        double inkTop = -1, inkFoot = 481;
+        for (double py = w.digits.box.minY(); py <= w.digits.box.maxY(); py += 0.5) {
+            for (double px = w.digits.box.minX(); px <= w.digits.box.maxX(); px += 0.5) {
+                const platform::Color4B c = frame.at(px, py);
+                if (screen::contrastRatio(ink, {c.r, c.g, c.b}) > 1.2) continue;
+                inkTop = std::max(inkTop, py);
+                inkFoot = std::min(inkFoot, py);
+            }
+        }
+        ASSERT_GE(inkTop, inkFoot) << "no digits drawn";
+        const double x = w.digits.box.minX() + w.digits.box.width / 2;
+        double top = inkTop, foot = inkFoot;
+        while (top < 480 && !w.isEdge(frame.at(x, top))) top += 0.5;
+        while (foot > 0 && !w.isEdge(frame.at(x, foot))) foot -= 0.5;
+        EXPECT_GE(top - inkTop, kClear) << "digits' top at " << inkTop << ", the window's edge at " << top;
+        EXPECT_GE(inkFoot - foot, kClear) << "digits' foot at " << inkFoot << ", the window's edge at " << foot;
     }
 }
 
