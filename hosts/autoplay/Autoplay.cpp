@@ -8,6 +8,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/SelectionScene.h"
 #include "hosts/autoplay/AutoplayMatch.h"
+#include "generated/Names.h"
 #include "hosts/autoplay/AutoplayScreen.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
@@ -67,9 +68,10 @@ std::optional<int> firstNumber(std::string_view text) {
     return digit == std::string_view::npos ? std::nullopt : numberAt(text.substr(digit));
 }
 
-/// The team a team card's picture names ("team3_bg.png").
+/// The team a team card's picture names (the number in assets::kTeamCard).
 std::optional<int> teamOfCard(std::string_view picture) {
-    constexpr std::string_view kPrefix = "team";
+    const std::string_view pattern = assets::kTeamCard;
+    const std::string_view kPrefix = pattern.substr(0, pattern.find('%'));
     if (picture.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
     return numberAt(picture.substr(kPrefix.size()));
 }

@@ -8,9 +8,12 @@
 
 #include "assets/gen/Art.h"
 #include "assets/gen/Canvas.h"
+#include "platform/core/Format.h"
 
 namespace lantag::assetgen {
 namespace {
+
+using platform::format;
 
 class ArtText : public ::testing::Test {
 protected:
@@ -53,7 +56,7 @@ TEST_F(ArtText, RunnersOnTheirHomeSpotsHideNoLetterOfHome) {
     constexpr double kFigureHalfWidth = 12;
     const double spots[] = {32, 96, 160, 224, 288};
     for (int court = 2; court <= 6; ++court) {
-        const std::string name = "game_bg" + std::to_string(court) + ".png";
+        const std::string name = format(assets::kCourtPicture, court);
         int homes = 0;
         for (const DrawnText& t : textsOf(name)) {
             if (t.text != "HOME") continue;
@@ -69,9 +72,9 @@ TEST_F(ArtText, RunnersOnTheirHomeSpotsHideNoLetterOfHome) {
 
 TEST_F(ArtText, EachVersusBannerNamesWhoseSideItIs) {
     const struct {
-        const char* banner;
+        std::string banner;
         const char* side;
-    } banners[] = {{"team1_vs1.png", "YOU"}, {"team3_vs2.png", "CPU"}};
+    } banners[] = {{format(assets::kVersusPlayerPicture, 1), "YOU"}, {format(assets::kVersusOpponentPicture, 3), "CPU"}};
     for (const auto& b : banners) {
         const std::vector<DrawnText> texts = textsOf(b.banner);
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == b.side; }))

@@ -184,7 +184,7 @@ TEST(ResultScriptsTest, QuittingAWonMatchReturnsToTheMenuOnce) {
     ASSERT_EQ(run.status, headless::kExitDone) << run.errors;
     EXPECT_EQ(run.scenes(), (std::vector<std::string>{"enter ResultScene", "exit ResultScene", "enter LoadingScene",
                                                       "exit LoadingScene", "enter MainMenu"}));
-    EXPECT_EQ(run.count("\"file\":\"button.mp3\""), 1);
+    EXPECT_EQ(run.count(std::string("\"file\":\"") + assets::sounds::kButton + "\""), 1);
     EXPECT_EQ(run.stored("LantagTovikCoins"), "15");
     EXPECT_EQ(run.stored("LantagWin"), "1");
     EXPECT_EQ(run.stored("LantagHighScore"), "40");

@@ -167,11 +167,12 @@ TEST(Driver, ANodeObjectHasEveryField) {
         << trees[0];
     // The background picture, and a sprite frame with its tint.
     EXPECT_NE(trees[0].find(R"("x":160,"y":240,"z":0,"scale":[1,1],"rotation":0,"opacity":255,"visible":true,)"
-                            R"("flipX":false,"anchor":[0.5,0.5],"size":[320,480],"file":"ui_bg.png","color":[255,255,255],)"
+                            R"("flipX":false,"anchor":[0.5,0.5],"size":[320,480],"file":")" + std::string(assets::kBackgroundPicture) +
+                            R"(","color":[255,255,255],)"
                             R"("children":[])"),
               std::string::npos)
         << trees[0];
-    EXPECT_TRUE(run.has(R"("frame":"credits_title.png")"));
+    EXPECT_TRUE(run.has(std::string(R"("frame":")") + assets::kCreditsTitle + "\""));
     EXPECT_TRUE(run.has(R"("kind":"MenuItem")"));
 }
 
