@@ -414,13 +414,13 @@ TEST(Autoplay, AnUnevenHandTimesEachTapWithinItsSpreadTheSameWayForTheSameSeed) 
 
     // On the court: the start prompt's tap, chosen when the quick hand taps, lands within the
     // spread; the same seed times every tap alike.
-    const auto quick = halfTaps("RunnerScene", 1, {}, 20);
-    const auto late = halfTaps("RunnerScene", 1, uneven, 20);
+    const auto quick = halfTaps(scenes::kRunnerScene, 1, {}, 20);
+    const auto late = halfTaps(scenes::kRunnerScene, 1, uneven, 20);
     ASSERT_FALSE(quick.empty());
     ASSERT_FALSE(late.empty());
     EXPECT_GE(late.front().frame, quick.front().frame + 12);
     EXPECT_LE(late.front().frame, quick.front().frame + 24);
-    const auto lateAgain = halfTaps("RunnerScene", 1, uneven, 20);
+    const auto lateAgain = halfTaps(scenes::kRunnerScene, 1, uneven, 20);
     ASSERT_EQ(late.size(), lateAgain.size());
     for (std::size_t i = 0; i < late.size(); ++i) {
         EXPECT_EQ(late[i].frame, lateAgain[i].frame);

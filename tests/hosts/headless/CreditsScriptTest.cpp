@@ -11,14 +11,11 @@
 #include <vector>
 
 #include "generated/Names.h"
+#include "tests/support/SceneSteps.h"
 
 namespace {
 
 using namespace lantag;
-
-/// "enter NAME" or "exit NAME": a scene event as the test lists them.
-std::string entering(const char* scene) { return std::string("enter ") + scene; }
-std::string leaving(const char* scene) { return std::string("exit ") + scene; }
 
 std::vector<std::string> readLines(const std::string& path) {
     std::ifstream in(path);
@@ -70,14 +67,14 @@ TEST(CreditsScript, OpensTheCreditsPageAndGoesBackToTheMenu) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (field(lines[i], "event") != "scene") continue;
         seen.push_back(field(lines[i], "phase") + " " + field(lines[i], "name"));
-        if (seen.back() == entering(scenes::kCreditsScene)) creditsEnter = i;
-        if (seen.back() == leaving(scenes::kCreditsScene)) creditsExit = i;
+        if (seen.back() == test::entered(scenes::kCreditsScene)) creditsEnter = i;
+        if (seen.back() == test::left(scenes::kCreditsScene)) creditsExit = i;
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{entering(scenes::kTovikLoader), leaving(scenes::kTovikLoader),
-                                                entering(scenes::kOFLoader), leaving(scenes::kOFLoader),
-                                                entering(scenes::kMainMenu), leaving(scenes::kMainMenu),
-                                                entering(scenes::kCreditsScene), leaving(scenes::kCreditsScene),
-                                                entering(scenes::kMainMenu)}));
+    EXPECT_EQ(seen, (std::vector<std::string>{test::entered(scenes::kTovikLoader), test::left(scenes::kTovikLoader),
+                                                test::entered(scenes::kOFLoader), test::left(scenes::kOFLoader),
+                                                test::entered(scenes::kMainMenu), test::left(scenes::kMainMenu),
+                                                test::entered(scenes::kCreditsScene), test::left(scenes::kCreditsScene),
+                                                test::entered(scenes::kMainMenu)}));
 
     // On the page: its intro sound, the panel's cue, and one button sound for two presses.
     std::vector<std::string> pageSounds;
