@@ -9,6 +9,7 @@
 #include "assets/gen/Art.h"
 #include "assets/gen/Canvas.h"
 #include "platform/core/Format.h"
+#include "shell/Teams.h"
 
 namespace lantag::assetgen {
 namespace {
@@ -71,14 +72,16 @@ TEST_F(ArtText, RunnersOnTheirHomeSpotsHideNoLetterOfHome) {
 }
 
 TEST_F(ArtText, EachVersusBannerNamesWhoseSideItIs) {
-    const struct {
-        std::string banner;
-        const char* side;
-    } banners[] = {{format(assets::kVersusPlayerPicture, 1), "YOU"}, {format(assets::kVersusOpponentPicture, 3), "CPU"}};
-    for (const auto& b : banners) {
-        const std::vector<DrawnText> texts = textsOf(b.banner);
-        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == b.side; }))
-            << b.banner;
+    for (int team = 1; team <= teams::kCount; ++team) {
+        const struct {
+            std::string banner;
+            const char* side;
+        } banners[] = {{teams::versusPlayerPicture(team), "YOU"}, {teams::versusOpponentPicture(team), "CPU"}};
+        for (const auto& b : banners) {
+            const std::vector<DrawnText> texts = textsOf(b.banner);
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == b.side; }))
+                << b.banner << " does not say " << b.side;
+        }
     }
 }
 
