@@ -73,8 +73,11 @@ void Renderer::copyAhead() {
     // Pictures loaded for the next scene are copied a little after each frame shown while
     // this one runs, rather than all of them in the next scene's first frame (a copy of a
     // team's atlas takes more than half a millisecond).
+    lastCopyAhead_.bands.clear();
+    lastCopyAhead_.nanos = 0;
     if (!cache_) return;
-    const int64_t end = copyClock_() + kCopyAheadMicros * 1000;
+    const int64_t start = copyClock_();
+    const int64_t end = start + kCopyAheadMicros * 1000;
     const uint64_t bandsBefore = bandsCopied_;
     bool outOfTime = false;
     cache_->forEachTextureByNeed([&](Texture& texture) {
@@ -84,6 +87,7 @@ void Renderer::copyAhead() {
     // Not one band fitted: what making a copy costs is forgotten a little each time, so that
     // one slow measure (the backend's first copy, which sets it up) stops no copy for good.
     if (outOfTime && bandsCopied_ == bandsBefore) copyMakeNanos_ *= kForgetSlowMake;
+    lastCopyAhead_.nanos = copyClock_() - start;
 }
 
 bool Renderer::copyWithin(Texture& texture, int64_t endNanos) {
@@ -95,8 +99,11 @@ bool Renderer::copyWithin(Texture& texture, int64_t endNanos) {
         const int rows = static_cast<int>(std::min<double>(texture.height() - done, fit));
         if (rows < 1) return false;
         if (!copyRows(texture, rows)) return true;  // not now: it is tried again later
+        const int64_t nanos = copyClock_() - now;
         ++bandsCopied_;
-        learnCopyCost(rows * rowBytes, copyClock_() - now, done == 0);
+        const int taken = rowsCopied(texture) - done;
+        lastCopyAhead_.bands.push_back({&texture, done, taken, static_cast<int64_t>(taken * rowBytes), nanos, done == 0});
+        learnCopyCost(rows * rowBytes, nanos, done == 0);
     }
     return true;
 }
