@@ -13,12 +13,25 @@ if(LANTAG_BUILD_TESTS OR LANTAG_BUILD_BENCH OR LANTAG_FUZZ)
   message(STATUS "LANTAG_ANDROID_ONLY: tests, benchmarks and fuzz targets are not part of a device build")
 endif()
 
+# A dependency the target has as a static library is linked in (find_library tries .a first,
+# pugixml's static target is taken): nothing beside the library to package, no soname needed.
+set(LANTAG_LINK_STATIC ON)
+list(PREPEND CMAKE_FIND_LIBRARY_SUFFIXES .a)
+list(REMOVE_DUPLICATES CMAKE_FIND_LIBRARY_SUFFIXES)
+
 if(CMAKE_CROSSCOMPILING)
+  # The target's .pc files only: under a prefix of the target's own (the NDK's dependencies)
+  # all of its lib/ and share/; under the build machine's root (a multiarch cross build) the
+  # target architecture's folders alone, not the machine's /usr/lib/pkgconfig and
+  # /usr/share/pkgconfig.
   set(_pc_dirs)
   foreach(_root ${CMAKE_SYSROOT} ${CMAKE_FIND_ROOT_PATH})
     string(REGEX REPLACE "/$" "" _root "${_root}")
-    foreach(_dir lib/pkgconfig share/pkgconfig usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/pkgconfig usr/lib/pkgconfig
-                 usr/share/pkgconfig)
+    set(_dirs lib/${CMAKE_LIBRARY_ARCHITECTURE}/pkgconfig usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/pkgconfig)
+    if(NOT _root STREQUAL "")
+      list(APPEND _dirs lib/pkgconfig share/pkgconfig usr/lib/pkgconfig usr/share/pkgconfig)
+    endif()
+    foreach(_dir ${_dirs})
       if(IS_DIRECTORY "${_root}/${_dir}")
         list(APPEND _pc_dirs "${_root}/${_dir}")
       endif()

@@ -88,18 +88,34 @@ void MatchScene::addPowerUp(Node* /*sender*/) {
     Director::get().audio().playEffect(kAppearSound);
     const int kind = drawPowerUpKind();
     const int tile = drawPowerUpTile();
-    if (PowerUp* powerUp = makePowerUp(kind)) {
-        const Vec2 at = tiles[static_cast<std::size_t>(tile)]->position();
-        powerUp->setPosition(at);
-        addChild(powerUp, court::depthAt(at.y), powerups::kTag);
-        pausables.emplace_back(powerUp->childByTag(powerups::kIconTag));
-        courtPowerUps.emplace_back(powerUp);
-        powerUp->runAction(Sequence::create({DelayTime::create(powerups::kLifeSeconds),
-                                             CallFuncN::create([this](Node* p) { removeSprite(p); })}));
-    }
-    // Without its picture the power-up is not made, and the cycle goes on.
+    // Without its picture the power-up is not laid, and the cycle goes on.
+    layPowerUp(kind, tile, tiles[static_cast<std::size_t>(tile)]->position());
     if (stopsOwnActions()) stopOwnActions();
     armNextPowerUp();
+}
+
+Sprite* MatchScene::layPowerUp(int kind, int tile, Vec2 at) {
+    const int id = state_.courtPowerUps.appear(kind, tile, at);
+    PowerUp* powerUp = makePowerUp(kind);
+    if (!powerUp) {
+        state_.courtPowerUps.remove(id);
+        return nullptr;
+    }
+    powerUp->setPosition(at);
+    addChild(powerUp, court::depthAt(at.y), powerups::kTag);
+    pausables.emplace_back(powerUp->childByTag(powerups::kIconTag));
+    powerUpSprites.emplace(id, powerUp);
+    stepLife(powerUp, id);
+    return powerUp;
+}
+
+void MatchScene::removePowerUp(int id) {
+    state_.courtPowerUps.remove(id);
+    const auto at = powerUpSprites.find(id);
+    if (at == powerUpSprites.end()) return;
+    const RefPtr<Sprite> sprite = at->second;  // the map may hold its last reference
+    powerUpSprites.erase(at);
+    removeSprite(sprite.get());
 }
 
 void MatchScene::armNextPowerUp() {
@@ -111,7 +127,12 @@ void MatchScene::armNextPowerUp() {
 void MatchScene::removeSprite(Node* node) {
     RefPtr<Node> keep(node);  // the lists may hold its last references
     if (eraseFrom(pausables, node)) state_.powerUps.active = false;
-    eraseFrom(courtPowerUps, node);
+    for (auto at = powerUpSprites.begin(); at != powerUpSprites.end(); ++at) {
+        if (at->second.get() != node) continue;
+        state_.courtPowerUps.remove(at->first);  // a power-up's picture goes with the power-up
+        powerUpSprites.erase(at);
+        break;
+    }
     node->removeFromParent(true);
 }
 
@@ -128,21 +149,20 @@ void MatchScene::updatePowerScore(double /*dt*/) {
 // --- Collection -----------------------------------------------------------------------------
 
 void MatchScene::collectPowerUps(const PerMember<Rect>& strips) {
-    std::vector<RefPtr<Sprite>> collected;
-    for (const RefPtr<Sprite>& p : std::vector<RefPtr<Sprite>>(courtPowerUps)) {
-        if (!powerups::reachedBy(p->position(), strips)) continue;
-        collectOne(p.get());
-        collected.push_back(p);
-    }
-    for (const RefPtr<Sprite>& p : collected) {
-        p->stopAllActions();
-        eraseFrom(courtPowerUps, p.get());
-        p->removeFromParent(true);
+    const std::vector<powerups::OnCourt> picked = state_.courtPowerUps.pickUp(strips);
+    for (const powerups::OnCourt& p : picked) collectOne(p);
+    for (const powerups::OnCourt& p : picked) {
+        const auto at = powerUpSprites.find(p.id);
+        if (at == powerUpSprites.end()) continue;
+        const RefPtr<Sprite> sprite = at->second;
+        powerUpSprites.erase(at);
+        sprite->stopAllActions();
+        sprite->removeFromParent(true);
     }
 }
 
-void MatchScene::collectOne(Sprite* powerUp) {
-    const Vec2 at = powerUp->position();
+void MatchScene::collectOne(const powerups::OnCourt& powerUp) {
+    const Vec2 at = powerUp.place;
     Director::get().audio().playEffect(kCollectSound);
 
     Sprite* star = Sprite::createWithSpriteFrameName(format(assets::kStarFrame, 1));
@@ -153,8 +173,7 @@ void MatchScene::collectOne(Sprite* powerUp) {
     star->runAction(Sequence::create(
         {FadeOut::create(kStarFades), CallFuncN::create([this](Node* s) { removeSprite(s); })}));
 
-    auto* typed = dynamic_cast<PowerUp*>(powerUp);
-    const powerups::Kind& kind = state_.collectPowerUp(typed ? powerups::kindNumber(typed->powerName()) : 0);
+    const powerups::Kind& kind = state_.collectPowerUp(powerUp.kind);
     switch (kind.effect) {
     case powerups::Effect::Speed:
         showBanner(format(assets::kPowerUpIcon, kSpeedIcon.kind, 1).c_str(), kSpeedIcon.y, kSpeedIcon.scale, [this] { speedDown(this); });

@@ -74,12 +74,13 @@ std::string voiceLine(int member, uint32_t draw) {
 
 Sprite* spriteOfFrame(const char* frame) { return Sprite::createWithSpriteFrameName(frame); }
 
-/// Steps one member's movement from the frame's action step, where its walks have always been
-/// stepped, so that a walk's end comes in the same order among the other timers.
-class FollowMember : public Action {
+/// Steps a member's movement or a power-up's life from the frame's action step, where such
+/// timers have always been stepped, so that a walk's end or a power-up's going comes in the
+/// same order among the other timers.
+class StepData : public Action {
 public:
-    static FollowMember* create(std::function<void(double)> step, std::function<bool()> done) {
-        auto* action = new FollowMember(std::move(step), std::move(done));
+    static StepData* create(std::function<void(double)> step, std::function<bool()> done) {
+        auto* action = new StepData(std::move(step), std::move(done));
         action->autorelease();
         return action;
     }
@@ -88,7 +89,7 @@ public:
     Action* clone() const override { return create(step_, done_); }
 
 private:
-    FollowMember(std::function<void(double)> step, std::function<bool()> done)
+    StepData(std::function<void(double)> step, std::function<bool()> done)
         : step_(std::move(step)), done_(std::move(done)) {}
     std::function<void(double)> step_;
     std::function<bool()> done_;
@@ -134,7 +135,15 @@ void MatchScene::startMotion(Side side, int k, motion::Motion next) {
         const motion::Member& m = state_.members(side)[k];
         return m.serial != mine || m.motion.done();
     };
-    body->runAction(FollowMember::create(std::move(step), std::move(done)));
+    body->runAction(StepData::create(std::move(step), std::move(done)));
+}
+
+void MatchScene::stepLife(Node* powerUp, int id) {
+    auto step = [this, id](double dt) {
+        if (state_.courtPowerUps.age(id, dt)) removePowerUp(id);
+    };
+    auto done = [this, id] { return state_.courtPowerUps.find(id) == nullptr; };
+    powerUp->runAction(StepData::create(std::move(step), std::move(done)));
 }
 
 void MatchScene::placeMember(Side side, int k, Vec2 at) {
@@ -158,7 +167,7 @@ void MatchScene::onEnter() {
     resetRunState();
     resetHalfState(store);
     pausables.clear();
-    courtPowerUps.clear();
+    powerUpSprites.clear();
     readStoredState();
 
     buildCourt();
@@ -415,8 +424,8 @@ void MatchScene::onExit() {
     removeAllChildren(true);
     for (auto& node : pausables) node->removeFromParent(true);
     pausables.clear();
-    for (auto& powerUp : courtPowerUps) powerUp->removeFromParent(true);
-    courtPowerUps.clear();
+    for (auto& [id, powerUp] : powerUpSprites) powerUp->removeFromParent(true);
+    powerUpSprites.clear();
     tiles.clear();
     Layer::onExit();
 }

@@ -31,6 +31,7 @@
 // frame update, which calls `collectPowerUps` first and `requestScore` when the run ends.
 
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -155,6 +156,11 @@ public:
     /// The pick-up step of the frame update: every power-up on the court that one of
     /// `strips` reaches is collected, takes effect and is removed.
     void collectPowerUps(const PerMember<platform::Rect>& strips);
+    /// Lays a power-up of `kind` on `tile` at `at`, in the data and on the screen, for its
+    /// life; none when its picture is missing. Its picture.
+    Sprite* layPowerUp(int kind, int tile, Vec2 at);
+    /// Takes power-up `id` off the court, its picture with it.
+    void removePowerUp(int id);
 
     // --- The engine's callbacks -----------------------------------------------------------
     void onEnter() override;
@@ -186,8 +192,9 @@ public:
     bool paused = false;                 // the pause pop-up is shown
     /// Nodes whose actions the pause stops and resumes: every body, figure, ring and arrow.
     std::vector<platform::RefPtr<Node>> pausables;
-    /// The power-ups lying on the court.
-    std::vector<platform::RefPtr<Sprite>> courtPowerUps;
+    /// The pictures of the power-ups lying on the court, by their ids in
+    /// `match().courtPowerUps`.
+    std::map<int, platform::RefPtr<Sprite>> powerUpSprites;
 
     /// The clock panel at the top: the half's clock and both match scores.
     struct ClockPanel {
@@ -318,7 +325,8 @@ private:
     void buildPopup();
     void slideInPopup(platform::FiniteTimeAction* then);
     void armNextPowerUp();
-    void collectOne(platform::Sprite* powerUp);
+    void stepLife(Node* powerUp, int id);
+    void collectOne(const powerups::OnCourt& powerUp);
     void showBanner(const char* icon, double iconY, double iconScale, std::function<void()> atEnd);
     void showPickUpLabel(Vec2 at, const std::string& text);
     void rearmSpawn();

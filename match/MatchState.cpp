@@ -95,6 +95,7 @@ void MatchState::resetRun() {
     powerUps.active = false;
     powerUps.speedDivisor = court::kNormalSpeedDivisor;
     progress.fill(stage::kOutbound);
+    courtPowerUps.clear();
     for (int k = 1; k <= court::kMembers; ++k) {
         runners[k].placeAt(court::kRunnerStart[k]);
         taggers[k].placeAt(court::kTaggerStart[k]);

@@ -105,6 +105,7 @@ struct MatchState {
     MatchClock clock;
     MatchScore score;
     PowerUpState powerUps;
+    powerups::CourtPowerUps courtPowerUps;  // the power-ups lying on the court
     ReachCycle centerReach;
     PerMember<int> progress{};  // each runner's stage
     court::HitRects hitRects;   // the strips under the members' feet, the tiles' tap rectangles
@@ -112,7 +113,7 @@ struct MatchState {
     bool halfOver = false;      // the run has ended
 
     /// A run's state at the scene's entry: everyone in their starting places, nobody has
-    /// moved, nothing is in effect.
+    /// moved, nothing lies on the court or is in effect.
     void resetRun();
     PerMember<motion::Member>& members(Side side) { return side == Side::Runners ? runners : taggers; }
     const PerMember<motion::Member>& members(Side side) const { return side == Side::Runners ? runners : taggers; }

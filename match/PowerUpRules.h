@@ -1,12 +1,14 @@
 #pragma once
 // Power-ups as the rules see them: the seven kinds and what each does, which kind each half
-// draws, how long one lies on the court and how near a member must come to collect it.
-// Nothing here draws; `PowerUp` (match/PowerUp.h) is the picture on the court.
+// draws, the ones lying on the court, how long one lies there and how near a member must come
+// to collect it. Nothing here draws; `PowerUp` (match/PowerUp.h) is the picture on the court.
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "match/Motion.h"
 #include "match/Numbered.h"
 #include "platform/core/Geometry.h"
 
@@ -60,5 +62,32 @@ constexpr platform::Rect pickUpSquare(platform::Vec2 at) {
 }
 /// Whether one of `strips` reaches the power-up lying at `at`.
 bool reachedBy(platform::Vec2 at, const PerMember<platform::Rect>& strips);
+
+/// A power-up lying on the court.
+struct OnCourt {
+    int id = 0;            // names it while it lies there
+    int kind = 0;          // 1..7
+    int tile = -1;         // the tile it lies on
+    platform::Vec2 place;  // where it lies: the tile's centre
+    motion::Motion life;   // its time on the court: it waits, then runs out
+    bool picked = false;   // a member has collected it
+};
+
+/// The power-ups lying on the court, in the order they appeared.
+struct CourtPowerUps {
+    std::vector<OnCourt> lying;
+    int lastId = 0;
+
+    /// A power-up of `kind` appears on `tile` at `place`, for `kLifeSeconds`. Its id.
+    int appear(int kind, int tile, platform::Vec2 place);
+    /// One frame of power-up `id`'s life: true when its time has just run out, and it is gone.
+    bool age(int id, double dt);
+    /// The power-ups that one of `strips` reaches: they are picked, and gone from the court.
+    std::vector<OnCourt> pickUp(const PerMember<platform::Rect>& strips);
+    /// Takes power-up `id` off the court (nothing when it lies there no more).
+    void remove(int id);
+    const OnCourt* find(int id) const;
+    void clear() { lying.clear(); }
+};
 
 }  // namespace lantag::powerups

@@ -18,8 +18,9 @@ double logoScale(const Image& logo, const PageIcon& icon) {
     return kMargin * kMaskSafeRadius * icon.size / halfDiagonal;
 }
 
-// The game's logo on the menus' background, filling a square.
-Image drawIcon(const Image& background, const Image& logo, const PageIcon& spec) {
+}  // namespace
+
+Image drawPageIcon(const Image& background, const Image& logo, const PageIcon& spec) {
     const int size = spec.size;
     Image icon(size, size);
     cairo_t* cr = icon.cr();
@@ -39,8 +40,6 @@ Image drawIcon(const Image& background, const Image& logo, const PageIcon& spec)
     return icon;
 }
 
-}  // namespace
-
 bool writePageArt(const std::string& dir, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -54,7 +53,7 @@ bool writePageArt(const std::string& dir, std::string& error) {
         for (const PageIcon& icon : *icons) {
             const std::filesystem::path file = std::filesystem::path(dir) / icon.file;
             std::filesystem::create_directories(file.parent_path(), ec);
-            if (!drawIcon(background, logo, icon).writePng(file.string())) {
+            if (!drawPageIcon(background, logo, icon).writePng(file.string())) {
                 error = std::string("cannot write ") + icon.file;
                 return false;
             }

@@ -39,6 +39,11 @@ inline const std::vector<PageIcon>& desktopIcons() {
     return icons;
 }
 
+class Image;
+
+// One icon: the game's logo on the menus' background, which fills the square.
+Image drawPageIcon(const Image& background, const Image& logo, const PageIcon& icon);
+
 // Writes the page's icons, the desktop's icons and the background into `dir` (the fonts of the calling thread must be
 // set); false with `error` naming what failed.
 bool writePageArt(const std::string& dir, std::string& error);

@@ -42,19 +42,29 @@ std::string text(JNIEnv* env, jstring value) {
     return out;
 }
 
-/// Runs `body`; a failure becomes a RuntimeException for the host (and a log line).
+void throwToJava(JNIEnv* env, const char* kind, const std::string& message) {
+    if (env->ExceptionCheck()) return;  // the Java side already has one pending: keep it
+    if (jclass failure = env->FindClass(kind)) {
+        env->ThrowNew(failure, message.c_str());
+        env->DeleteLocalRef(failure);
+    }
+}
+
+/// Runs `body`; a failure, whatever was thrown, becomes a RuntimeException for the host (and a
+/// log line): nothing unwinds through JNI.
 template <class Body>
 void guarded(JNIEnv* env, const char* entry, Body body) {
+    std::string message;
     try {
         body();
+        return;
     } catch (const std::exception& e) {
-        const std::string message = std::string(entry) + ": " + e.what();
-        platform::log::error(message);
-        if (jclass failure = env->FindClass("java/lang/RuntimeException")) {
-            env->ThrowNew(failure, message.c_str());
-            env->DeleteLocalRef(failure);
-        }
+        message = std::string(entry) + ": " + e.what();
+    } catch (...) {
+        message = std::string(entry) + ": unknown failure";
     }
+    platform::log::error(message);
+    throwToJava(env, "java/lang/RuntimeException", message);
 }
 
 void postToGame(void (*entryPoint)(), const char* name) {
@@ -138,17 +148,14 @@ JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeSetAssets(JNIE
                                                                            jstring data) {
     Entry entry;
     if (!entry) return;
-    auto package = lantag::android::JniAssetSource::of(env, reader);
-    if (!package) {
-        if (!env->ExceptionCheck()) {
-            if (jclass failure = env->FindClass("java/lang/IllegalArgumentException")) {
-                env->ThrowNew(failure, "nativeSetAssets: no asset reader");
-                env->DeleteLocalRef(failure);
-            }
+    guarded(env, "nativeSetAssets", [&] {
+        auto package = lantag::android::JniAssetSource::of(env, reader);
+        if (!package) {
+            throwToJava(env, "java/lang/IllegalArgumentException", "nativeSetAssets: no asset reader");
+            return;
         }
-        return;
-    }
-    guarded(env, "nativeSetAssets", [&] { lantag::android::setFolders({"", text(env, data), std::move(package)}); });
+        lantag::android::setFolders({"", text(env, data), std::move(package)});
+    });
 }
 
 JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeSurfaceCreated(JNIEnv* env, jclass, jint width,
@@ -217,15 +224,17 @@ JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagRenderer_nativeResume(JNIEnv*
 
 // --- The host's audio thread --------------------------------------------------------------
 
-JNIEXPORT jint JNICALL Java_com_tovik_lantag_LantagAudio_nativeSampleRate(JNIEnv*, jclass) {
-    return lantag::android::mixer().rate();
+JNIEXPORT jint JNICALL Java_com_tovik_lantag_LantagAudio_nativeSampleRate(JNIEnv* env, jclass) {
+    jint rate = 0;
+    guarded(env, "nativeSampleRate", [&rate] { rate = lantag::android::mixer().rate(); });
+    return rate;
 }
 
 /// The mix is made at `rate` frames a second from the next pull on (the output's native rate).
-JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagAudio_nativeSetSampleRate(JNIEnv*, jclass, jint rate) {
+JNIEXPORT void JNICALL Java_com_tovik_lantag_LantagAudio_nativeSetSampleRate(JNIEnv* env, jclass, jint rate) {
     Entry entry;
     if (!entry) return;
-    lantag::android::mixer().setRate(rate);
+    guarded(env, "nativeSetSampleRate", [rate] { lantag::android::mixer().setRate(rate); });
 }
 
 /// Fills `pcm` with the next `frames` frames of the game's sound (16-bit, stereo interleaved,

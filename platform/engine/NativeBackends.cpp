@@ -4,7 +4,9 @@
 
 #include "platform/audio/mix/MixerAudio.h"
 #include "platform/audio/record/RecordingAudio.h"
+#ifndef LANTAG_NO_SDL_AUDIO
 #include "platform/audio/sdl/SdlMixerAudio.h"
+#endif
 #include "platform/engine/Backends.h"
 #include "platform/host/record/RecordingHost.h"
 #include "platform/host/sdl/SdlHostServices.h"
@@ -47,7 +49,12 @@ std::unique_ptr<Renderer> makeRenderer(const EngineConfig& config) {
 std::unique_ptr<Audio> makeAudio(const EngineConfig& config) {
     PathResolver resolve = [](const std::string& name) { return FileUtils::get().fullPathForFilename(name); };
     switch (config.audio) {
-        case EngineConfig::AudioBackend::Sdl: return std::make_unique<SdlMixerAudio>(std::move(resolve));
+        case EngineConfig::AudioBackend::Sdl:
+#ifdef LANTAG_NO_SDL_AUDIO
+            throw std::runtime_error("engine: this build has no SDL_mixer audio (the host plays the game's mix)");
+#else
+            return std::make_unique<SdlMixerAudio>(std::move(resolve));
+#endif
         case EngineConfig::AudioBackend::Record: return std::make_unique<RecordingAudio>(std::move(resolve));
         case EngineConfig::AudioBackend::Mix:
             return std::make_unique<mix::MixerAudio>(config.mixer, std::move(resolve), &FileUtils::readFile);

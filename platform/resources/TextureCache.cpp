@@ -27,8 +27,14 @@ TextureCache::~TextureCache() {
 
 void TextureCache::prefetch(const std::string& file) {
     const std::string fullPath = keyFor(file);
-    if (fullPath.empty() || decoding_.count(fullPath)) return;
+    if (fullPath.empty()) return;
     noteAsked(fullPath, askAhead());
+    if (auto pending = decoding_.find(fullPath); pending != decoding_.end()) {
+        // Asked for again (each run of a match's half asks for what follows the half): it is
+        // wanted for the scene after this one, and read once.
+        pending->second->askedAt = scenesChanged_;
+        return;
+    }
     if (textures_.count(fullPath)) {
         wantedAt_[fullPath] = scenesChanged_;  // kept for the next scene even if this one lets it go
         return;

@@ -155,7 +155,7 @@ TEST_F(MatchSetupTest, EveryBodyFigureRingAndArrowCanBePaused) {
     EXPECT_EQ(m->pausables[11].get(), m->roster.ring[1]);
     EXPECT_EQ(m->pausables[12].get(), m->runnerSprites[1]);
     EXPECT_EQ(m->pausables[13].get(), m->roster.arrow[1]);
-    EXPECT_TRUE(m->courtPowerUps.empty());
+    EXPECT_TRUE(m->match().courtPowerUps.lying.empty());
 }
 
 TEST_F(MatchSetupTest, SelectionArrowsStandAtTheirTeamsHeights) {

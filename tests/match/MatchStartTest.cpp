@@ -248,7 +248,7 @@ TEST_F(MatchStartTest, APauseAskedForInTheFrameOfASpawnStepStillPauses) {
         } else {
             release(100, 100);
         }
-        ASSERT_EQ(m->courtPowerUps.size(), 1u);  // the spawn step ran
+        ASSERT_EQ(m->match().courtPowerUps.lying.size(), 1u);  // the spawn step ran
         step(1);
         EXPECT_TRUE(m->paused);
         EXPECT_TRUE(m->panels.pauseShade->isVisible());
@@ -305,7 +305,7 @@ TEST_F(MatchStartTest, LeavingTheSceneMidRunRemovesEverythingItMade) {
     step(1);
     EXPECT_TRUE(m->children().empty());
     EXPECT_TRUE(m->pausables.empty());
-    EXPECT_TRUE(m->courtPowerUps.empty());
+    EXPECT_TRUE(m->match().courtPowerUps.lying.empty());
     EXPECT_FALSE(m->isScheduled(&MatchScene::timer));
     EXPECT_EQ(m->numberOfRunningActions(), 0u);
 }

@@ -52,5 +52,42 @@ TEST(PowerUpReach, TheSquareCountsWhenItJustTouchesAStrip) {
     }
 }
 
+// A power-up's five seconds on the court, frame by frame at 1/60 s: its first frame only
+// starts its time, and it goes in the frame that completes the five seconds.
+TEST(PowerUpRules, APowerUpLiesFiveSecondsOnTheCourtThenGoes) {
+    powerups::CourtPowerUps court;
+    const int first = court.appear(3, 7, {120, 94});
+    const int second = court.appear(5, 9, {200, 94});
+    EXPECT_NE(first, second);
+    for (int frame = 1; frame <= 1 + 299; ++frame) ASSERT_FALSE(court.age(first, 1.0 / 60)) << "frame " << frame;
+    ASSERT_NE(court.find(first), nullptr);
+    EXPECT_TRUE(court.age(first, 1.0 / 60));
+    EXPECT_EQ(court.find(first), nullptr);
+    EXPECT_FALSE(court.age(first, 1.0 / 60));  // gone: nothing more happens to it
+    ASSERT_EQ(court.lying.size(), 1u);
+    EXPECT_EQ(court.lying[0].kind, 5);  // the other one lies on
+    EXPECT_EQ(court.lying[0].tile, 9);
+}
+
+// A pick-up takes exactly the power-ups that a strip reaches, in the order they appeared,
+// and leaves the others lying where they are.
+TEST(PowerUpRules, APickUpTakesWhatTheStripsReachAndLeavesTheRest) {
+    powerups::CourtPowerUps court;
+    court.appear(4, -1, {100, 215});  // right under the runner's strip
+    court.appear(6, -1, {100, 300});  // far above it
+    court.appear(2, -1, {133, 202});  // touching its right end
+    PerMember<Rect> strips{};
+    strips[2] = Rect{82, 200, 36, 5};
+    const std::vector<powerups::OnCourt> picked = court.pickUp(strips);
+    ASSERT_EQ(picked.size(), 2u);
+    EXPECT_EQ(picked[0].kind, 4);
+    EXPECT_EQ(picked[1].kind, 2);
+    EXPECT_TRUE(picked[0].picked && picked[1].picked);
+    ASSERT_EQ(court.lying.size(), 1u);
+    EXPECT_EQ(court.lying[0].place, (Vec2{100, 300}));
+    EXPECT_FALSE(court.lying[0].picked);
+    EXPECT_TRUE(court.pickUp(strips).empty());  // each is taken once
+}
+
 }  // namespace
 }  // namespace lantag

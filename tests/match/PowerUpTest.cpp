@@ -46,12 +46,13 @@ protected:
     }
     /// Lays a power-up of `kind` under runner 1's strip (as the last frame left it).
     PowerUp* layUnderRunnerOne(RunnerScene& m, int kind) {
-        PowerUp* p = makePowerUp(kind);
-        p->setPosition(m.runners[1]->position() + Vec2{0, 15});
-        m.addChild(p, 100, powerups::kTag);
-        m.courtPowerUps.emplace_back(p);
-        return p;
+        return static_cast<PowerUp*>(m.layPowerUp(kind, -1, m.placeOf(Side::Runners, 1) + Vec2{0, 15}));
     }
+    /// The picture of the power-up laid last.
+    static PowerUp* lastLaid(const MatchScene& m) {
+        return static_cast<PowerUp*>(m.powerUpSprites.rbegin()->second.get());
+    }
+    static std::size_t onCourt(const MatchScene& m) { return m.match().courtPowerUps.lying.size(); }
     static int tileOf(const MatchScene& m, Vec2 at) {
         for (std::size_t i = 0; i < m.tiles.size(); ++i)
             if (m.tiles[i]->position() == at) return static_cast<int>(i);
@@ -67,7 +68,7 @@ protected:
         Tally t;
         for (int i = 0; i < draws; ++i) {
             m.addPowerUp(&m);
-            auto* p = static_cast<PowerUp*>(m.courtPowerUps.back().get());
+            PowerUp* p = lastLaid(m);
             ++t.kinds[p->powerName()];
             ++t.tiles[tileOf(m, p->position())];
             m.removeSprite(p);
@@ -118,8 +119,8 @@ TEST_F(PowerUpTest, TheTaggerHalfPutsThePowerUpOnTheTileItsDrawNames) {
             return r.next() % 19 == c.s;
         }));
         m->addPowerUp(m);
-        ASSERT_EQ(m->courtPowerUps.size(), 1u);
-        PowerUp* p = static_cast<PowerUp*>(m->courtPowerUps.back().get());
+        ASSERT_EQ(onCourt(*m), 1u);
+        PowerUp* p = lastLaid(*m);
         EXPECT_EQ(tileOf(*m, p->position()), c.tile);
         m->removeSprite(p);
         m->stopAllActions();
@@ -131,13 +132,13 @@ TEST_F(PowerUpTest, APowerUpLiesFiveSecondsAndTheNextComesSevenToElevenSecondsAf
     const double start = time();
     clearEvents();
     std::vector<double> appeared, vanished;
-    std::size_t onCourt = 0;
+    std::size_t lying = 0;
     while (time() - start < 60) {
         step(1);
-        if (m->courtPowerUps.size() > onCourt) appeared.push_back(time() - start);
-        if (m->courtPowerUps.size() < onCourt) vanished.push_back(time() - start);
-        onCourt = m->courtPowerUps.size();
-        EXPECT_LE(onCourt, 1u);
+        if (onCourt(*m) > lying) appeared.push_back(time() - start);
+        if (onCourt(*m) < lying) vanished.push_back(time() - start);
+        lying = onCourt(*m);
+        EXPECT_LE(lying, 1u);
     }
     ASSERT_GE(appeared.size(), 5u);
     EXPECT_GE(appeared[0], 2 - 0.02);
@@ -157,13 +158,13 @@ TEST_F(PowerUpTest, WhileASpeedOrClockPowerUpIsInEffectNoneIsPlacedAndNoStepArme
     m->match().powerUps.active = true;
     clearEvents();
     m->addPowerUp(m);
-    EXPECT_TRUE(m->courtPowerUps.empty());
+    EXPECT_TRUE((onCourt(*m) == 0));
     EXPECT_EQ(m->numberOfRunningActions(), 0u);
     EXPECT_TRUE(sounds().empty());
     m->match().powerUps.active = false;
     m->match().halfOver = true;
     m->addPowerUp(m);
-    EXPECT_TRUE(m->courtPowerUps.empty());
+    EXPECT_TRUE((onCourt(*m) == 0));
 }
 
 TEST_F(PowerUpTest, PointsPowerUpsCountIntoThePlayersScoreOneEveryFiftiethOfASecond) {
@@ -173,7 +174,7 @@ TEST_F(PowerUpTest, PointsPowerUpsCountIntoThePlayersScoreOneEveryFiftiethOfASec
     platform::RefPtr<PowerUp> p(layUnderRunnerOne(*m, 4));  // kept to look at after its removal
     const Vec2 at = p->position();
     step(1);  // the update collects it
-    EXPECT_TRUE(m->courtPowerUps.empty());
+    EXPECT_TRUE((onCourt(*m) == 0));
     EXPECT_EQ(p->parent(), nullptr);
     EXPECT_EQ(sounds(), std::vector<std::string>{assets::sounds::kPowerUpCollected});
     Node* label = findByText("+20pts");
@@ -235,8 +236,8 @@ TEST_F(PowerUpTest, IconsAndBannersResumeAfterAPause) {
     RunnerScene* m = enterAndStart<RunnerScene>();
     step(1);
     m->addPowerUp(m);
-    ASSERT_EQ(m->courtPowerUps.size(), 1u);
-    const Node* icon = m->courtPowerUps.back()->childByTag(powerups::kIconTag);
+    ASSERT_EQ(onCourt(*m), 1u);
+    const Node* icon = lastLaid(*m)->childByTag(powerups::kIconTag);
     layUnderRunnerOne(*m, 1);
     step(1);  // the speed power-up is collected: its banner slides in
     const Node* banner = findByFrame(assets::kPowerUpBanner);
@@ -302,7 +303,7 @@ TEST_F(PowerUpTest, AMissingPictureShowsTheAssertBoxAndTheRunGoesOnWithoutThatPo
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Assert error");
     EXPECT_EQ(boxes[0].text, "Classes/PowerUp function:createWithSpriteFrameName line:23");
-    EXPECT_TRUE(m->courtPowerUps.empty());
+    EXPECT_TRUE((onCourt(*m) == 0));
     EXPECT_EQ(m->numberOfRunningActions(), 1u);  // the next step is armed
     decline();
     step(60);
@@ -320,11 +321,11 @@ TEST_F(PowerUpTest, ListedNodesTakenOffTheCourtStayHarmless) {
     ASSERT_EQ(banner, findByFrame(assets::kPowerUpBanner));
     m->match().powerUps.active = false;
     m->addPowerUp(m);
-    platform::Node* powerUp = m->courtPowerUps.back().get();
+    platform::Node* powerUp = lastLaid(*m);
     powerUp->removeFromParent(true);
     banner->removeFromParent(true);
     step(5);  // the release pool drains; the update reads the power-up's place every frame
-    EXPECT_EQ(m->courtPowerUps.size(), 1u);
+    EXPECT_EQ(onCourt(*m), 1u);
     back();
     wait(0.6);
     tapNode(m->panels.pauseMenu->items()[0]);

@@ -161,10 +161,7 @@ TEST_F(ScoringTest, AnEndedRunReachesGetScoreOnceWhateverStopsTheScenesActions) 
             m->requestScore();
         }
         if (c.pickUpAfter) {
-            PowerUp* speed = PowerUp1::powerup();
-            speed->setPosition(m->runners[1]->position());
-            m->addChild(speed);
-            m->courtPowerUps.emplace_back(speed);
+            m->layPowerUp(1, -1, m->placeOf(Side::Runners, 1));
             PerMember<platform::Rect> strips{};
             strips[1] = {0, 0, 320, 480};
             m->collectPowerUps(strips);
@@ -173,7 +170,7 @@ TEST_F(ScoringTest, AnEndedRunReachesGetScoreOnceWhateverStopsTheScenesActions) 
         step(1);  // getScore, at the next action step
         EXPECT_TRUE(m->match().halfOver);
         // The spawn step due with it places nothing behind the end-of-run panel.
-        EXPECT_TRUE(m->courtPowerUps.empty());
+        EXPECT_TRUE(m->match().courtPowerUps.lying.empty());
         EXPECT_EQ(count(sounds(), assets::sounds::kPowerUpAppears), 0);
         step(2);
         EXPECT_EQ(count(sounds(), assets::sounds::kHomeRun), 1);

@@ -220,19 +220,13 @@ TEST_F(TaggerUpdateTest, ATagAndAHomeRunInOneFrameEndTheRunOnceAsAHomeRun) {
 
 TEST_F(TaggerUpdateTest, ATaggersStripPicksUpAPowerUpAndARunnerNever) {
     TaggerScene* m = startStill();
-    auto place = [&](int kind, Vec2 at) {
-        PowerUp* p = makePowerUp(kind);
-        p->setPosition(at);
-        m->addChild(p, court::depthAt(at.y));
-        m->courtPowerUps.emplace_back(p);
-        return p;
-    };
+    auto place = [&](int kind, Vec2 at) { return m->layPowerUp(kind, -1, at); };
     place(5, {160, 275});  // under tagger 3
     place(6, {32, 8});     // under runner 1, far from every tagger
     const int coins = m->match().score.matchCoins;
     step(3);
     EXPECT_EQ(m->match().score.matchCoins, coins + 10);
-    EXPECT_EQ(m->courtPowerUps.size(), 1u);
+    EXPECT_EQ(m->match().courtPowerUps.lying.size(), 1u);
     EXPECT_NE(findByText("+10coins"), nullptr);
     EXPECT_EQ(count(sounds(), assets::sounds::kPowerUpCollected), 1);
 

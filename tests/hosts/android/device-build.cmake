@@ -12,7 +12,8 @@ function(step)
   endif()
 endfunction()
 
-step(${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G Ninja -DCMAKE_BUILD_TYPE=Release
+# --fresh: a dependency found shared by an earlier configure is looked for again (static first).
+step(${CMAKE_COMMAND} --fresh -S ${SOURCE} -B ${BINARY} -G Ninja -DCMAKE_BUILD_TYPE=Release
      -DCMAKE_TOOLCHAIN_FILE=${SOURCE}/cmake/toolchain-arm64.cmake -DLANTAG_ANDROID_ONLY=ON
      -DLANTAG_ANDROID_PACK=${PACK})
 step(${CMAKE_COMMAND} --build ${BINARY} -j 4 --target lantag_android)

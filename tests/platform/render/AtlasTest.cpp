@@ -471,6 +471,34 @@ TEST_F(AtlasTest, ReadingAheadGivesTheSameFramesAndSaysNothingUntilAskedFor) {
     frames->prefetchSpriteFramesWithFile("unused.plist");
 }
 
+TEST_F(AtlasTest, APictureAskedForAheadByEverySceneOnTheWayStaysReadAhead) {
+    // A match's half is a run of scenes, each asking ahead for what follows the half: the
+    // picture read for the first of them is the one the scene after the last one gets.
+    AtlasFixture::writePng((folder / "later.png").string());
+    Preloader& workers = textures->preloader();
+    workers.hold();
+    textures->prefetch("later.png");
+    ASSERT_TRUE(workers.runQueuedJob());  // decoded now, as between frames
+    writeFile("later.png", "overwritten since: no picture any more");
+    for (int scene = 0; scene < 4; ++scene) {
+        textures->sceneChanged();
+        textures->prefetch("later.png");
+    }
+    Texture* later = textures->addImage("later.png");
+    workers.release();
+    ASSERT_TRUE(later) << "read again instead of taken from what was read ahead";
+    EXPECT_EQ(later->size(), (Size{64, 16}));
+    EXPECT_EQ(warningsMentioning("later.png"), 0);
+
+    // Asked for once and then not again, it goes after the scene it was meant for.
+    AtlasFixture::writePng((folder / "unasked.png").string());
+    textures->prefetch("unasked.png");
+    textures->sceneChanged();
+    textures->sceneChanged();
+    writeFile("unasked.png", "overwritten since: no picture any more");
+    EXPECT_FALSE(textures->addImage("unasked.png"));
+}
+
 TEST(PreloaderTest, AJobRunsOnceWhetherTakenAheadByTheHostOrWhenAsked) {
     Preloader preloader;
     std::atomic<int> runs[3] = {};

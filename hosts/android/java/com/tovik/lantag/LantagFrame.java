@@ -3,6 +3,7 @@ package com.tovik.lantag;
 import android.content.Context;
 import android.graphics.Insets;
 import android.os.Build;
+import android.view.DisplayCutout;
 import android.view.View;
 import android.view.ViewGroup;
 import android.view.WindowInsets;
@@ -35,8 +36,17 @@ public class LantagFrame extends ViewGroup {
             Insets safe = insets.getInsets(WindowInsets.Type.systemBars() | WindowInsets.Type.displayCutout());
             setInsets(safe.left, safe.top, safe.right, safe.bottom);
         } else {
-            setInsets(insets.getSystemWindowInsetLeft(), insets.getSystemWindowInsetTop(),
-                      insets.getSystemWindowInsetRight(), insets.getSystemWindowInsetBottom());
+            // The system window insets leave out the cutout the window is laid out into.
+            int left = insets.getSystemWindowInsetLeft(), top = insets.getSystemWindowInsetTop();
+            int right = insets.getSystemWindowInsetRight(), bottom = insets.getSystemWindowInsetBottom();
+            DisplayCutout cutout = Build.VERSION.SDK_INT >= 28 ? insets.getDisplayCutout() : null;
+            if (cutout != null) {
+                left = Math.max(left, cutout.getSafeInsetLeft());
+                top = Math.max(top, cutout.getSafeInsetTop());
+                right = Math.max(right, cutout.getSafeInsetRight());
+                bottom = Math.max(bottom, cutout.getSafeInsetBottom());
+            }
+            setInsets(left, top, right, bottom);
         }
         return insets;
     }

@@ -11,7 +11,10 @@ public class AudioFocusRequest {
     public static class Builder {
         private final AudioFocusRequest request;
 
-        public Builder(int gain) { request = new AudioFocusRequest(gain); }
+        public Builder(int gain) {
+            android.os.Build.requireApi(26, "AudioFocusRequest.Builder");
+            request = new AudioFocusRequest(gain);
+        }
 
         public Builder setAudioAttributes(AudioAttributes attributes) { request.attributes = attributes; return this; }
 

@@ -29,12 +29,14 @@ public class AudioManager {
     }
 
     public int requestAudioFocus(AudioFocusRequest request) {
+        android.os.Build.requireApi(26, "requestAudioFocus(AudioFocusRequest)");
         requests++;
         holder = request.listener;
         return AUDIOFOCUS_REQUEST_GRANTED;
     }
 
     public int abandonAudioFocusRequest(AudioFocusRequest request) {
+        android.os.Build.requireApi(26, "abandonAudioFocusRequest");
         abandons++;
         if (holder == request.listener) holder = null;
         return AUDIOFOCUS_REQUEST_GRANTED;

@@ -88,7 +88,11 @@ public class AudioTrack {
 
         public Builder setTransferMode(int m) { mode = m; return this; }
 
-        public Builder setPerformanceMode(int p) { performance = p; return this; }
+        public Builder setPerformanceMode(int p) {
+            android.os.Build.requireApi(26, "AudioTrack.Builder.setPerformanceMode");
+            performance = p;
+            return this;
+        }
 
         public AudioTrack build() { return new AudioTrack(attributes, format, bytes, mode, performance); }
     }

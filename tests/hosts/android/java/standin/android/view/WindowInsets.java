@@ -28,12 +28,19 @@ public class WindowInsets {
         return out;
     }
 
-    // Before API 30: the bars and, for a window laid out into it, the cutout.
-    public int getSystemWindowInsetLeft() { return Math.max(bars.left, cutout.left); }
+    // Before API 30 the system window insets are the bars' alone: a window laid out into the
+    // cutout finds it through getDisplayCutout() (API 28 on), null when there is none.
+    public int getSystemWindowInsetLeft() { return bars.left; }
 
-    public int getSystemWindowInsetTop() { return Math.max(bars.top, cutout.top); }
+    public int getSystemWindowInsetTop() { return bars.top; }
 
-    public int getSystemWindowInsetRight() { return Math.max(bars.right, cutout.right); }
+    public int getSystemWindowInsetRight() { return bars.right; }
 
-    public int getSystemWindowInsetBottom() { return Math.max(bars.bottom, cutout.bottom); }
+    public int getSystemWindowInsetBottom() { return bars.bottom; }
+
+    public DisplayCutout getDisplayCutout() {
+        if (android.os.Build.VERSION.SDK_INT < 28) throw new NoSuchMethodError("getDisplayCutout needs API 28");
+        boolean none = cutout.left == 0 && cutout.top == 0 && cutout.right == 0 && cutout.bottom == 0;
+        return none ? null : new DisplayCutout(cutout);
+    }
 }

@@ -80,7 +80,11 @@ public class AudioTest {
         check(LantagAudio.nativeSampleRate() == 48000, "the library mixes at it (" + LantagAudio.nativeSampleRate() + ")");
         AudioAttributes attributes = AudioTrack.lastAttributes;
         check(attributes != null && attributes.usage == AudioAttributes.USAGE_GAME, "the track is a game's");
-        check(AudioTrack.lastPerformanceMode == AudioTrack.PERFORMANCE_MODE_LOW_LATENCY, "in the low-latency mode");
+        if (android.os.Build.VERSION.SDK_INT >= 26) {
+            check(AudioTrack.lastPerformanceMode == AudioTrack.PERFORMANCE_MODE_LOW_LATENCY, "in the low-latency mode");
+        } else {
+            check(AudioTrack.lastPerformanceMode == 0, "in the default mode (no low-latency mode before API 26)");
+        }
         check(frames > 30000 && frames < 80000, "the thread writes in real time (" + frames + " frames in 1 s at 48 kHz)");
 
         // Tracks that cannot be initialised: the thread makes new ones and plays on the third.

@@ -43,8 +43,11 @@ public class HostTest {
     /** The window, its bars (hidden by the game) and its cutout; the picture the game gets in it. */
     static final int WINDOW_WIDTH = 480, WINDOW_HEIGHT = 800;
     static final android.graphics.Insets BARS = android.graphics.Insets.of(0, 24, 0, 48);
-    static final android.graphics.Insets CUTOUT = android.graphics.Insets.of(0, 30, 0, 0);
-    static final int WIDTH = 480, HEIGHT = 720, PICTURE_TOP = 55;
+    /** A phone before API 28 has no cutout to lay a window into: this one has none. */
+    static final int SDK = android.os.Build.VERSION.SDK_INT;
+    static final int CUTOUT_TOP = SDK >= 28 ? 30 : 0;
+    static final android.graphics.Insets CUTOUT = android.graphics.Insets.of(0, CUTOUT_TOP, 0, 0);
+    static final int WIDTH = 480, HEIGHT = 720, PICTURE_TOP = CUTOUT_TOP + (WINDOW_HEIGHT - CUTOUT_TOP - HEIGHT) / 2;
     static final int FINGER = 3;
     static final int RATE = 44100;
 
@@ -68,6 +71,7 @@ public class HostTest {
             System.exit(2);
         }
         output = args[1];
+        new File(output).mkdirs();
         // A moment never reached fails the run (exit code 1) instead of hanging it.
         Thread watchdog = new Thread(() -> {
             try {
@@ -420,9 +424,17 @@ public class HostTest {
      */
     static void checkPicture() throws Exception {
         View picture = view(), window = (View) activity.contentView;
-        check(!activity.getWindow().fitsSystemWindows, "the window is edge to edge");
-        check(activity.getWindow().controller.hidden == android.view.WindowInsets.Type.systemBars(), "the system bars are hidden");
-        check(activity.getWindow().getAttributes().layoutInDisplayCutoutMode != 0, "the window goes into the cutout");
+        if (SDK >= 30) {
+            check(!activity.getWindow().fitsSystemWindows, "the window is edge to edge");
+            check(activity.getWindow().controller.hidden == android.view.WindowInsets.Type.systemBars(), "the system bars are hidden");
+        } else {
+            int flags = activity.getWindow().getDecorView().systemUiVisibility;
+            int edgeToEdge = View.SYSTEM_UI_FLAG_LAYOUT_FULLSCREEN | View.SYSTEM_UI_FLAG_LAYOUT_HIDE_NAVIGATION;
+            int immersive = View.SYSTEM_UI_FLAG_FULLSCREEN | View.SYSTEM_UI_FLAG_HIDE_NAVIGATION | View.SYSTEM_UI_FLAG_IMMERSIVE_STICKY;
+            check((flags & edgeToEdge) == edgeToEdge, "the window is edge to edge (API " + SDK + ")");
+            check((flags & immersive) == immersive, "the system bars are hidden, immersive (API " + SDK + ")");
+        }
+        if (SDK >= 28) check(activity.getWindow().getAttributes().layoutInDisplayCutoutMode != 0, "the window goes into the cutout");
         String at = picture.getWidth() + " x " + picture.getHeight() + " at (" + picture.getLeft() + ", " + picture.getTop() + ")";
         check(picture.getLeft() == 0 && picture.getTop() == PICTURE_TOP && picture.getWidth() == WIDTH
                   && picture.getHeight() == HEIGHT, "the picture is 2:3 below the cutout, centred: " + at);
@@ -438,7 +450,9 @@ public class HostTest {
         Activity.onUi(() -> activity.showWindow(WINDOW_HEIGHT, WINDOW_WIDTH, BARS, CUTOUT));
         View picture = view();
         String at = picture.getWidth() + " x " + picture.getHeight() + " at (" + picture.getLeft() + ", " + picture.getTop() + ")";
-        check(picture.getWidth() == 300 && picture.getHeight() == 450 && picture.getLeft() == 250 && picture.getTop() == 30,
+        int wideHeight = WINDOW_WIDTH - CUTOUT_TOP, wideWidth = wideHeight * 2 / 3;
+        check(picture.getWidth() == wideWidth && picture.getHeight() == wideHeight
+                  && picture.getLeft() == (WINDOW_HEIGHT - wideWidth) / 2 && picture.getTop() == CUTOUT_TOP,
               "in a wide window the picture is 2:3 in its middle: " + at);
         sleep(0.5);
         check(scene().equals(match), "the game goes on in the wide window (" + scene() + ")");
@@ -450,7 +464,7 @@ public class HostTest {
     /**
      * The GL view lets its context go and makes a new one while the game stands paused (its
      * picture still): the pictures go up again from the pixels the library keeps, so not one
-     * picture or atlas is read from the package, and the surface shows the same picture.
+     * file is read from the package, and the surface shows the same picture.
      */
     static void checkLostContextReadsNoPicture(String match) throws Exception {
         onGl(() -> {
@@ -471,7 +485,7 @@ public class HostTest {
         check(view().frames > framesBefore + 10, "the view draws on its new context");
         check(onGl(() -> GameProbe.screenshot(output + "/host_after_lost_context.png")), "the picture after the lost context is saved");
         List<String> read = openingsSince(from);
-        check(read.stream().noneMatch(HostTest::isPicture), "a new GL context reads no picture or atlas from the package: " + read);
+        check(read.isEmpty(), "a new GL context reads nothing from the package: " + read);
         check(samePicture(output + "/host_before_lost_context.png", output + "/host_after_lost_context.png"),
               "the new context shows the same picture (host_before_lost_context.png, host_after_lost_context.png)");
         onGl(() -> {
@@ -481,8 +495,6 @@ public class HostTest {
         sleep(0.3);
         check(scene().equals(match) && !onGl(GameProbe::isPaused), "the match goes on after the new context");
     }
-
-    static boolean isPicture(String name) { return name.endsWith(".png") || name.endsWith(".jpg") || name.endsWith(".plist"); }
 
     static int openingsSoFar() {
         synchronized (Context.assets) {
@@ -497,8 +509,8 @@ public class HostTest {
     }
 
     /**
-     * No picture or atlas read before `from` was read again after it: a running match may read
-     * a picture it has not needed yet, but what it had is uploaded from memory.
+     * No file read before `from` was read again after it: a running match may read a file it
+     * has not needed yet, but what it had (pictures, atlases, fonts, sounds) stays in memory.
      */
     static void checkNoPictureReadAgain(int from, String when) {
         List<String> before, again = new ArrayList<>();
@@ -507,10 +519,10 @@ public class HostTest {
         }
         List<String> since = openingsSince(from);
         for (String name : since) {
-            if (isPicture(name) && before.contains(name)) again.add(name);
+            if (before.contains(name)) again.add(name);
         }
         System.out.println("read from the package " + when + ": " + since);
-        check(again.isEmpty(), "no picture or atlas is read again from the package " + when + ": " + again);
+        check(again.isEmpty(), "no file is read again from the package " + when + ": " + again);
     }
 
     /** Whether two saved pictures have the same size and pixels. */
