@@ -5,6 +5,7 @@
 // The pictures and their differences are written to the build folder. The renderer on the
 // engine's own nodes is tested in tests/platform/render (BackendsTest).
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "frontend/CreditsScene.h"
+#include "platform/core/Log.h"
 #include "platform/director/Director.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/gles2/EglOffscreenContext.h"
@@ -266,6 +268,33 @@ TEST_F(Gles2RendererTest, PicturesUploadedAheadInBandsDrawAsPicturesUploadedWhen
     save(ahead, "gles2_MainMenu_uploaded_ahead.png");
     EXPECT_EQ(largestDifference(whole, ahead), 0);
 }
+
+#ifndef NDEBUG
+TEST_F(Gles2RendererTest, ADebugBuildReportsAGlErrorOfTheFrameOnce) {
+    std::vector<std::string> warnings;
+    platform::log::resetWarnings();
+    platform::log::setSink([&](platform::log::Level level, const std::string& message) {
+        if (level == platform::log::Level::Warning) warnings.push_back(message);
+    });
+    launchScene(scenes::kMainMenu);
+    wait(1);
+    egl_->makeCurrent();
+    for (int frame = 0; frame < 2; ++frame) {
+        gles2_->beginFrame();
+        glEnable(0x1234);  // not a capability: GL_INVALID_ENUM
+        gles2_->drawNode(*director().runningScene());
+        gles2_->endFrame();
+        gles2_->present();
+    }
+    egl_->release();
+    platform::log::setSink({});
+    platform::log::resetWarnings();
+    const auto reported = std::count_if(warnings.begin(), warnings.end(), [](const std::string& w) {
+        return w.find("GL error " + std::to_string(GL_INVALID_ENUM)) != std::string::npos;
+    });
+    EXPECT_EQ(reported, 1) << "warnings: " << warnings.size();
+}
+#endif
 
 }  // namespace
 }  // namespace lantag::test

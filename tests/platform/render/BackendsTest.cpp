@@ -3,9 +3,8 @@
 // ahead keep to the renderer's time by the rate each backend is measured at, big pictures go
 // over several frames, the next scene's first, and they draw the pixels a whole copy draws.
 // The GL ES 2 renderer draws the engine's nodes as SDL's GL renderer does, survives a lost
-// context, reports a GL error once, and draws more quads than one draw call reaches.
+// context, and draws more quads than one draw call reaches.
 
-#include <GLES2/gl2.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -372,23 +371,6 @@ TEST_F(Gles2Test, ALostContextIsMadeAgainAndThePicturesComeBack) {
     const Frame after = drawOn(*gles2_);
     EXPECT_TRUE(before.pixels == after.pixels);
 }
-
-#ifndef NDEBUG
-TEST_F(Gles2Test, ADebugBuildReportsAGlErrorOfTheFrameOnce) {
-    if (!gles2_) GTEST_SKIP() << missing_;
-    buildNodes();
-    egl_->makeCurrent();
-    for (int frame = 0; frame < 2; ++frame) {
-        gles2_->beginFrame();
-        glEnable(0x1234);  // not a capability: GL_INVALID_ENUM
-        gles2_->drawNode(*scene);
-        gles2_->endFrame();
-        gles2_->present();
-    }
-    egl_->release();
-    EXPECT_EQ(warningsMentioning("GL error " + std::to_string(GL_INVALID_ENUM)), 1);
-}
-#endif
 
 TEST_F(Gles2Test, MoreQuadsThanOneDrawReachesAllShow) {
     if (!gles2_) GTEST_SKIP() << missing_;
