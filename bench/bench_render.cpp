@@ -199,16 +199,22 @@ void BM_EngineDrawSoftware(benchmark::State& state) {
     state.counters["draw_calls"] = renderer->lastFrameStats().drawCalls;
 }
 
+// The GL ES 2 renderer's context, in an EGL context of its own on Mesa (null, the benchmark
+// skipped, when there is none).
+std::unique_ptr<gles2::EglOffscreenContext> glContext(benchmark::State& state) {
+    try {
+        return std::make_unique<gles2::EglOffscreenContext>(320, 480);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return nullptr;
+    }
+}
+
 // The GL ES 2 renderer, in an EGL context of its own on Mesa, as a phone's GL view gives it.
 void BM_EngineDrawGles2(benchmark::State& state) {
     SpriteField field(static_cast<int>(state.range(0)));
-    std::unique_ptr<gles2::EglOffscreenContext> context;
-    try {
-        context = std::make_unique<gles2::EglOffscreenContext>(320, 480);
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    const auto context = glContext(state);
+    if (!context) return;
     gles2::Gles2Renderer renderer({320, 480});
     renderer.drawFrame(field.director->drawList());  // uploads the atlas once
     renderer.present();
@@ -275,13 +281,8 @@ void BM_CopyAheadSdl(benchmark::State& state) {
 }
 
 void BM_CopyAheadGles2(benchmark::State& state) {
-    std::unique_ptr<gles2::EglOffscreenContext> context;
-    try {
-        context = std::make_unique<gles2::EglOffscreenContext>(320, 480);
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    const auto context = glContext(state);
+    if (!context) return;
     gles2::Gles2Renderer renderer({320, 480});
     copyAheadSteps(state, renderer);
 }

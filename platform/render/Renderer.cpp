@@ -66,7 +66,7 @@ int Renderer::rowsCopied(const Texture& texture) const { return texture.height()
 bool Renderer::holdsWholeCopyOf(const Texture& texture) const { return rowsCopied(texture) >= texture.height(); }
 
 namespace {
-constexpr double kForgetSlowMake = 0.8;  // kept of a making estimate that let nothing in
+constexpr double kForgetSlowMeasure = 0.8;  // kept of an estimate that let nothing in
 }  // namespace
 
 void Renderer::copyAhead() {
@@ -86,7 +86,7 @@ void Renderer::copyAhead() {
     });
     // Not one band fitted: what making a copy costs is forgotten a little each time, so that
     // one slow measure (the backend's first copy, which sets it up) stops no copy for good.
-    if (outOfTime && bandsCopied_ == bandsBefore) copyMakeNanos_ *= kForgetSlowMake;
+    if (outOfTime && bandsCopied_ == bandsBefore) copyMakeNanos_ *= kForgetSlowMeasure;
     lastCopyAhead_.nanos = copyClock_() - start;
 }
 
@@ -97,7 +97,12 @@ bool Renderer::copyWithin(Texture& texture, int64_t endNanos) {
         const int64_t now = copyClock_();
         const double fit = (static_cast<double>(endNanos - now) - making) / (rowBytes * copyNanosPerByte_);
         const int rows = static_cast<int>(std::min<double>(texture.height() - done, fit));
-        if (rows < 1) return false;
+        if (rows < 1) {
+            // One row costs more than a whole step by the rate one slow band set (the system
+            // took the core in the middle of it): forgotten a little, or no band fits again.
+            if (rowBytes * copyNanosPerByte_ > kCopyAheadMicros * 1000.0) copyNanosPerByte_ *= kForgetSlowMeasure;
+            return false;
+        }
         if (!copyRows(texture, rows)) return true;  // not now: it is tried again later
         const int64_t nanos = copyClock_() - now;
         ++bandsCopied_;
