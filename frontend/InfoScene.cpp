@@ -12,8 +12,8 @@ namespace lantag {
 
 namespace {
 constexpr PageLook kInfoPage{assets::kInfoPanel, true, assets::kInfoTitle, 435, 440};
-// The switch sits across the panel's lower edge, under its last line of text.
-constexpr double kSwitchCentreAboveEdge = 0;
+// The switch sits on the panel, under its last line of text and clear of its lower border.
+constexpr double kSwitchCentreAboveEdge = 24;
 }  // namespace
 
 InfoScene::InfoScene() : SceneFactory(decor::kPages) {}

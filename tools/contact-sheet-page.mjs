@@ -91,7 +91,7 @@ await waitForScene('SelectionScene', 10);
 await waitGame(2);
 await shot('selection');
 await tap(160, 190);  // team 2: too dear
-await waitGame(1);  // the notice shows whatever the page's frame times
+await waitGame(0.3);  // the notice stays 1.5 s; the page may step a second of game time at once after a tap
 await shot('selection-too-dear');
 await tap(160, 290);  // team 1
 await waitForScene('LoadingScene', 10);

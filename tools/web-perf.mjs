@@ -1,15 +1,18 @@
 // tools/web-perf's measurement (see there): node tools/web-perf.mjs PAGE_DIR LOADS PHONE_LOADS
 import { spawn, execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
+import fs from 'node:fs';
 import path from 'node:path';
 
 const require = createRequire(import.meta.url);
 const { chromium } = require('playwright-core');
 const [pageDir, loadsText, throttledText] = process.argv.slice(2);
 const loads = Math.max(1, Number(loadsText) || 5);
-const throttledRuns = Math.max(0, Number(throttledText ?? 2) || 0);
+const throttledRuns = Math.max(0, Number(throttledText ?? 3) || 0);
 const top = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
 const say = (text) => process.stderr.write(`web-perf: ${text}\n`);
+// Where the phone loads' traces go, with what ran in each long task (none: no trace).
+const traceDir = process.env.LANTAG_WEB_PERF_TRACE;
 
 function serve(dir) {
   return new Promise((resolve, reject) => {
@@ -49,6 +52,83 @@ async function waitForScene(page, names, timeout) {
 // down, 750 kbit/s up, four times slower.
 const kPhoneNetwork = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 const kPhoneCpuSlowdown = 4;
+
+// A trace's categories: the page thread's tasks and events, and the JavaScript and wasm profiler.
+const categories = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8.execute', 'blink.user_timing',
+                    'disabled-by-default-v8.cpu_profiler', 'toplevel', 'v8', 'blink'];
+
+// What ran in each long task of a load (`figures`: its figures), from its trace: the events inside
+// the task, and the share of the profiler's samples in each function, on its own and with what it
+// called (a page built with --profiling-funcs names its wasm functions). Lines of text.
+function analyse(trace, figures, name) {
+  const events = trace.traceEvents;
+  const origin = events.find((e) => e.name === 'lantag-trace-origin');
+  if (!origin) throw new Error('no origin mark in the trace');
+  const toTraceTime = (ms) => origin.ts + (ms - figures.originMs) * 1000;  // µs of the trace's clock
+  const own = events.filter((e) => e.pid === origin.pid && e.tid === origin.tid && e.ph === 'X');
+  const tasks = own.filter((e) => e.name === 'ThreadControllerImpl::RunTask');
+  // The profiler's samples (its clock is the trace's), of every thread of the page's process.
+  const nodes = new Map();
+  const samples = [];
+  const clocks = new Map();
+  for (const e of events) {
+    if (e.pid !== origin.pid) continue;
+    if (e.name === 'Profile') clocks.set(e.id, e.args.data.startTime);
+    if (e.name !== 'ProfileChunk') continue;
+    const cpu = e.args.data.cpuProfile || {};
+    for (const n of cpu.nodes || []) nodes.set(`${e.id}:${n.id}`, { frame: n.callFrame, parent: n.parent && `${e.id}:${n.parent}` });
+    let t = clocks.get(e.id) ?? e.ts;
+    (cpu.samples || []).forEach((id, i) => {
+      t += (e.args.data.timeDeltas || [])[i] || 0;
+      samples.push({ t, key: `${e.id}:${id}` });
+    });
+    clocks.set(e.id, t);
+  }
+  const nameOf = (key) => {
+    const f = nodes.get(key)?.frame;
+    return f ? `${f.functionName || '(anonymous)'}${f.url ? ' ' + path.basename(f.url) : ''}` : '?';
+  };
+  const shares = (counts, total) => [...counts.entries()].sort((a, b) => b[1] - a[1]).slice(0, 20)
+    .map(([n, c]) => `${(100 * c / Math.max(1, total)).toFixed(0)}% ${n}`).join(' | ');
+  const lines = [`${name}: first frame ${figures.firstFrameMs.toFixed(0)} ms, main menu ${figures.menuMs.toFixed(0)} ms`];
+  for (const [start, duration] of figures.tasks) {
+    const at = toTraceTime(start);
+    const task = tasks.filter((t) => Math.abs(t.ts - at) < 5000).sort((a, b) => b.dur - a.dur)[0];
+    const from = task ? task.ts : at, to = from + (task ? task.dur : duration * 1000);
+    lines.push(`long task at ${start.toFixed(0)} ms (${start >= figures.firstFrameMs ? 'after' : 'before'} the first frame), ${duration.toFixed(0)} ms`);
+    for (const e of own.filter((o) => o.ts >= from && o.ts + o.dur <= to && o.dur > 2000 && o !== task).slice(0, 25)) {
+      lines.push(`    ${e.name} ${(e.dur / 1000).toFixed(1)} ms at +${((e.ts - from) / 1000).toFixed(0)} ${e.args?.data ? JSON.stringify(e.args.data).slice(0, 120) : ''}`);
+    }
+    const inside = samples.filter((s) => s.t >= from && s.t <= to);
+    const self = new Map(), all = new Map();
+    for (const s of inside) {
+      self.set(nameOf(s.key), (self.get(nameOf(s.key)) || 0) + 1);
+      const seen = new Set();
+      for (let k = s.key; k; k = nodes.get(k)?.parent) seen.add(nameOf(k));
+      for (const n of seen) all.set(n, (all.get(n) || 0) + 1);
+    }
+    lines.push(`    ${inside.length} samples; on its own: ${shares(self, inside.length)}`);
+    lines.push(`    with what it called: ${shares(all, inside.length)}`);
+  }
+  return lines;
+}
+
+// The figures of one load (`load`: navigates), traced when asked; the trace and what ran in each
+// long task go to traceDir as NAME.json and NAME.txt.
+async function measuredLoad(page, name, load) {
+  if (traceDir) await browser.startTracing(page, { categories });
+  await load();
+  const figures = await startFigures(page);
+  if (traceDir) {
+    const trace = JSON.parse(String(await browser.stopTracing()));
+    fs.mkdirSync(traceDir, { recursive: true });
+    fs.writeFileSync(path.join(traceDir, `${name}.json`), JSON.stringify(trace));
+    const lines = analyse(trace, figures, name);
+    fs.writeFileSync(path.join(traceDir, `${name}.txt`), lines.join('\n') + '\n');
+    say(`${name}: ${path.join(traceDir, name + '.txt')}`);
+  }
+  return figures;
+}
 async function throttle(context, page) {
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
@@ -58,6 +138,7 @@ async function throttle(context, page) {
 
 // In the page from its start: the browser's long tasks, and when the main menu first showed.
 function watchPage() {
+  performance.mark('lantag-trace-origin');  // where the page's clock meets the trace's
   window.lantagLongTasks = [];
   new PerformanceObserver((list) => {
     for (const e of list.getEntries()) window.lantagLongTasks.push([e.startTime, e.duration]);
@@ -75,19 +156,19 @@ async function startFigures(page) {
   return page.evaluate(() => {
     const after = window.lantagLongTasks.filter(([start]) => start >= window.lantag.firstFrameMs);
     return { firstFrameMs: window.lantag.firstFrameMs, menuMs: window.lantagMenuMs, longTasks: after.length,
-             maxTaskMs: Math.max(0, ...after.map(([, d]) => d)) };
+             maxTaskMs: Math.max(0, ...after.map(([, d]) => d)), tasks: window.lantagLongTasks,
+             originMs: performance.getEntriesByName('lantag-trace-origin')[0].startTime };
   });
 }
 
 // One first visit on the phone's network (nothing cached) to the main menu at real speed, then,
 // once the service worker holds the build, one more from its cache.
-async function throttledLoads() {
+async function throttledLoads(run) {
   const context = await browser.newContext(phone);
   await context.addInitScript(watchPage);
   const page = await context.newPage();
   await throttle(context, page);
-  await page.goto(`${server.origin}/index.html`);
-  const cold = await startFigures(page);
+  const cold = await measuredLoad(page, `cold-${run}`, () => page.goto(`${server.origin}/index.html`));
   await page.waitForFunction(async () => {
     const version = navigator.serviceWorker && navigator.serviceWorker.controller;
     if (!version) return false;
@@ -95,8 +176,7 @@ async function throttledLoads() {
     return names.length === 1;
   }, null, { timeout: 300e3, polling: 500 });
   await page.waitForTimeout(2000);  // the worker's last files written
-  await page.reload();
-  const warm = await startFigures(page);
+  const warm = await measuredLoad(page, `warm-${run}`, () => page.reload());
   await context.close();
   return { cold, warm };
 }
@@ -105,10 +185,16 @@ const runs = [];
 const throttled = [];
 try {
   for (let i = 0; i < throttledRuns; ++i) {
-    const run = await throttledLoads();
+    const run = await throttledLoads(i + 1);
     say(`phone load ${i + 1}: cold first frame ${run.cold.firstFrameMs.toFixed(0)} ms, main menu ${run.cold.menuMs.toFixed(0)} ms, ` +
         `${run.cold.longTasks} long tasks after the first frame (longest ${run.cold.maxTaskMs.toFixed(0)} ms); ` +
-        `warm first frame ${run.warm.firstFrameMs.toFixed(0)} ms, main menu ${run.warm.menuMs.toFixed(0)} ms`);
+        `warm first frame ${run.warm.firstFrameMs.toFixed(0)} ms, main menu ${run.warm.menuMs.toFixed(0)} ms, ` +
+        `${run.warm.longTasks} long tasks after the first frame (longest ${run.warm.maxTaskMs.toFixed(0)} ms)`);
+    for (const [label, load] of [['cold', run.cold], ['warm', run.warm]]) {
+      const after = load.tasks.filter(([start]) => start >= load.firstFrameMs);
+      say(`phone load ${i + 1}, ${label}: long tasks after the first frame: ` +
+          (after.map(([start, duration]) => `${duration.toFixed(0)} ms at ${start.toFixed(0)} ms`).join(', ') || 'none'));
+    }
     throttled.push(run);
   }
   for (let i = 0; i < loads; ++i) {
@@ -154,5 +240,7 @@ if (throttled.length) {
               `page_phone_cold_long_tasks=${figure((r) => r.cold.longTasks)} ` +
               `page_phone_cold_max_task_ms=${figure((r) => r.cold.maxTaskMs)}`);
   console.log(`page_phone_warm_first_frame_ms=${figure((r) => r.warm.firstFrameMs)} ` +
-              `page_phone_warm_menu_ms=${figure((r) => r.warm.menuMs)}`);
+              `page_phone_warm_menu_ms=${figure((r) => r.warm.menuMs)} ` +
+              `page_phone_warm_long_tasks=${figure((r) => r.warm.longTasks)} ` +
+              `page_phone_warm_max_task_ms=${figure((r) => r.warm.maxTaskMs)}`);
 }

@@ -149,6 +149,10 @@ Image textPanel(int w, int h, const std::string& heading, const std::vector<std:
 constexpr const char* kInfoHeading = "How to Play";
 constexpr const char* kCreditsHeading = "Credits";
 
+// The info panel's lines stand a little closer than the credits', so that the relaxed switch
+// fits on the panel under the last of them.
+constexpr double kInfoLineStep = 18;
+
 Image aboutPanel() {
     return textPanel(290, 360, kInfoHeading,
                      {"Two teams of five meet on a court", "crossed by four lines. Your score is",
@@ -158,7 +162,7 @@ Image aboutPanel() {
                       "TAGGING: tap one of your taggers to", "take it, then tap a spot on its line.",
                       "Touch the runner in motion to tag it.", "",
                       "Tap another member to play with it.", "Swipe to pause. Grab power-ups!"},
-                     20);
+                     kInfoLineStep);
 }
 
 Image creditsPanel() {

@@ -6,77 +6,135 @@ namespace lantag::web::pack {
 namespace {
 
 // The stream's state is Module.lantagStream: the header's files ([path, size]) once read,
-// how many of them are written, and the bytes of files received.
+// how many of them are written, and the bytes of files received. The stream comes in parts
+// (the header, in the first, names them), two at a time at most: the next is asked for as the
+// one before it nears its end, so that a round trip does not leave the network idle.
 EM_JS(void, lantag_stream_rest, (const char* url, const char* folder), {
     if (Module.lantagStream) return;
     var stream = { url: UTF8ToString(url), folder: UTF8ToString(folder), files: null, menu: 0,
                    written: 0, received: 0, total: 0, failures: 0 };
     Module.lantagStream = stream;
+    var kPartsAtOnce = 2;
+    var kNextPartBefore = 64 * 1024;  // bytes of a part still to come when the next is asked for
+    // The page's thread works on arrived bytes this long at a time, then lets a frame pass
+    // (bytes from the service worker's copy arrive all at once).
+    var kSliceMs = 4;
+    var head = new Uint8Array(0);  // the first part's start until its header is read
+    var headerBytes = 0;
+    var body = null;    // the stream's bytes: the files one after the other; files are views of it
+    // Until its header is read only the first part is known.
+    var parts = [{ url: stream.url, offset: 0, size: Infinity, skip: 0, received: 0, running: false, done: false }];
+    var nextFileAt = 0;  // where the next file to write begins in `body`
+    var sliceStart = performance.now();
     function write(path, bytes) {
         var full = stream.folder + '/' + path;
         FS.mkdirTree(full.substring(0, full.lastIndexOf('/')));
         FS.writeFile(full, bytes, { canOwn: true });
     }
-    function run() {
-        var buffer = new Uint8Array(1 << 20);
-        var length = 0;      // bytes in `buffer`
-        var offset = 0;      // where the next file begins in it
-        var next = 0;        // the next file of the header
-        function take(chunk) {
-            if (length + chunk.length > buffer.length) {
-                // Once the header is read the buffer has the stream's whole size: files are
-                // handed to the file system as views of it, never copied.
-                var size = stream.files ? offset + stream.total : buffer.length * 2;
-                var larger = new Uint8Array(Math.max(size, length + chunk.length));
-                larger.set(buffer.subarray(0, length));
-                buffer = larger;
-            }
-            buffer.set(chunk, length);
-            length += chunk.length;
-            if (!stream.files) {
-                if (length < 8) return;
-                if (String.fromCharCode(buffer[0], buffer[1], buffer[2], buffer[3]) !== 'LTPK') {
-                    throw new Error(stream.url + ' is not a pack');
-                }
-                var headerLength = (buffer[4] | (buffer[5] << 8) | (buffer[6] << 16) | (buffer[7] << 24)) >>> 0;
-                if (length < 8 + headerLength) return;
-                var header = JSON.parse(new TextDecoder().decode(buffer.subarray(8, 8 + headerLength)));
-                stream.files = header.files;
-                stream.menu = header.menu;
-                stream.total = header.files.reduce(function(sum, f) { return sum + f[1]; }, 0);
-                offset = 8 + headerLength;
-                var whole = new Uint8Array(offset + stream.total);
-                whole.set(buffer.subarray(0, length));
-                buffer = whole;
-            }
-            while (next < stream.files.length && length - offset >= stream.files[next][1]) {
-                var file = stream.files[next];
-                if (next >= stream.written) write(file[0], buffer.subarray(offset, offset + file[1]));
-                offset += file[1];
-                next++;
-                stream.written = Math.max(stream.written, next);
-            }
-            stream.received = Math.max(stream.received, length - (stream.files ? 8 : 0));
+    // Every file whose bytes have all arrived, in the stream's order.
+    function writeArrived() {
+        var upTo = 0;
+        for (var i = 0; i < parts.length; ++i) {
+            upTo = parts[i].offset + parts[i].received;
+            if (!parts[i].done) break;
         }
-        fetch(stream.url).then(function(response) {
-            if (!response.ok) throw new Error(stream.url + ' answered ' + response.status);
+        while (stream.written < stream.files.length && nextFileAt + stream.files[stream.written][1] <= upTo) {
+            var file = stream.files[stream.written];
+            write(file[0], body.subarray(nextFileAt, nextFileAt + file[1]));
+            nextFileAt += file[1];
+            stream.written++;
+        }
+        stream.received = parts.reduce(function(sum, part) { return sum + part.received; }, 0);
+    }
+    // The first part's bytes before its header is whole; what follows the header, once it is.
+    function readHeader(chunk) {
+        var longer = new Uint8Array(head.length + chunk.length);
+        longer.set(head);
+        longer.set(chunk, head.length);
+        head = longer;
+        if (head.length < 8) return null;
+        if (String.fromCharCode(head[0], head[1], head[2], head[3]) !== 'LTPK') throw new Error(stream.url + ' is not a pack');
+        var headerLength = (head[4] | (head[5] << 8) | (head[6] << 16) | (head[7] << 24)) >>> 0;
+        if (head.length < 8 + headerLength) return null;
+        var header = JSON.parse(new TextDecoder().decode(head.subarray(8, 8 + headerLength)));
+        headerBytes = 8 + headerLength;
+        stream.total = header.files.reduce(function(sum, f) { return sum + f[1]; }, 0);
+        body = new Uint8Array(stream.total);
+        var offset = header.parts[0][1];
+        parts[0].size = offset;
+        for (var i = 1; i < header.parts.length; ++i) {
+            parts.push({ url: stream.url.replace(/[^/]*$/, header.parts[i][0]), offset: offset, size: header.parts[i][1],
+                         skip: 0, received: 0, running: false, done: false });
+            offset += header.parts[i][1];
+        }
+        stream.menu = header.menu;
+        stream.files = header.files;
+        return head.subarray(headerBytes);
+    }
+    function take(part, chunk) {
+        if (!stream.files) {
+            chunk = readHeader(chunk);
+            if (!chunk) return;
+        } else if (part.skip > 0) {
+            var skipped = Math.min(part.skip, chunk.length);
+            part.skip -= skipped;
+            chunk = chunk.subarray(skipped);
+        }
+        if (part.received + chunk.length > part.size) throw new Error(part.url + ' is longer than the pack says');
+        body.set(chunk, part.offset + part.received);
+        part.received += chunk.length;
+        writeArrived();
+        if (part.size - part.received < kNextPartBefore) askParts();
+    }
+    // The bytes of one read, then the next read, or first a pause for the page's frame.
+    function paced(next) {
+        if (performance.now() - sliceStart < kSliceMs) return next();
+        return new Promise(function(resolve) { setTimeout(resolve, 0); }).then(function() {
+            sliceStart = performance.now();
+            return next();
+        });
+    }
+    function fetchPart(part) {
+        part.running = true;
+        part.received = 0;
+        part.skip = part === parts[0] ? headerBytes : 0;  // the header, when it was read before
+        if (!stream.files) head = new Uint8Array(0);
+        fetch(part.url).then(function(response) {
+            if (!response.ok) throw new Error(part.url + ' answered ' + response.status);
             var reader = response.body.getReader();
             function pump() {
-                return reader.read().then(function(part) {
-                    if (!part.done) {
-                        take(part.value);
-                        return pump();
+                return reader.read().then(function(read) {
+                    if (!read.done) {
+                        take(part, read.value);
+                        return paced(pump);
                     }
-                    if (!stream.files || stream.written < stream.files.length) throw new Error(stream.url + ' ended early');
+                    if (!stream.files || part.received < part.size) throw new Error(part.url + ' ended early');
+                    part.done = true;
+                    part.running = false;
+                    writeArrived();
+                    askParts();
                 });
             }
             return pump();
         }).catch(function(e) {
+            part.running = false;
             stream.failures++;
             stream.failure = String(e && e.message ? e.message : e);
             console.warn("[warning] page: the download of the game's later files stopped (" + stream.failure + "); trying again");
-            setTimeout(run, Math.min(30000, 1000 * Math.pow(2, stream.failures)));
+            setTimeout(askParts, Math.min(30000, 1000 * Math.pow(2, stream.failures)));
         });
+    }
+    // The parts not yet asked for, in their order, as many as may come at once.
+    function askParts() {
+        var running = parts.filter(function(part) { return part.running; }).length;
+        for (var i = 0; i < parts.length && running < kPartsAtOnce; ++i) {
+            var part = parts[i];
+            if (part.done || part.running) continue;
+            // Until its header is read only the first part is known.
+            if (!stream.files && i > 0) break;
+            fetchPart(part);
+            running++;
+        }
     }
     // From the network it starts at once, beside the first frame's work (the network would
     // be idle meanwhile); from the service worker's copy, which arrives at once, it waits for
@@ -84,7 +142,7 @@ EM_JS(void, lantag_stream_rest, (const char* url, const char* folder), {
     var fromOfflineCopy = Boolean(navigator.serviceWorker && navigator.serviceWorker.controller);
     (function start() {
         var shown = window.lantag && window.lantag.firstFrameMs;
-        if (!fromOfflineCopy || shown) run();
+        if (!fromOfflineCopy || shown) askParts();
         else requestAnimationFrame(start);
     })();
 });

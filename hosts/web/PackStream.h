@@ -1,6 +1,6 @@
 #pragma once
 // The asset pack's second part: the page downloads the first part (what the splash shows, the
-// fonts, the menu's sounds) before the game starts, and streams the rest (rest.data, made by
+// fonts, the menu's sounds) before the game starts, and streams the rest (rest.data and the parts its header names, made by
 // split-pack.py) while the splash plays, writing each file into the pack's folder as soon as
 // its last byte is in, in the order the game needs them. A stream that fails starts again
 // after a while, keeping the files already written.

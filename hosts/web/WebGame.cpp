@@ -17,6 +17,7 @@
 #include "platform/nodes/Label.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/render/gles2/Gles2Renderer.h"
+#include "platform/resources/FrameCache.h"
 #include "platform/resources/SpriteFrame.h"
 #include "platform/resources/Texture.h"
 #include "platform/resources/TextureCache.h"
@@ -166,6 +167,7 @@ void WebGame::takeArrivedFiles() {
     // The new files to the browser (those handed over already are not asked again).
     platform::fonts::preloadWebFonts(page::packFonts(kPackFolder));
     platform::web::decodePicturesAhead(kPackFolder);
+    director_->frameCache().prefetchMissed();  // what the scenes asked for ahead of the files
     if (audio_) audio_->filesArrived(!all);
 }
 

@@ -5,8 +5,8 @@
                  [--rest REST_DATA]
 
 Copies the page's icons and background (drawn by the asset generator), the manifest's
-screenshots (taken by the headless driver), the pack's streamed part (rest.data, from
-split-pack.py) and its web app manifest beside the page, writes the service worker with this build's name (a hash of every
+screenshots (taken by the headless driver), the pack's streamed parts (rest.data and
+the parts its header names, from split-pack.py) and its web app manifest beside the page, writes the service worker with this build's name (a hash of every
 file it caches) and writes precompressed copies (.gz, and .br where the brotli tool is
 installed) of the files worth compressing. Run again on a changed page, it makes a new build.
 """
@@ -17,14 +17,15 @@ import hashlib
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 
 ART = ['icon-16.png', 'icon-32.png', 'icon-180.png', 'icon-192.png', 'icon-512.png',
        'icon-maskable-192.png', 'icon-maskable-512.png', 'page-bg.png']
 SHOTS = ['screenshot-menu.png', 'screenshot-match.png']
-PAGE = ['index.html', 'index.js', 'index.wasm', 'index.data', 'rest.data', 'manifest.webmanifest']
-COMPRESSED = ['index.html', 'index.js', 'index.wasm', 'index.data', 'rest.data', 'manifest.webmanifest', 'sw.js']
+PAGE = ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest']
+COMPRESSED = ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'sw.js']
 
 
 def write_if_changed(path, data):
@@ -53,6 +54,14 @@ def compress(page, name):
     subprocess.run([brotli, '--force', '--quality=' + quality, '--output=' + path + '.br', path], check=True)
 
 
+def stream_parts(rest):
+    """The names of the pack's streamed parts, from the header of the first (split-pack.py)."""
+    with open(rest, 'rb') as f:
+        head = f.read(8)
+        (length,) = struct.unpack('<I', head[4:8])
+        return [name for name, _ in json.loads(f.read(length))['parts']]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('page')
@@ -65,12 +74,15 @@ def main():
     for folder, names in ((args.art, ART), (args.shots, SHOTS)):
         for name in names if folder else []:
             shutil.copyfile(os.path.join(folder, name), os.path.join(page, name))
-    if args.rest:
-        with open(args.rest, 'rb') as f:
-            write_if_changed(os.path.join(page, 'rest.data'), f.read())
+    # The stream's parts, from the split pack or, finishing a page again, from the page itself.
+    rest = args.rest or os.path.join(page, 'rest.data')
+    stream = stream_parts(rest) if os.path.exists(rest) else []
+    for name in stream if args.rest else []:
+        with open(os.path.join(os.path.dirname(args.rest), name), 'rb') as f:
+            write_if_changed(os.path.join(page, name), f.read())
     shutil.copyfile(os.path.join(args.source, 'manifest.webmanifest'), os.path.join(page, 'manifest.webmanifest'))
 
-    cached = [name for name in PAGE + ART + SHOTS if os.path.exists(os.path.join(page, name))]
+    cached = [name for name in PAGE + stream + ART + SHOTS if os.path.exists(os.path.join(page, name))]
     digest = hashlib.sha256()
     for name in cached:
         digest.update(name.encode() + b'\0')
@@ -81,7 +93,7 @@ def main():
         worker = f.read()
     worker = worker.replace('@VERSION@', version).replace('@FILES@', json.dumps(cached))
     write_if_changed(os.path.join(page, 'sw.js'), worker.encode())
-    for name in COMPRESSED:
+    for name in COMPRESSED + stream:
         if os.path.exists(os.path.join(page, name)):
             compress(page, name)
     with open(os.path.join(page, 'version.txt'), 'w') as f:

@@ -4,11 +4,14 @@
   split-pack.py PACK_DIR OUT_DIR --parts PARTS_FILE [--names NAMES_JSON]
 
 Writes OUT_DIR/first/, the files the page downloads before the game starts (emscripten packs
-them into index.data), and OUT_DIR/rest.data, every other file of the pack in the order the
-game needs them, which the page streams in while the game runs. rest.data is "LTPK", the
-length of a JSON header (4 bytes, little-endian), the header {"files": [[PATH, SIZE], ...],
-"menu": N} (the first N files are the ones the main menu waits for), then the files' bytes one
-after the other. The parts file names files by the constants of the build's table of names
+them into index.data), and the stream: every other file of the pack in the order the game
+needs them, which the page streams in while the game runs. The stream's bytes are the files'
+bytes one after the other, cut into parts of at most PART_BYTES (--part-bytes; the end of a
+big download costs the browser's page thread time in proportion to its size, so none is
+large): OUT_DIR/rest.data is "LTPK", the length of a JSON header (4 bytes, little-endian), the
+header {"files": [[PATH, SIZE], ...], "menu": N, "parts": [[NAME, SIZE], ...]} (the first N
+files are the ones the main menu waits for; the parts in their order, rest.data first), then
+the first part's bytes; OUT_DIR/rest-1.data, rest-2.data, ... hold the others. The parts file names files by the constants of the build's table of names
 (assets::kMenuAtlas, read from NAMES_JSON; an atlas stands for its plist and its texture) or
 by their file names.
 """
@@ -21,6 +24,7 @@ import struct
 import sys
 
 MAGIC = b'LTPK'
+PART_BYTES = 512 * 1024
 
 
 def read_parts(path):
@@ -72,12 +76,32 @@ def pack_files(pack):
     return sorted(found)
 
 
+def part_name(index):
+    return 'rest.data' if index == 0 else f'rest-{index}.data'
+
+
+def write_stream(out, files, menu, body, part_bytes):
+    """The stream's parts (see above); parts of an earlier split that are no longer made go."""
+    cuts = list(range(0, len(body), part_bytes)) or [0]
+    parts = [[part_name(i), len(body[at:at + part_bytes])] for i, at in enumerate(cuts)]
+    header = json.dumps({'files': files, 'menu': menu, 'parts': parts}, separators=(',', ':')).encode()
+    for i, at in enumerate(cuts):
+        with open(os.path.join(out, part_name(i)), 'wb') as f:
+            if i == 0:
+                f.write(MAGIC + struct.pack('<I', len(header)) + header)
+            f.write(body[at:at + part_bytes])
+    for name in os.listdir(out):
+        if name.startswith('rest-') and name.endswith('.data') and name not in {n for n, _ in parts}:
+            os.remove(os.path.join(out, name))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('pack')
     parser.add_argument('out')
     parser.add_argument('--parts', required=True)
     parser.add_argument('--names', help="the build's names.json, for the constants the parts file names")
+    parser.add_argument('--part-bytes', type=int, default=PART_BYTES)
     args = parser.parse_args()
     sections = resolve(read_parts(args.parts), args.names)
     first, menu, later = (sections.get(name, []) for name in ('first', 'menu', 'later'))
@@ -102,9 +126,7 @@ def main():
             data = f.read()
         files.append([name, len(data)])
         body.append(data)
-    header = json.dumps({'files': files, 'menu': len(menu)}, separators=(',', ':')).encode()
-    with open(os.path.join(args.out, 'rest.data'), 'wb') as f:
-        f.write(MAGIC + struct.pack('<I', len(header)) + header + b''.join(body))
+    write_stream(args.out, files, len(menu), b''.join(body), args.part_bytes)
     return 0
 
 

@@ -62,7 +62,11 @@ FrameCache::~FrameCache() {
 
 void FrameCache::prefetchSpriteFramesWithFile(const std::string& plist) {
     const std::string key = atlasKey(plist);
-    if (key.empty() || isComplete(key) || readAhead_.count(key)) return;
+    if (key.empty()) {
+        if (std::find(missed_.begin(), missed_.end(), plist) == missed_.end()) missed_.push_back(plist);
+        return;
+    }
+    if (isComplete(key) || readAhead_.count(key)) return;
     auto ahead = std::make_shared<ReadAhead>();
     ahead->asked = textures_.askAhead();
     ahead->job = textures_.preloader().submit([ahead, key, &textures = textures_] {
@@ -74,6 +78,11 @@ void FrameCache::prefetchSpriteFramesWithFile(const std::string& plist) {
         if (!textures.keepsForTheRun(picture)) decodePictureFile(picture, ahead->picture);
     });
     readAhead_.emplace(key, std::move(ahead));
+}
+
+void FrameCache::prefetchMissed() {
+    for (const std::string& plist : std::exchange(missed_, {})) prefetchSpriteFramesWithFile(plist);
+    textures_.prefetchMissed();
 }
 
 std::string FrameCache::atlasKey(const std::string& plist) const {

@@ -38,6 +38,9 @@ public:
     /// later `addSpriteFramesWithFile` only registers the frames. Silent, and nothing, for an
     /// atlas loaded or asked for already, or not found: problems are said when it is loaded.
     void prefetchSpriteFramesWithFile(const std::string& plist);
+    /// Asks again for the atlases and pictures asked ahead before their files were there (see
+    /// TextureCache::prefetchMissed).
+    void prefetchMissed();
     /// Unloads the frames the atlas brought (and its texture from the texture cache); silent
     /// when the atlas is not loaded.
     void removeSpriteFramesFromFile(const std::string& plist);
@@ -79,6 +82,7 @@ private:
     std::map<std::string, Entry> frames_;
     std::map<std::string, Atlas> atlases_;  // by full path of the atlas file
     std::map<std::string, std::shared_ptr<ReadAhead>> readAhead_;  // by full path of the atlas file
+    std::vector<std::string> missed_;  // asked ahead before their files were there
 };
 
 }  // namespace platform

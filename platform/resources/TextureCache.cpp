@@ -27,7 +27,10 @@ TextureCache::~TextureCache() {
 
 void TextureCache::prefetch(const std::string& file) {
     const std::string fullPath = keyFor(file);
-    if (fullPath.empty()) return;
+    if (fullPath.empty()) {
+        if (std::find(missed_.begin(), missed_.end(), file) == missed_.end()) missed_.push_back(file);
+        return;
+    }
     noteAsked(fullPath, askAhead());
     if (auto pending = decoding_.find(fullPath); pending != decoding_.end()) {
         // Asked for again (each run of a match's half asks for what follows the half): it is
@@ -44,6 +47,10 @@ void TextureCache::prefetch(const std::string& file) {
     decoded->job = preloader_.submit(
         [decoded, fullPath] { decodePictureFile(fullPath, decoded->picture, &decoded->why); });
     decoding_.emplace(fullPath, std::move(decoded));
+}
+
+void TextureCache::prefetchMissed() {
+    for (const std::string& file : std::exchange(missed_, {})) prefetch(file);
 }
 
 std::shared_ptr<TextureCache::Decoded> TextureCache::takeDecoded(const std::string& fullPath) {

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/resources/Preloader.h"
@@ -34,6 +35,9 @@ public:
     /// ready. Silent (and nothing) for a file already loaded or asked for, or not found:
     /// what is wrong with a file is said when it is really asked for.
     void prefetch(const std::string& file);
+    /// Asks again for what `prefetch` did not find: files that arrive while the game runs (the
+    /// browser page streams part of its pack) are read ahead once they are there.
+    void prefetchMissed();
     /// When a picture was asked for ahead of need: the scenes changed by then, and the order
     /// of the asks. Renderers copy what was asked for last (for the scene being prepared) first.
     struct AskedAhead {
@@ -95,6 +99,7 @@ private:
     std::map<std::string, RefPtr<Texture>> textures_;  // by full path
     RefPtr<Texture> placeholder_;
     std::map<std::string, std::shared_ptr<Decoded>> decoding_;  // by full path
+    std::vector<std::string> missed_;  // asked ahead before their files were there
     uint64_t scenesChanged_ = 0;
     std::map<std::string, uint64_t> wantedAt_;  // loaded pictures asked ahead for, by full path
     uint64_t asks_ = 0;

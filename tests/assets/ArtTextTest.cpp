@@ -8,6 +8,7 @@
 
 #include "assets/gen/Art.h"
 #include "assets/gen/Canvas.h"
+#include "shell/Teams.h"
 
 namespace lantag::assetgen {
 namespace {
@@ -68,14 +69,16 @@ TEST_F(ArtText, RunnersOnTheirHomeSpotsHideNoLetterOfHome) {
 }
 
 TEST_F(ArtText, EachVersusBannerNamesWhoseSideItIs) {
-    const struct {
-        const char* banner;
-        const char* side;
-    } banners[] = {{"team1_vs1.png", "YOU"}, {"team3_vs2.png", "CPU"}};
-    for (const auto& b : banners) {
-        const std::vector<DrawnText> texts = textsOf(b.banner);
-        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == b.side; }))
-            << b.banner;
+    for (int team = 1; team <= teams::kCount; ++team) {
+        const struct {
+            std::string banner;
+            const char* side;
+        } banners[] = {{teams::versusPlayerPicture(team), "YOU"}, {teams::versusOpponentPicture(team), "CPU"}};
+        for (const auto& b : banners) {
+            const std::vector<DrawnText> texts = textsOf(b.banner);
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == b.side; }))
+                << b.banner << " does not say " << b.side;
+        }
     }
 }
 

@@ -188,11 +188,10 @@ TEST_F(MenuTest, TheHowToPlaySwitchTurnsTheRelaxedSettingOnAndOffAndItIsKeptAcro
     // Off until the player first turns it on; nothing is written for it before that.
     EXPECT_EQ(frameOf(page->relaxedSwitch()->normalImage()), assets::kRelaxedOffButton);
     for (const auto& e : events("set")) EXPECT_NE(e.text("key"), keys::kRelaxedReach.name);
-    // The switch lies across the panel's lower edge, under its text, on the screen.
+    // The switch lies on the panel, above its lower edge (the screen check sees it clear of the border).
     const platform::Vec2 at = worldPosition(page->relaxedSwitch());
     const double panelFoot = worldPosition(page->panel()).y - page->panel()->contentSize().height / 2;
-    EXPECT_NEAR(at.y, panelFoot, 0.5);
-    EXPECT_GT(at.y - page->relaxedSwitch()->contentSize().height / 2, 0);
+    EXPECT_GT(at.y - page->relaxedSwitch()->contentSize().height / 2, panelFoot);
     clearEvents();
     tapNode(page->relaxedSwitch());
     EXPECT_TRUE(stored::read(store(), keys::kRelaxedReach));

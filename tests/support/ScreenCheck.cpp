@@ -10,6 +10,7 @@
 #include "platform/director/Director.h"
 #include "platform/nodes/ClippingNode.h"
 #include "platform/nodes/Label.h"
+#include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/SpriteFrame.h"
@@ -60,13 +61,17 @@ void visitShown(Node* node, const Rect& clip, const std::function<void(Node*, co
 }
 
 /// The nodes drawn before `last`, in drawing order, with their clipping bands.
-std::vector<Node*> drawnBefore(headless::GameRunner& game, const Node* last) {
-    std::vector<Node*> before;
+struct Drawn {
+    Node* node;
+    Rect band;
+};
+std::vector<Drawn> drawnBefore(headless::GameRunner& game, const Node* last) {
+    std::vector<Drawn> before;
     bool reached = false;
     if (platform::Scene* scene = game.scene()) {
-        visitShown(scene, {0, 0, kScreenWidth, kScreenHeight}, [&](Node* n, const Rect&) {
+        visitShown(scene, {0, 0, kScreenWidth, kScreenHeight}, [&](Node* n, const Rect& band) {
             if (n == last) reached = true;
-            if (!reached) before.push_back(n);
+            if (!reached) before.push_back({n, band});
         });
     }
     return before;
@@ -131,19 +136,92 @@ std::vector<ShownText> shownTexts(headless::GameRunner& game) {
 
 bool onScreen(const Rect& box) { return inside(box, {0, 0, kScreenWidth, kScreenHeight}); }
 
-Sprite* panelBehind(headless::GameRunner& game, const ShownText& text) {
-    const Vec2 middle{text.box.minX() + text.box.width / 2, text.box.minY() + text.box.height / 2};
-    const std::vector<Node*> before = drawnBefore(game, text.label);
+namespace {
+
+bool isBackground(const Rect& bounds) { return bounds.width >= kScreenWidth && bounds.height >= kScreenHeight; }
+
+Rect boundsOf(const Sprite& sprite) {
+    return sprite.nodeToWorldTransform().applyToRect({0, 0, sprite.contentSize().width, sprite.contentSize().height});
+}
+
+/// The topmost panel-sized sprite drawn before `node` that is opaque at `point` (and not cut
+/// away there by a scrolling band).
+Sprite* panelUnder(headless::GameRunner& game, const Node* node, Vec2 point) {
+    const std::vector<Drawn> before = drawnBefore(game, node);
     for (auto it = before.rbegin(); it != before.rend(); ++it) {
-        auto* sprite = dynamic_cast<Sprite*>(*it);
-        if (!sprite || sprite->opacity() == 0) continue;
-        const Rect bounds = sprite->nodeToWorldTransform().applyToRect(
-            {0, 0, sprite->contentSize().width, sprite->contentSize().height});
+        auto* sprite = dynamic_cast<Sprite*>(it->node);
+        if (!sprite || sprite->opacity() == 0 || !it->band.containsPoint(point)) continue;
+        const Rect bounds = boundsOf(*sprite);
         if (bounds.width < kLeastPanelWidth) continue;
-        if (bounds.width >= kScreenWidth && bounds.height >= kScreenHeight) return nullptr;  // the background
-        if (opaqueAt(*sprite, middle)) return sprite;
+        if (isBackground(bounds)) return nullptr;
+        if (opaqueAt(*sprite, point)) return sprite;
     }
     return nullptr;
+}
+
+Vec2 middleOf(const Rect& box) { return {box.minX() + box.width / 2, box.minY() + box.height / 2}; }
+
+std::string describe(const Rect& box) {
+    return "x " + std::to_string(box.minX()) + " to " + std::to_string(box.maxX()) + ", y " +
+           std::to_string(box.minY()) + " to " + std::to_string(box.maxY());
+}
+
+std::string nameOf(const Sprite& sprite) { return sprite.frameName().empty() ? sprite.fileName() : sprite.frameName(); }
+
+}  // namespace
+
+Sprite* panelBehind(headless::GameRunner& game, const ShownText& text) {
+    return panelUnder(game, text.label, middleOf(text.box));
+}
+
+Sprite* panelOf(headless::GameRunner& game, const Node& node, const Rect& box) {
+    for (Node* up = node.parent(); up; up = up->parent()) {
+        auto* sprite = dynamic_cast<Sprite*>(up);
+        if (!sprite) continue;
+        const Rect bounds = boundsOf(*sprite);
+        if (bounds.width >= kLeastPanelWidth && !isBackground(bounds)) return sprite;
+    }
+    return panelUnder(game, &node, middleOf(box));
+}
+
+std::string acrossPanelEdge(headless::GameRunner& game, const Node& node, const Rect& box, const std::string& what) {
+    const Sprite* panel = panelOf(game, node, box);
+    if (!panel) return "";
+    // A grid of points over the box, a point in from its edges: all on the panel, or (for
+    // what merely lies over a panel) none.
+    constexpr int kSteps = 6;
+    int on = 0, all = 0;
+    for (int i = 0; i <= kSteps; ++i) {
+        for (int j = 0; j <= kSteps; ++j) {
+            const Vec2 p{box.minX() + 1 + (box.width - 2) * i / kSteps, box.minY() + 1 + (box.height - 2) * j / kSteps};
+            ++all;
+            if (opaqueAt(*panel, p)) ++on;
+        }
+    }
+    bool partOfPanel = false;
+    for (const Node* up = node.parent(); up; up = up->parent()) partOfPanel = partOfPanel || up == panel;
+    if (on == all || (on == 0 && !partOfPanel)) return "";
+    const Rect place = boundsOf(*panel);
+    return what + " (" + describe(box) + ") lies across the edge of its panel " + nameOf(*panel) + " (" +
+           describe(place) + ")";
+}
+
+std::vector<ShownControl> shownControls(headless::GameRunner& game) {
+    std::vector<ShownControl> controls;
+    platform::Scene* scene = game.scene();
+    if (!scene) return controls;
+    visitShown(scene, {0, 0, kScreenWidth, kScreenHeight}, [&](Node* node, const Rect& band) {
+        auto* item = dynamic_cast<platform::MenuItemSprite*>(node);
+        if (!item || item->opacity() == 0) return;
+        Sprite* picture = item->isSelected() && item->selectedImage() ? item->selectedImage() : item->normalImage();
+        if (!picture || !picture->isVisible() || picture->opacity() == 0) return;
+        const Rect box = pictureRect(*picture);
+        // Waiting off the screen to slide in, or cut away by a scrolling band, it shows nothing.
+        if (!box.intersects(band) || ((band.width < kScreenWidth || band.height < kScreenHeight) && !inside(box, band)))
+            return;
+        controls.push_back({item, nameOf(*picture), box});
+    });
+    return controls;
 }
 
 Span panelSpan(const Sprite& panel, const ShownText& text) {
@@ -160,7 +238,7 @@ std::string leavesPanel(headless::GameRunner& game, const ShownText& text) {
     if (!panel) return "";
     const Span span = panelSpan(*panel, text);
     if (text.box.minX() >= span.left + kPanelMargin && text.box.maxX() <= span.right - kPanelMargin) return "";
-    const std::string name = panel->frameName().empty() ? panel->fileName() : panel->frameName();
+    const std::string name = nameOf(*panel);
     return "\"" + text.text + "\" runs from x " + std::to_string(text.box.minX()) + " to " +
            std::to_string(text.box.maxX()) + ", its panel " + name + " from " + std::to_string(span.left) + " to " +
            std::to_string(span.right);

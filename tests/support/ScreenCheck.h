@@ -17,6 +17,7 @@
 
 namespace platform {
 class Label;
+class MenuItemSprite;
 class Node;
 class Sprite;
 }  // namespace platform
@@ -59,6 +60,22 @@ Span panelSpan(const platform::Sprite& panel, const ShownText& text);
 inline constexpr double kPanelMargin = 4;
 /// Why the text leaves its panel, or "" when it stays inside it (or has none).
 std::string leavesPanel(headless::GameRunner& game, const ShownText& text);
+
+/// A control the screen shows: a menu item visible all the way up, at least partly on the
+/// screen and, in a scrolling band, whole in it; and where its picture lies.
+struct ShownControl {
+    platform::MenuItemSprite* item = nullptr;
+    std::string name;  // its picture's frame
+    platform::Rect box;
+};
+std::vector<ShownControl> shownControls(headless::GameRunner& game);
+/// The panel a node belongs to: the panel it is drawn on as part of (a sprite above it in the
+/// tree, at least `kLeastPanelWidth` wide), or else the panel behind the middle of `box`.
+platform::Sprite* panelOf(headless::GameRunner& game, const platform::Node& node, const platform::Rect& box);
+/// Why `box` (the place of `what`, drawn by `node`) lies across its panel's edge, part on the
+/// panel and part off it (or, for a part of the panel, wholly off it); "" when it does not.
+std::string acrossPanelEdge(headless::GameRunner& game, const platform::Node& node, const platform::Rect& box,
+                            const std::string& what);
 
 /// Whether the sprite's picture is opaque (alpha of at least half) at a point of the screen.
 bool opaqueAt(const platform::Sprite& sprite, platform::Vec2 world);

@@ -1,5 +1,6 @@
-// Pictures in the web build: see WebPictureFile.h. The browser's decoder (createImageBitmap)
-// works on its own threads; the page's thread only copies finished pixels out of a 2D canvas.
+// Pictures in the web build: see WebPictureFile.h. The browser's image decoder works on its own
+// threads and hands over the file's own pixels, unpremultiplied and without colour conversion,
+// in the byte order of the game's ARGB words; the page's thread only copies them into the game.
 #include "platform/resources/web/WebPictureFile.h"
 
 #include <emscripten.h>
@@ -19,7 +20,7 @@ namespace platform {
 namespace {
 
 // `state`: per path "queued", "decoding", "ready", "taken" or "failed"; `ready`: decoded
-// bitmaps not yet taken (`readyBytes` of pixels); `urgent`: paths the game asked for;
+// pictures not yet taken ({ width, height, bytes }; `readyBytes` of pixels); `urgent`: paths the game asked for;
 // `owed`: paths handed out transparent; `arrived`: owed paths decoded since asked.
 EM_JS(void, lantag_pictures_install, (), {
     if (Module.lantagPictures) return;
@@ -55,11 +56,11 @@ EM_JS(void, lantag_pictures_install, (), {
             pictures.decode(path);
         }
     };
-    pictures.finished = function(path, bitmap) {
+    pictures.finished = function(path, picture) {
         pictures.running--;
-        if (bitmap) {
-            pictures.ready[path] = bitmap;
-            pictures.readyBytes += bitmap.width * bitmap.height * 4;
+        if (picture) {
+            pictures.ready[path] = picture;
+            pictures.readyBytes += picture.bytes.length;
             pictures.state[path] = 'ready';
         } else {
             pictures.state[path] = 'failed';
@@ -73,40 +74,113 @@ EM_JS(void, lantag_pictures_install, (), {
     pictures.decode = function(path) {
         var bytes;
         try {
-            // The file's own bytes, not a copy: the Blob takes the one copy it needs.
+            // The file's own bytes, not a copy: the decoder takes the one copy it needs.
             var node = FS.lookupPath(path).node;
             bytes = node.contents && node.contents.subarray ? node.contents.subarray(0, node.usedBytes) : FS.readFile(path);
         } catch (e) {
             pictures.finished(path, null);
             return;
         }
-        createImageBitmap(new Blob([bytes], { type: 'image/png' }),
-                          { premultiplyAlpha: 'none', colorSpaceConversion: 'none' })
-            .then(function(bitmap) { pictures.finished(path, bitmap); },
-                  function() { pictures.finished(path, null); });
+        pictures.decodeBytes(bytes).then(function(picture) { pictures.finished(path, picture); },
+                                         function() { pictures.finished(path, null); });
     };
-    // The decoded pixels, RGBA, copied into the game's memory (the caller frees them).
-    pictures.take = function(path) {
-        var bitmap = pictures.ready[path];
-        delete pictures.ready[path];
-        var w = bitmap.width, h = bitmap.height;
-        pictures.readyBytes -= w * h * 4;
-        if (!pictures.canvas) {
-            pictures.canvas = typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(w, h) : document.createElement('canvas');
+    // A PNG file's pixels as the game's ARGB words (bytes B, G, R, A), exactly as the file has
+    // them: { width, height, bytes }.
+    pictures.decodeBytes = function(bytes) {
+        return Promise.resolve(bytes).then(typeof ImageDecoder !== 'undefined' ? decodeWithImageDecoder : decodeThroughCanvas);
+    };
+    var kArgbOrder = 'BGRA';
+    function decodeWithImageDecoder(bytes) {
+        var decoder = new ImageDecoder({ data: bytes, type: 'image/png', premultiplyAlpha: 'none',
+                                         colorSpaceConversion: 'none' });
+        return decoder.decode().then(function(result) {
+            decoder.close();
+            var frame = result.image;
+            var w = frame.visibleRect.width, h = frame.visibleRect.height;
+            var whole = { rect: { x: 0, y: 0, width: w, height: h }, layout: [{ offset: 0, stride: w * 4 }] };
+            var native = String(frame.format);
+            var convert = native.substring(0, 3) !== 'BGR';
+            var out = new Uint8Array(w * h * 4);
+            var copied = convert ? copyConverted(frame, whole, out) : frame.copyTo(out, whole).then(function() { return true; });
+            return copied.then(function(inOrder) {
+                frame.close();
+                if (!inOrder) rgbaToArgb(out);
+                // Without alpha in the file: opaque, whatever the fourth byte held.
+                if (native.charAt(3) === 'X') {
+                    for (var i = 3; i < out.length; i += 4) out[i] = 255;
+                }
+                return { width: w, height: h, bytes: out };
+            }, function(e) {
+                frame.close();
+                throw e;
+            });
+        }, function(e) {
+            decoder.close();
+            throw e;
+        });
+    }
+    // The frame's pixels converted to the game's order by the browser where it can (asked once
+    // of a one-pixel frame); true when the browser did it.
+    var converts = null;
+    function browserConverts() {
+        if (converts) return converts;
+        converts = Promise.resolve().then(function() {
+            var probe = new VideoFrame(new Uint8Array([1, 2, 3, 4]), { format: 'RGBA', codedWidth: 1, codedHeight: 1, timestamp: 0 });
+            var out = new Uint8Array(4);
+            return probe.copyTo(out, { format: kArgbOrder }).then(function() {
+                probe.close();
+                return out[0] === 3 && out[1] === 2 && out[2] === 1 && out[3] === 4;
+            }, function() {
+                probe.close();
+                return false;
+            });
+        }).catch(function() { return false; });
+        return converts;
+    }
+    function copyConverted(frame, whole, out) {
+        return browserConverts().then(function(yes) {
+            var options = { rect: whole.rect, layout: whole.layout };
+            if (yes) options.format = kArgbOrder;
+            return frame.copyTo(out, options).then(function() { return yes; });
+        });
+    }
+    // Bytes R, G, B, A in place to B, G, R, A.
+    function rgbaToArgb(bytes) {
+        for (var i = 0; i < bytes.length; i += 4) {
+            var r = bytes[i];
+            bytes[i] = bytes[i + 2];
+            bytes[i + 2] = r;
         }
-        var canvas = pictures.canvas;
-        if (canvas.width < w) canvas.width = w;
-        if (canvas.height < h) canvas.height = h;
-        var g = canvas.getContext('2d', { willReadFrequently: true });
-        g.globalCompositeOperation = 'copy';
-        g.drawImage(bitmap, 0, 0);
-        var data = g.getImageData(0, 0, w, h).data;
-        bitmap.close();
+    }
+    // Where the browser has no image decoder for scripts: its bitmap read back through a 2D
+    // canvas (which keeps premultiplied pixels: half-transparent colours may move by a step).
+    function decodeThroughCanvas(bytes) {
+        return createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+                                 { premultiplyAlpha: 'none', colorSpaceConversion: 'none' }).then(function(bitmap) {
+            var w = bitmap.width, h = bitmap.height;
+            if (!pictures.canvas) {
+                pictures.canvas = typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(w, h) : document.createElement('canvas');
+            }
+            var canvas = pictures.canvas;
+            if (canvas.width < w) canvas.width = w;
+            if (canvas.height < h) canvas.height = h;
+            var g = canvas.getContext('2d', { willReadFrequently: true });
+            g.globalCompositeOperation = 'copy';
+            g.drawImage(bitmap, 0, 0);
+            bitmap.close();
+            var out = new Uint8Array(g.getImageData(0, 0, w, h).data.buffer);
+            rgbaToArgb(out);
+            return { width: w, height: h, bytes: out };
+        });
+    }
+    // The decoded pixels copied into the game's memory at `into` (0: dropped).
+    pictures.take = function(path, into) {
+        var picture = pictures.ready[path];
+        delete pictures.ready[path];
+        pictures.readyBytes -= picture.bytes.length;
+        if (into) HEAPU8.set(picture.bytes, into);
         pictures.state[path] = 'taken';
-        var ptr = _malloc(data.length);
-        HEAPU8.set(data, ptr);
         pictures.pump();
-        return { ptr: ptr, width: w, height: h };
     };
 });
 
@@ -123,11 +197,16 @@ EM_JS(int, lantag_pictures_state, (const char* path), {
     return pictures.state[file] === 'failed' ? 0 : 1;
 });
 
-EM_JS(char*, lantag_pictures_take, (const char* path, int* width, int* height), {
-    var taken = Module.lantagPictures.take(UTF8ToString(path));
-    HEAP32[width >> 2] = taken.width;
-    HEAP32[height >> 2] = taken.height;
-    return taken.ptr;
+// The size of a decoded picture (state 2).
+EM_JS(void, lantag_pictures_size, (const char* path, int* width, int* height), {
+    var picture = Module.lantagPictures.ready[UTF8ToString(path)];
+    HEAP32[width >> 2] = picture.width;
+    HEAP32[height >> 2] = picture.height;
+});
+
+// Its pixels into `argb` (width x height words; null: dropped).
+EM_JS(void, lantag_pictures_take, (const char* path, uint32_t* argb), {
+    Module.lantagPictures.take(UTF8ToString(path), argb);
 });
 
 EM_JS(void, lantag_pictures_owe, (const char* path), {
@@ -196,22 +275,16 @@ bool decodePictureFile(const std::string& fullPath, Picture& out, std::string* w
         return true;
     }
     int width = 0, height = 0;
-    char* rgba = lantag_pictures_take(fullPath.c_str(), &width, &height);
-    if (!rgba) return false;
+    lantag_pictures_size(fullPath.c_str(), &width, &height);
     // The browser has decoded it already; what the renderer cannot hold is still not taken.
     if (width <= 0 || height <= 0 || !pictureSizeAllowed(width, height, why)) {
-        std::free(rgba);
+        lantag_pictures_take(fullPath.c_str(), nullptr);
         return false;
     }
     out.width = width;
     out.height = height;
     out.argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    const auto* bytes = reinterpret_cast<const uint8_t*>(rgba);
-    for (std::size_t i = 0; i < out.argb.size(); ++i) {
-        const uint8_t* p = bytes + i * 4;
-        out.argb[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-    }
-    std::free(rgba);
+    lantag_pictures_take(fullPath.c_str(), out.argb.data());
     return true;
 }
 

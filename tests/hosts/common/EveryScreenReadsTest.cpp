@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "match/Court.h"
 #include "platform/nodes/Label.h"
 #include "platform/nodes/Menu.h"
 #include "platform/nodes/Sprite.h"
@@ -65,6 +67,13 @@ protected:
         g.setStoredBool(keys::kFromGame, true);
     }
     static void menus(EveryScreenReads& g) { g.setStoredBool(keys::teamUnlock(1), true); }
+    /// A page at rest, then swiped up as far as a finger goes: what its foot shows.
+    static void swipeToFoot(EveryScreenReads& g) {
+        g.wait(2.5);
+        g.drag({160, 40}, {160, 460}, 0.3);
+        g.drag({160, 40}, {160, 460}, 0.3);
+        g.wait(1);
+    }
 
     /// The faults of the screen as it stands, one line each ("" when it reads well).
     std::vector<std::string> faults() {
@@ -78,11 +87,22 @@ protected:
                                 std::to_string(t.box.maxY()) + ")");
             }
             if (const std::string why = screen::leavesPanel(game(), t); !why.empty()) found.push_back(why);
+            // The middle half of the line's box, where its letters' bodies stand: the box's top and foot are
+            // line spacing, which may lie over the panel's edge.
+            const platform::Rect letters{t.box.x, t.box.y + t.box.height / 4, t.box.width, t.box.height / 2};
+            if (const std::string why = screen::acrossPanelEdge(game(), *t.label, letters, "\"" + t.text + "\"");
+                !why.empty())
+                found.push_back(why);
             const double contrast = screen::contrastBehind(t, behind);
             if (contrast < screen::kLeastContrast) {
                 found.push_back("\"" + t.text + "\" stands out from what lies behind it by only " +
                                 std::to_string(contrast) + " : 1");
             }
+        }
+        for (const screen::ShownControl& c : screen::shownControls(game())) {
+            if (!screen::onScreen(c.box)) found.push_back(c.name + " runs off the screen");
+            if (const std::string why = screen::acrossPanelEdge(game(), *c.item, c.box, c.name); !why.empty())
+                found.push_back(why);
         }
         // Every figure of a match wears its number as a child of its own that reads the right
         // way round, whichever way the figure faces.
@@ -102,9 +122,25 @@ protected:
                 found.push_back(figure + " wears no number of its own");
             } else if (screen::drawsMirrored(**number)) {
                 found.push_back(figure + ": its number shows mirrored");
+            } else if (const std::string why = numberOffTorso(*n, **number); !why.empty()) {
+                found.push_back(figure + ": " + why);
             }
         }
         return found;
+    }
+
+    /// Why the number does not sit on the figure's torso, the same place on its body whichever
+    /// way it faces (mirrored with the body when the figure is flipped); "" when it does.
+    static std::string numberOffTorso(const platform::Node& figure, const platform::Node& number) {
+        const double width = figure.contentSize().width;
+        const platform::Vec2 torso{figure.isFlipX() ? width - court::kNumberOnFigure.x : court::kNumberOnFigure.x, court::kNumberOnFigure.y};
+        const platform::Vec2 want = figure.nodeToWorldTransform().apply(torso);
+        const platform::Vec2 at = number.nodeToWorldTransform().apply(
+            {number.contentSize().width / 2, number.contentSize().height / 2});
+        constexpr double kSlack = 1;
+        if (std::abs(at.x - want.x) <= kSlack && std::abs(at.y - want.y) <= kSlack) return "";
+        return "its number stands at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + "), its torso at (" +
+               std::to_string(want.x) + ", " + std::to_string(want.y) + ")" + (figure.isFlipX() ? ", flipped" : "");
     }
 
     std::unique_ptr<headless::TemporaryStoreFile> store_;
@@ -115,8 +151,10 @@ protected:
         {scenes::kTovikLoader, {{"maker's logo", {}, [](G& g) { g.wait(2); }}}},
         {scenes::kOFLoader, {{"logo", {}, [](G& g) { g.wait(1); }}}},
         {scenes::kMainMenu, {{"at rest", EveryScreenReads::menus, [](G& g) { g.wait(2.5); }}}},
-        {scenes::kInfoScene, {{"at rest", EveryScreenReads::menus, [](G& g) { g.wait(2.5); }}}},
-        {scenes::kCreditsScene, {{"at rest", EveryScreenReads::menus, [](G& g) { g.wait(2.5); }}}},
+        {scenes::kInfoScene, {{"at rest", EveryScreenReads::menus, [](G& g) { g.wait(2.5); }},
+                              {"swiped to its foot", EveryScreenReads::menus, EveryScreenReads::swipeToFoot}}},
+        {scenes::kCreditsScene, {{"at rest", EveryScreenReads::menus, [](G& g) { g.wait(2.5); }},
+                                 {"swiped to its foot", EveryScreenReads::menus, EveryScreenReads::swipeToFoot}}},
         {scenes::kSelectionScene,
          {{"at rest, one team bought",
            [](G& g) {
@@ -163,7 +201,19 @@ protected:
                g.wait(1);
                g.tap(100, 100);
                g.wait(5);
-           }, "Time is Up!"}}},
+           }, "Time is Up!"},
+          {"end of a run, tagged", [](G& g) { EveryScreenReads::match(g, roles::kRunner); },
+           [](G& g) {
+               g.wait(1);
+               g.tap(160, 470);  // the first tap starts the run
+               g.wait(0.3);
+               g.tap(224, 8);  // runner 1 along the home row
+               g.wait(0.6);
+               g.tap(200, 90);  // up the x = 200 column, into line tagger 2
+               g.wait(0.8);
+               g.tap(200, 266);
+               g.wait(5);
+           }, "Total: "}}},
         {scenes::kTaggerScene,
          {{"start prompt", [](G& g) { EveryScreenReads::match(g, roles::kTagger); }, [](G& g) { g.wait(1); }},
           {"in play", [](G& g) { EveryScreenReads::match(g, roles::kTagger); },

@@ -18,6 +18,7 @@ import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import zlib from 'node:zlib';
 
 const require = createRequire(import.meta.url);
 let chromium;
@@ -88,6 +89,7 @@ function serve(dir, { port = 0, faults = [] } = {}) {
       if (!m) return;
       child.stdout.off('data', onData);
       const stop = () => new Promise((done) => {
+        if (child.exitCode !== null || child.signalCode !== null) return done();  // stopped already
         child.removeAllListeners('exit');
         child.once('exit', () => done());
         child.kill();
@@ -653,7 +655,10 @@ test('the page is an installable app that plays offline, and a new build replace
   await p.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60e3 });
   await waitForCache(p, v1);
   const cached = await cacheContents(p);
-  for (const file of ['index.html', 'index.js', 'index.wasm', 'index.data', 'rest.data', 'manifest.webmanifest', 'icon-192.png']) {
+  // (the pack's stream comes in parts: rest.data, rest-1.data, ...)
+  const streamParts = fs.readdirSync(dir).filter((file) => /^rest(-\d+)?\.data$/.test(file));
+  assert.ok(streamParts.length > 1, `the stream's parts: ${streamParts}`);
+  for (const file of ['index.html', 'index.js', 'index.wasm', 'index.data', ...streamParts, 'manifest.webmanifest', 'icon-192.png']) {
     assert.equal(cached.files[file], fs.statSync(path.join(dir, file)).size, `${file} in the cache`);
   }
 
@@ -679,7 +684,7 @@ test('the page is an installable app that plays offline, and a new build replace
   await waitForCache(p, v2);
   const replaced = await cacheContents(p);
   assert.deepEqual(replaced.names, ['lantag-' + v2]);
-  for (const file of ['index.html', 'index.js', 'index.wasm', 'index.data', 'rest.data']) {
+  for (const file of ['index.html', 'index.js', 'index.wasm', 'index.data', ...streamParts]) {
     assert.equal(replaced.files[file], fs.statSync(path.join(dir, file)).size, `${file} of the new build in the cache`);
   }
   // Offline again, the new build is what starts.
@@ -1066,7 +1071,9 @@ test('the pack\'s stream: the splash plays before it is in, and the scenes after
   await p.waitForFunction((menu) => window.lantag.scene === menu, scenes.kMainMenu, { timeout: 30e3 });
   assert.equal(await p.isVisible('#more'), false);
   assert.ok(asked >= 2, 'the stream was not tried again');
-  // Every file of the stream is in the game's folder, byte for byte as the pack has it.
+  // Every file of the stream is in the game's folder (the menu waits only for its own part),
+  // byte for byte as the pack has it.
+  await p.waitForFunction(() => Module.lantagStream.written === Module.lantagStream.files.length, null, { timeout: 30e3 });
   const written = await p.evaluate(() => Module.lantagStream.files.map(([name, size]) =>
     [name, FS.stat('/pack/' + name).size === size]));
   assert.ok(written.length > 10 && written.every(([, same]) => same), JSON.stringify(written));
@@ -1074,11 +1081,86 @@ test('the pack\'s stream: the splash plays before it is in, and the scenes after
   assert.deepEqual(errors.filter((e) => !/ERR_CONNECTION_RESET/.test(e)), []);
   await ctx.close();
 
-  // A stream torn half-way starts again by itself, and the files it had written stay.
-  const torn = await pageWithFaults(['rest.data=reset:1500000']);
+  // A stream torn half-way (in its first part, after its header, and in a later part) starts
+  // again by itself, and the files it had written stay.
+  const torn = await pageWithFaults(['rest.data=reset:300000', 'rest-2.data=reset:100000']);
   await torn.p.waitForFunction((menu) => window.lantag.scene === menu, scenes.kMainMenu, { timeout: kToMenu });
-  assert.equal(await torn.p.evaluate(() => Module.lantagStream.failures), 1);
+  assert.equal(await torn.p.evaluate(() => Module.lantagStream.failures), 2);
   assert.equal(await torn.p.evaluate(() => Module.lantagStream.written === Module.lantagStream.files.length), true);
   await torn.ctx.close();
   await torn.s.stop();
+});
+
+// --- Pictures and the page's thread ----------------------------------------------------------------
+
+// A PNG file of `width` x `height` of colour type `type` (2: RGB, 3: palette, 4: grey and alpha,
+// 6: RGBA) from its rows' samples, with `chunks` ([type, bytes]) before its pixels.
+function pngFile(width, height, type, samples, chunks = []) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (bytes) => {
+    let c = 0xffffffff;
+    for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (name, data) => {
+    const body = Buffer.concat([Buffer.from(name, 'latin1'), Buffer.from(data)]);
+    const out = Buffer.alloc(body.length + 8);
+    out.writeUInt32BE(data.length, 0);
+    body.copy(out, 4);
+    out.writeUInt32BE(crc(body), body.length + 4);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, type, 0, 0, 0], 8);
+  const perRow = samples.length / height;
+  const rows = [];
+  for (let y = 0; y < height; ++y) rows.push(Buffer.from([0]), Buffer.from(samples.slice(y * perRow, (y + 1) * perRow)));
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
+                        ...chunks.map(([name, data]) => chunk(name, data)),
+                        chunk('IDAT', zlib.deflateSync(Buffer.concat(rows))), chunk('IEND', [])]);
+}
+
+test('pictures come from the browser\'s decoder exactly as their files hold them: no premultiplied alpha, no colour conversion', async () => {
+  // Samples from a fixed seed, every alpha from clear to opaque, under a gamma and a colour
+  // profile's chunks the game's own decoder does not apply either.
+  let seed = 7;
+  const random = (n) => Array.from({ length: n }, () => (seed = (seed * 1103515245 + 12345) >>> 0) >>> 24);
+  const [w, h] = [23, 17];
+  const rgba = random(w * h * 4);
+  const rgb = random(w * h * 3);
+  const greyAlpha = random(w * h * 2);
+  const palette = random(16 * 3), clearness = random(16), indices = random(w * h).map((v) => v % 16);
+  const gamma = Buffer.alloc(4);
+  gamma.writeUInt32BE(100000);
+  // A wide gamut's primaries (D65 white, then red, green, blue), each x and y times 100000.
+  const chrm = Buffer.alloc(32);
+  [31270, 32900, 70800, 29200, 17000, 79700, 13100, 4600].forEach((v, i) => chrm.writeUInt32BE(v, i * 4));
+  const argb = (pixel) => Array.from({ length: w * h }, (_, i) => { const [r, g, b, a] = pixel(i); return [b, g, r, a]; }).flat();
+  const cases = [
+    ['RGBA', pngFile(w, h, 6, rgba, [['gAMA', gamma], ['cHRM', chrm]]), argb((i) => rgba.slice(i * 4, i * 4 + 4))],
+    ['RGB', pngFile(w, h, 2, rgb, [['gAMA', gamma]]), argb((i) => [...rgb.slice(i * 3, i * 3 + 3), 255])],
+    ['grey and alpha', pngFile(w, h, 4, greyAlpha), argb((i) => [greyAlpha[2 * i], greyAlpha[2 * i], greyAlpha[2 * i], greyAlpha[2 * i + 1]])],
+    ['palette with clearness', pngFile(w, h, 3, indices, [['PLTE', palette], ['tRNS', clearness]]),
+     argb((i) => [...palette.slice(indices[i] * 3, indices[i] * 3 + 3), clearness[indices[i]]])],
+  ];
+  const { ctx, p, errors } = await freshPage();
+  await p.goto(`${origin}/index.html`);
+  await waitForFirstFrame(p);
+  for (const [kind, file, expected] of cases) {
+    const got = await p.evaluate(async (bytes) => {
+      const picture = await Module.lantagPictures.decodeBytes(new Uint8Array(bytes));
+      return { width: picture.width, height: picture.height, bytes: Array.from(picture.bytes) };
+    }, [...file]);
+    assert.deepEqual([got.width, got.height], [w, h], kind);
+    const differ = got.bytes.filter((v, i) => v !== expected[i]).length;
+    assert.equal(differ, 0, `${kind}: ${differ} of ${expected.length} bytes differ from the file's`);
+  }
+  assert.deepEqual(errors, []);
+  await ctx.close();
 });

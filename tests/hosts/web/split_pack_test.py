@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """hosts/web/split-pack.py: the page's two parts of the pack hold every file once, the
-streamed part in the order the parts file gives, and a file named but not in the pack stops
-the build.
+streamed part in the order the parts file gives (cut into parts of at most the size asked,
+which put together give the files back), and a file named but not in the pack stops the build.
 
   python3 tests/hosts/web/split_pack_test.py
 """
@@ -17,18 +17,23 @@ import unittest
 SPLIT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'hosts', 'web', 'split-pack.py')
 
 
-def read_stream(path):
-    """rest.data's header and its files as {path: bytes}, in their order."""
-    with open(path, 'rb') as f:
+def read_stream(out):
+    """The stream's header and its files as {path: bytes}, in their order, from its parts."""
+    with open(os.path.join(out, 'rest.data'), 'rb') as f:
         data = f.read()
     assert data[:4] == b'LTPK', data[:4]
     (length,) = struct.unpack('<I', data[4:8])
     header = json.loads(data[8:8 + length])
-    files, at = {}, 8 + length
+    body = data[8 + length:]
+    for name, size in header['parts'][1:]:
+        with open(os.path.join(out, name), 'rb') as f:
+            body += f.read()
+    assert len(body) == sum(size for _, size in header['parts']), 'a part is not the size its header says'
+    files, at = {}, 0
     for name, size in header['files']:
-        files[name] = data[at:at + size]
+        files[name] = body[at:at + size]
         at += size
-    assert at == len(data), 'bytes after the last file'
+    assert at == len(body), 'bytes after the last file'
     return header, files
 
 
@@ -46,11 +51,11 @@ class SplitPackTest(unittest.TestCase):
     def tearDown(self):
         self.top.cleanup()
 
-    def split(self, parts):
+    def split(self, parts, *more):
         with open(os.path.join(self.top.name, 'parts.txt'), 'w') as f:
             f.write(parts)
         out = os.path.join(self.top.name, 'out')
-        done = subprocess.run([sys.executable, SPLIT, self.pack, out, '--parts', f.name],
+        done = subprocess.run([sys.executable, SPLIT, self.pack, out, '--parts', f.name, *more],
                               capture_output=True, text=True)
         return done, out
 
@@ -63,10 +68,23 @@ class SplitPackTest(unittest.TestCase):
                 with open(os.path.join(folder, name), 'rb') as f:
                     first[os.path.relpath(os.path.join(folder, name), os.path.join(out, 'first'))] = f.read()
         self.assertEqual(first, {'d.ttf': b'D', 'a.png': b'A' * 10})
-        header, streamed = read_stream(os.path.join(out, 'rest.data'))
+        header, streamed = read_stream(out)
         self.assertEqual(list(streamed), ['c.mp3', 'b.plist', 'e.png', 'licences/x.txt'])
         self.assertEqual(header['menu'], 2)
+        self.assertEqual(header['parts'], [['rest.data', 311]])
         self.assertEqual({**first, **streamed}, self.contents)
+
+    def test_the_stream_in_parts_gives_its_files_back(self):
+        parts = '[first]\nd.ttf\n[menu]\nc.mp3\n'
+        self.split(parts, '--part-bytes', '64')
+        # Cut again in larger parts: the parts of the first cut that are not made again go.
+        done, out = self.split(parts, '--part-bytes', '128')
+        self.assertEqual(done.returncode, 0, done.stderr)
+        header, streamed = read_stream(out)
+        self.assertEqual([name for name, _ in header['parts']], ['rest.data', 'rest-1.data', 'rest-2.data'])
+        self.assertEqual([size for _, size in header['parts']], [128, 128, 65])  # c.mp3 straddles all three
+        self.assertEqual(sorted(n for n in os.listdir(out) if n.endswith('.data')), ['rest-1.data', 'rest-2.data', 'rest.data'])
+        self.assertEqual(streamed, {name: self.contents[name] for name in ('c.mp3', 'a.png', 'b.plist', 'e.png', 'licences/x.txt')})
 
     def test_a_file_named_but_not_in_the_pack_or_named_twice_stops_it(self):
         for parts, said in (('[first]\na.png\n[menu]\ngone.png\n', 'gone.png'),

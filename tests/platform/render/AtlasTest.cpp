@@ -471,6 +471,38 @@ TEST_F(AtlasTest, ReadingAheadGivesTheSameFramesAndSaysNothingUntilAskedFor) {
     frames->prefetchSpriteFramesWithFile("unused.plist");
 }
 
+TEST_F(AtlasTest, WhatWasAskedAheadBeforeItsFileWasThereIsReadAheadWhenAskedAgain) {
+    // The browser page streams files in while the game runs: a scene may ask ahead for one
+    // still on its way.
+    frames->prefetchSpriteFramesWithFile("late.plist");
+    textures->prefetch("late-alone.png");
+    AtlasFixture::writePng((folder / "late.png").string());
+    AtlasFixture::writePng((folder / "late-alone.png").string());
+    std::string plist = AtlasFixture::plist("late.png");
+    for (const std::string name : {"white", "rotated", "trimmed"}) {
+        plist.replace(plist.find(name + ".png"), name.size(), "late-" + name);
+    }
+    writeFile("late.plist", plist);
+    textures->preloader().hold();  // the reading ahead done here, before the files are spoilt
+    frames->prefetchMissed();
+    frames->prefetchMissed();  // asked for once only
+    while (textures->preloader().runQueuedJob()) {
+    }
+    textures->preloader().release();
+    // Read ahead: spoiling the files now changes nothing of what the game gets.
+    writeFile("late.plist", "<plist><dict>");
+    writeFile("late.png", "spoilt");
+    writeFile("late-alone.png", "spoilt");
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("late.plist"));
+    place("late-rotated.png", {100, 100});
+    Texture* alone = textures->addImage("late-alone.png");
+    ASSERT_NE(alone, nullptr);
+    draw();
+    EXPECT_EQ(at(97.5, 101.5), kRed);
+    EXPECT_EQ(at(102.5, 98.5), kWhite);
+    EXPECT_TRUE(warnings.empty());
+}
+
 TEST_F(AtlasTest, APictureAskedForAheadByEverySceneOnTheWayStaysReadAhead) {
     // A match's half is a run of scenes, each asking ahead for what follows the half: the
     // picture read for the first of them is the one the scene after the last one gets.
