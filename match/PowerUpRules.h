@@ -48,9 +48,6 @@ inline constexpr std::array<int, 5> kTaggerHalfKinds{{7, 1, 5, 6, 7}};
 constexpr int runnerHalfKind(uint32_t draw) { return kRunnerHalfKinds[draw & 7u]; }
 constexpr int taggerHalfKind(uint32_t draw) { return kTaggerHalfKinds[draw % kTaggerHalfKinds.size()]; }
 
-/// The kind number of a kind name (0 for a name that is none of them).
-int kindNumber(const std::string& name);
-
 /// How long a power-up lies on the court.
 inline constexpr double kLifeSeconds = 5;
 
