@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,16 @@ JNIEXPORT void JNICALL Java_com_tovik_lantag_GameProbe_useTestBackends(JNIEnv* e
             config.storePath = store;
         },
         traceEngine,
+    });
+}
+
+/// The game's next frame fails: with a std::exception, or with something that is not one.
+JNIEXPORT void JNICALL Java_com_tovik_lantag_GameProbe_failNextFrame(JNIEnv*, jclass, jboolean standard) {
+    lantag::android::AndroidGame* game = lantag::android::runningGame();
+    if (!game) return;
+    game->engine().director().post([standard] {
+        if (standard) throw std::runtime_error("a failing frame");
+        throw 42;
     });
 }
 

@@ -13,6 +13,8 @@ public class GameProbe {
     public static native void destroyContext();
     public static native void useTestBackends(String storeFile);
     public static native String trace();
+
+    public static native void failNextFrame(boolean standard);
     /** The running scene's class name ("" without a game); on the game's thread only. */
     public static native String sceneName();
     public static native boolean screenshot(String path);

@@ -138,6 +138,7 @@ public class GameTest {
 
         check(Lantag.calls.equals(Arrays.asList("displayAds", "showIntersitial")),
               "the main menu shows the advertising: " + Lantag.calls);
+        checkFailingFrames();
 
         // The back key on the main menu asks whether to leave; the player declines.
         Lantag.calls.clear();
@@ -219,6 +220,26 @@ public class GameTest {
     }
 
     /** What the game did, from the library's trace and the host class's calls. */
+    /** A frame that throws, a std::exception or anything else, reaches the host as a RuntimeException; the game draws on. */
+    static void checkFailingFrames() throws InterruptedException {
+        for (boolean standard : new boolean[] {true, false}) {
+            GameProbe.failNextFrame(standard);
+            String thrown = "nothing";
+            for (int draw = 0; draw < 10 && thrown.equals("nothing"); draw++) {  // at the next frame stepped
+                try {
+                    drawOne();
+                } catch (RuntimeException e) {
+                    thrown = e.getMessage();
+                }
+            }
+            String expected = standard ? "nativeDrawFrame: a failing frame" : "nativeDrawFrame: unknown failure";
+            check(thrown.equals(expected), "a frame that throws " + (standard ? "a std::exception" : "something else")
+                                               + " gives the host a RuntimeException: " + thrown);
+        }
+        drawFor(0.3);
+        check(GameProbe.sceneName().equals(Names.Scenes.MAIN_MENU), "and the game draws on (" + GameProbe.sceneName() + ")");
+    }
+
     static void checkTrace(String match) {
         List<String> lines = Arrays.asList(GameProbe.trace().split("\n"));
         System.out.println("--- trace ---");
