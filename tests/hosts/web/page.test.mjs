@@ -634,6 +634,14 @@ test('the page is an installable app that plays offline, and a new build replace
   assert.deepEqual(iconsFor('any'), ['192x192', '512x512']);
   assert.deepEqual(iconsFor('maskable'), ['192x192', '512x512']);
   assert.equal(data.icons.length, 4);
+  // Each icon for a mask is a picture of its own (its logo drawn smaller), not the plain one
+  // named again.
+  for (const masked of data.icons.filter((icon) => icon.purpose === 'maskable')) {
+    const plain = data.icons.find((icon) => icon.purpose === 'any' && icon.sizes === masked.sizes);
+    assert.notEqual(plain.src, masked.src, masked.sizes);
+    const [a, b] = [await rawGet(`${s.origin}/${plain.src}`), await rawGet(`${s.origin}/${masked.src}`)];
+    assert.ok(!a.body.equals(b.body), `${masked.src} is ${plain.src} again`);
+  }
   assert.ok(data.screenshots.length >= 1, 'the manifest shows no screenshots');
   for (const picture of [...data.icons, ...data.screenshots]) {
     const r = await rawGet(`${s.origin}/${picture.src}`);
@@ -752,9 +760,18 @@ test('sound starts on the first tap, click or key, and a suspended context resum
   }
 });
 
-test('a failed download shows what failed and a retry that starts the game', async () => {
+// In the page from its start: when (Date.now()) the failure notice first shows.
+function watchFailureNotice() {
+  new MutationObserver(() => {
+    const box = document.getElementById('failed');
+    if (box && !box.hidden && !window.lantagFailedShownAt) window.lantagFailedShownAt = Date.now();
+  }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['hidden'] });
+}
+
+test('a failed download shows what failed within 3 s, and a retry that starts the game', async () => {
   // The stalled-download watch gives up after 20 s: a failure the browser reports is shown
-  // long before that.
+  // at once, measured from the failed request (its error answer, or its torn connection) to
+  // the notice on the page.
   const cases = [
     { name: 'the wasm answered 404', faults: ['index.wasm=404', 'index.wasm=404'], file: 'index.wasm' },
     { name: 'the pack\'s connection reset half-way', faults: ['index.data=reset:1000000'], file: 'index.data' },
@@ -764,8 +781,25 @@ test('a failed download shows what failed and a retry that starts the game', asy
   for (const c of cases) {
     const s = await serveMore(pageDir, { faults: c.faults });
     const { ctx, p } = await freshPage();
+    await p.addInitScript(watchFailureNotice);
+    // The first failed request of the file: an error answer when its headers came (the
+    // request's own timing), a torn connection when the browser reported it to the test (a
+    // few ms after the page learnt of it: that figure may come out just below zero).
+    let failedAt = null;
+    const failed = (request, at) => {
+      if (failedAt === null && new URL(request.url()).pathname === `/${c.file}`) failedAt = at;
+    };
+    p.on('response', (r) => {
+      const timing = r.request().timing();
+      if (r.status() >= 400) failed(r.request(), timing.responseStart >= 0 ? timing.startTime + timing.responseStart : Date.now());
+    });
+    p.on('requestfailed', (r) => failed(r, Date.now()));
     await p.goto(`${s.origin}/index.html`);
-    await p.locator('#failed').waitFor({ state: 'visible', timeout: 10e3 });
+    await p.locator('#failed').waitFor({ state: 'visible', timeout: 25e3 });
+    assert.ok(failedAt !== null, `${c.name}: the browser reported no failed request of ${c.file}`);
+    const noticeMs = Math.round((await p.evaluate(() => window.lantagFailedShownAt)) - failedAt);
+    console.log(`${c.name}: the notice ${noticeMs} ms after the failed request`);
+    assert.ok(noticeMs < 3000, `${c.name}: the notice came ${noticeMs} ms after the failed request`);
     const text = await p.locator('#failed').textContent();
     assert.match(text, /could not be downloaded/, c.name);
     assert.ok(text.includes(c.file), `${c.name}: the message does not name ${c.file}: ${text}`);
