@@ -23,6 +23,12 @@ inline constexpr int kMembers = 5;
 
 /// Lines 1 to 4 cross the court at these heights; line taggers 1 to 4 stay on them.
 inline constexpr PerLine<double> kLineY{{35, 153, 275, 395}};
+/// Each line's number stands on a badge at the court's left edge, just below the line: the line's
+/// taggers stand on it and above, so none of them hides it.
+inline constexpr double kLineBadgeX = 16;
+inline constexpr double kLineBadgeBelow = 11;
+inline constexpr double kLineBadgeRadius = 6;
+constexpr Vec2 lineBadge(int line) { return {kLineBadgeX, kLineY[line] - kLineBadgeBelow}; }
 /// The centre line (between lines 1 and 4), where the centre tagger walks up and down.
 inline constexpr double kCenterX = 160;
 /// The home row, where runners start and finish.

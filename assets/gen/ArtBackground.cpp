@@ -123,19 +123,21 @@ Image court(int n) {
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }
-    // line numbers at the left edge, a hint of which line is which
+    // line numbers at the left edge, a hint of which line is which: just below each line, where
+    // none of its taggers stands (the court's lineBadge, which the screen check looks at)
     TextStyle t;
     t.size = 11;
     t.fill = s.line;
     t.align = Align::Left;
+    constexpr double kBadgeX = 16, kBadgeBelow = 11, kBadgeRadius = 6;
     int k = 1;
     for (double y : {35.0, 153.0, 275.0, 395.0}) {
         char buf[8];
         std::snprintf(buf, sizeof buf, "%d", k++);
-        circle(cr, 16, row(y) - 11, 6);
+        circle(cr, kBadgeX, row(y - kBadgeBelow), kBadgeRadius);
         setColor(cr, {0, 0, 0}, 0.35);
         cairo_fill(cr);
-        drawText(cr, buf, 13, row(y) - 11, t);
+        drawText(cr, buf, kBadgeX - 3, row(y - kBadgeBelow), t);
     }
     TextStyle far;
     far.size = 14;

@@ -110,11 +110,27 @@ protected:
             const auto* s = dynamic_cast<const platform::Sprite*>(n);
             return s && s->frameName().size() > 7 && s->frameName().rfind("num.png") == s->frameName().size() - 7;
         };
-        for (platform::Node* n : findAll([&](const platform::Node* n) {
-                 const auto* s = dynamic_cast<const platform::Sprite*>(n);
-                 return s && s->frameName().rfind("team", 0) == 0 && s->frameName().find('-') != std::string::npos &&
-                        !isNumber(n);
-             })) {
+        const auto figures = findAll([&](const platform::Node* n) {
+            const auto* s = dynamic_cast<const platform::Sprite*>(n);
+            return s && s->frameName().rfind("team", 0) == 0 && s->frameName().find('-') != std::string::npos &&
+                   !isNumber(n);
+        });
+        // Each line's number badge on the court stays in sight: no figure stands over it.
+        for (platform::Node* n : figures) {
+            const auto& figure = *static_cast<platform::Sprite*>(n);
+            if (!isShown(figure)) continue;
+            for (int line = 1; line <= 4; ++line) {
+                const platform::Vec2 badge = court::lineBadge(line);
+                const double r = court::kLineBadgeRadius;
+                for (const platform::Vec2 d : {platform::Vec2{0, 0}, {-r, 0}, {r, 0}, {0, -r}, {0, r}}) {
+                    if (screen::opaqueAt(figure, {badge.x + d.x, badge.y + d.y})) {
+                        found.push_back(figure.frameName() + " covers line " + std::to_string(line) + "'s badge");
+                        break;
+                    }
+                }
+            }
+        }
+        for (platform::Node* n : figures) {
             const std::string& figure = static_cast<platform::Sprite*>(n)->frameName();
             const auto& children = n->children();
             const auto number = std::find_if(children.begin(), children.end(), isNumber);
@@ -141,6 +157,13 @@ protected:
         if (std::abs(at.x - want.x) <= kSlack && std::abs(at.y - want.y) <= kSlack) return "";
         return "its number stands at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + "), its torso at (" +
                std::to_string(want.x) + ", " + std::to_string(want.y) + ")" + (figure.isFlipX() ? ", flipped" : "");
+    }
+
+    /// Visible all the way up (a figure's body is a transparent holder: its opacity does not count).
+    static bool isShown(const platform::Node& node) {
+        for (const platform::Node* up = &node; up; up = up->parent())
+            if (!up->isVisible()) return false;
+        return true;
     }
 
     std::unique_ptr<headless::TemporaryStoreFile> store_;
@@ -187,6 +210,12 @@ protected:
                g.wait(1);
                g.tap(100, 100);
                g.wait(1.5);
+           }},
+          {"a line tagger at its line's left end", [](G& g) { EveryScreenReads::match(g, roles::kRunner); },
+           [](G& g) {
+               g.wait(1);
+               g.tap(100, 100);
+               g.wait(3.5);  // line tagger 2's patrol at its leftmost
            }},
           {"paused", [](G& g) { EveryScreenReads::match(g, roles::kRunner); },
            [](G& g) {
@@ -299,6 +328,24 @@ TEST_F(EveryScreenReads, TheClockBarsScoreWindowsHoldTheirDigitsClearOfTheirEdge
         EXPECT_LT(right, 319) << "the window's right edge is not on the screen";
         EXPECT_GE(w.digits.box.minX() - left, kClear);
         EXPECT_GE(right - w.digits.box.maxX(), kClear);
+        // Up and down, from the digits' ink (their box is a line's height, taller than the digits).
+        const platform::Color3B ink = w.digits.label->color();
+        double inkTop = -1, inkFoot = 481;
+        for (double py = w.digits.box.minY(); py <= w.digits.box.maxY(); py += 0.5) {
+            for (double px = w.digits.box.minX(); px <= w.digits.box.maxX(); px += 0.5) {
+                const platform::Color4B c = frame.at(px, py);
+                if (screen::contrastRatio(ink, {c.r, c.g, c.b}) > 1.2) continue;
+                inkTop = std::max(inkTop, py);
+                inkFoot = std::min(inkFoot, py);
+            }
+        }
+        ASSERT_GE(inkTop, inkFoot) << "no digits drawn";
+        const double x = w.digits.box.minX() + w.digits.box.width / 2;
+        double top = inkTop, foot = inkFoot;
+        while (top < 480 && !w.isEdge(frame.at(x, top))) top += 0.5;
+        while (foot > 0 && !w.isEdge(frame.at(x, foot))) foot -= 0.5;
+        EXPECT_GE(top - inkTop, kClear) << "digits' top at " << inkTop << ", the window's edge at " << top;
+        EXPECT_GE(inkFoot - foot, kClear) << "digits' foot at " << inkFoot << ", the window's edge at " << foot;
     }
 }
 
