@@ -9,12 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "generated/Names.h"
 #include "platform/audio/mix/Mixer.h"
 
 namespace {
 
 using platform::mix::Mixer;
 using platform::mix::Sound;
+
+// The pack's menu track and its click.
+constexpr const char* kTrack = lantag::assets::kMenuMusic;
+constexpr const char* kClick = lantag::assets::sounds::kButton;
 
 std::string packFile(const std::string& name) {
     std::ifstream in(std::string(LANTAG_ASSET_DIR) + "/" + name, std::ios::binary);
@@ -40,16 +45,16 @@ void decode(benchmark::State& state, const char* name) {
     state.counters["seconds_of_sound"] = static_cast<double>(decoded(name)->frames()) / decoded(name)->rate;
 }
 
-void BM_DecodeMenuTrack(benchmark::State& state) { decode(state, "MainMenuBGMusic.mp3"); }
+void BM_DecodeMenuTrack(benchmark::State& state) { decode(state, kTrack); }
 BENCHMARK(BM_DecodeMenuTrack)->Unit(benchmark::kMillisecond);
 
-void BM_DecodeClick(benchmark::State& state) { decode(state, "button.mp3"); }
+void BM_DecodeClick(benchmark::State& state) { decode(state, kClick); }
 BENCHMARK(BM_DecodeClick)->Unit(benchmark::kMicrosecond);
 
 void BM_PullOfTheAudioThread(benchmark::State& state) {
     Mixer mixer;
-    const auto track = decoded("MainMenuBGMusic.mp3");
-    const auto click = decoded("button.mp3");
+    const auto track = decoded(kTrack);
+    const auto click = decoded(kClick);
     mixer.playMusic(track, true);
     std::vector<int16_t> pcm(1024 * Mixer::kChannels);
     for (auto _ : state) {

@@ -3,7 +3,8 @@
 // engine, and as the same vertices handed to SDL in one hand-written SDL_RenderGeometry call
 // (the most this renderer can do). The run ends with the engine's time as a multiple of the
 // direct call's for each count. The same frames through the GL ES 2 renderer (the phone's
-// and the browser's) on an EGL context of its own. Then one frame of a real match scene,
+// and the browser's) on an EGL context of its own. The longest copy-ahead step of each real
+// backend on a picture the size of a team's atlas. Then one frame of a real match scene,
 // with its draw calls, and one just after a lost drawing surface.
 //
 // Pin it to one core (`taskset -c 0 bench_render`): Mesa's software GL otherwise spreads
@@ -13,6 +14,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -29,6 +31,7 @@
 #include "platform/render/gles2/EglOffscreenContext.h"
 #include "platform/render/gles2/Gles2Renderer.h"
 #include "platform/resources/FrameCache.h"
+#include "platform/resources/PictureFile.h"
 #include "platform/resources/TextureCache.h"
 #include "shell/SceneRegistry.h"
 
@@ -196,16 +199,22 @@ void BM_EngineDrawSoftware(benchmark::State& state) {
     state.counters["draw_calls"] = renderer->lastFrameStats().drawCalls;
 }
 
+// The GL ES 2 renderer's context, in an EGL context of its own on Mesa (null, the benchmark
+// skipped, when there is none).
+std::unique_ptr<gles2::EglOffscreenContext> glContext(benchmark::State& state) {
+    try {
+        return std::make_unique<gles2::EglOffscreenContext>(320, 480);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return nullptr;
+    }
+}
+
 // The GL ES 2 renderer, in an EGL context of its own on Mesa, as a phone's GL view gives it.
 void BM_EngineDrawGles2(benchmark::State& state) {
     SpriteField field(static_cast<int>(state.range(0)));
-    std::unique_ptr<gles2::EglOffscreenContext> context;
-    try {
-        context = std::make_unique<gles2::EglOffscreenContext>(320, 480);
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    const auto context = glContext(state);
+    if (!context) return;
     gles2::Gles2Renderer renderer({320, 480});
     renderer.drawFrame(field.director->drawList());  // uploads the atlas once
     renderer.present();
@@ -215,6 +224,67 @@ void BM_EngineDrawGles2(benchmark::State& state) {
     }
     state.counters["draw_calls"] = renderer.lastFrameStats().drawCalls;
     state.SetLabel(renderer.backendName());
+}
+
+// Copies ahead on each real backend: a picture the size of a team's atlas copied ahead from
+// nothing, frame after frame, its copy dropped before each iteration. The counters give, in
+// microseconds, the longest copy-ahead step, the 99th percentile of the steps (the longest
+// is often a step the system preempted) and the longest step that made the picture's copy
+// (allocating it whole, which no band can split).
+constexpr int kTeamAtlasWidth = 984, kTeamAtlasHeight = 417;
+
+void copyAheadSteps(benchmark::State& state, Renderer& renderer) {
+    TextureCache textures;
+    Picture picture;
+    picture.width = kTeamAtlasWidth;
+    picture.height = kTeamAtlasHeight;
+    picture.argb.assign(static_cast<std::size_t>(picture.width) * picture.height, 0xFF336699u);
+    RefPtr<Texture> atlas = textures.adopt("team_atlas.png", std::move(picture), textures.askAhead());
+    renderer.setTextureCache(&textures);
+    std::vector<int64_t> steps;  // every step's time, nanoseconds
+    int64_t making = 0;          // the longest step that made the copy
+    for (auto _ : state) {
+        renderer.reloadAllTextures();
+        for (int frame = 0; !renderer.holdsWholeCopyOf(*atlas); ++frame) {
+            if (frame == 10000) {
+                state.SkipWithError("the copy ahead never ended");
+                break;
+            }
+            renderer.beginFrame();
+            renderer.endFrame();
+            renderer.present();
+            const Renderer::CopyAheadStep& step = renderer.lastCopyAhead();
+            steps.push_back(step.nanos);
+            if (std::any_of(step.bands.begin(), step.bands.end(), [](const auto& b) { return b.made; }))
+                making = std::max(making, step.nanos);
+        }
+    }
+    renderer.setTextureCache(nullptr);
+    if (steps.empty()) return;
+    std::sort(steps.begin(), steps.end());
+    state.counters["longest_step_us"] = steps.back() / 1000.0;
+    state.counters["p99_step_us"] = steps[steps.size() * 99 / 100] / 1000.0;
+    state.counters["making_step_us"] = making / 1000.0;
+    state.counters["frames_per_copy"] = static_cast<double>(steps.size()) / static_cast<double>(state.iterations());
+    state.SetLabel(renderer.backendName());
+}
+
+void BM_CopyAheadSdl(benchmark::State& state) {
+    if (!startVideo(state)) return;
+    const bool gl = state.range(0) != 0;
+    auto renderer = createOffscreenRenderer(gl);
+    if (!renderer || renderer->isAccelerated() != gl) {
+        state.SkipWithError(gl ? "no GL renderer" : "no software renderer");
+        return;
+    }
+    copyAheadSteps(state, *renderer);
+}
+
+void BM_CopyAheadGles2(benchmark::State& state) {
+    const auto context = glContext(state);
+    if (!context) return;
+    gles2::Gles2Renderer renderer({320, 480});
+    copyAheadSteps(state, renderer);
 }
 
 lantag::headless::RunnerOptions drawnRun() {
@@ -267,6 +337,8 @@ BENCHMARK(BM_EngineDraw)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrose
 BENCHMARK(BM_DirectGeometryCall)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineDrawSoftware)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineDrawGles2)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyAheadSdl)->ArgName("gl")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyAheadGles2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchSceneFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LostSurfaceMatchFrame)->Unit(benchmark::kMillisecond);
 

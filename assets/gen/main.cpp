@@ -11,9 +11,8 @@
 // out on one sheet.
 #include "assets/gen/Art.h"
 #include "assets/gen/ContactSheet.h"
+#include "assets/gen/PackFolder.h"
 #include "assets/gen/Packer.h"
-
-#include <cstdlib>
 #include "assets/gen/PageArt.h"
 #include "assets/gen/Sound.h"
 #include "assets/manifest/Manifest.h"
@@ -21,10 +20,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -76,6 +77,23 @@ void makePicture(const std::string& name, const std::string& out, Errors& errors
     if (!img.writePng(out + "/" + name)) errors.add("cannot write " + out + "/" + name);
 }
 
+// A font's licence in the pack, named after the Debian package it comes from.
+std::string licenceFile(const std::string& copyright) {
+    return "licences/" + fs::path(copyright).parent_path().filename().string() + ".txt";
+}
+
+// Files of an earlier run whose names the table no longer holds (a renamed picture, a sound
+// taken out) leave the pack, so the pack is exactly what the table names.
+void removeStaleFiles(const Options& opt, Errors& errors) {
+    const std::vector<std::string> files = assets::allFiles();
+    std::set<std::string> keep(files.begin(), files.end());
+    for (const std::string& l : opt.licences) keep.insert(licenceFile(l));
+    std::vector<std::string> failures;
+    for (const std::string& name : removeFilesNotIn(opt.out, keep, failures))
+        std::printf("lantag_assetgen: removed %s, which the table no longer names\n", name.c_str());
+    for (const std::string& f : failures) errors.add(f);
+}
+
 bool copyFile(const std::string& from, const std::string& to, Errors& errors) {
     std::error_code ec;
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
@@ -106,8 +124,7 @@ int generate(const Options& opt) {
     copyFile(opt.lightsider, opt.out + "/Lightsider.ttf", errors);
     copyFile(opt.digital, opt.out + "/Digital.ttf", errors);
     fs::create_directories(opt.out + "/licences");
-    for (const std::string& l : opt.licences)
-        copyFile(l, opt.out + "/licences/" + fs::path(l).parent_path().filename().string() + ".txt", errors);
+    for (const std::string& l : opt.licences) copyFile(l, opt.out + "/" + licenceFile(l), errors);
     {
         Fonts check(opt.out + "/Lightsider.ttf", opt.out + "/Digital.ttf");
         if (!check.ok()) {
@@ -140,6 +157,7 @@ int generate(const Options& opt) {
     }
     cairo_debug_reset_static_data();
     fs::remove_all(work);
+    removeStaleFiles(opt, errors);
 
     // Everything the manifest names must now be in the pack.
     for (const std::string& f : assets::allFiles()) {

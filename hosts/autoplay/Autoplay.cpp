@@ -8,6 +8,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/SelectionScene.h"
 #include "hosts/autoplay/AutoplayMatch.h"
+#include "generated/Names.h"
 #include "hosts/autoplay/AutoplayScreen.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
@@ -46,6 +47,9 @@ constexpr int kRetryFrames = 90;
 constexpr int kMatchPictureFrames = 180;
 // The trophy is looked at for a while before the tap that leaves it.
 constexpr int kTrophyFrames = 240;
+// A result or trophy screen whose score and coins cannot be read this long after it came up
+// (ten seconds) ends the bot's play with an error: it never leaves a match unrecorded.
+constexpr int kResultReadFrames = 600;
 // The team selection's window onto its cards (design y, with a margin).
 constexpr double kCardWindowBottom = 60;
 constexpr double kCardWindowTop = 312;
@@ -67,9 +71,10 @@ std::optional<int> firstNumber(std::string_view text) {
     return digit == std::string_view::npos ? std::nullopt : numberAt(text.substr(digit));
 }
 
-/// The team a team card's picture names ("team3_bg.png").
+/// The team a team card's picture names (the number in assets::kTeamCard).
 std::optional<int> teamOfCard(std::string_view picture) {
-    constexpr std::string_view kPrefix = "team";
+    const std::string_view pattern = assets::kTeamCard;
+    const std::string_view kPrefix = pattern.substr(0, pattern.find('%'));
     if (picture.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
     return numberAt(picture.substr(kPrefix.size()));
 }
@@ -147,6 +152,7 @@ json::Value AutoplayReport::toJson() const {
     out.set("coins_spent", coinsSpent);
     out.set("balance_seen", balance);
     out.set("finished", finished);
+    if (!error.empty()) out.set("error", error);
     out.set("seconds", seconds);
     return out;
 }
@@ -181,7 +187,7 @@ Autoplay::Autoplay(AutoplaySeat& seat, uint64_t seed, const AutoplayHand& hand)
 Autoplay::~Autoplay() = default;
 
 bool Autoplay::play(const std::function<void()>& afterFrame) {
-    while (!report_.finished && !seat_.isOver()) {
+    while (!report_.finished && !hasGivenUp() && !seat_.isOver()) {
         act();
         if (afterFrame) afterFrame();
     }
@@ -255,7 +261,7 @@ void Autoplay::act() {
         return;
     }
     noteScreen(seat_.screenName());
-    if (report_.finished) return;
+    if (report_.finished || hasGivenUp()) return;
     if (inputSent_ && ++framesSinceInput_ > kRetryFrames) inputSent_ = false;
     const std::string& name = lastScreen_;
     const bool looked = name == kMainMenu || name == kSelection || name == kRunnerHalf || name == kTaggerHalf ||
@@ -417,7 +423,11 @@ void Autoplay::actOnResult() {
     const auto coins = screen_.numberShownAs(AfterMatchLayer::kCoinsFormat);
     const bool won = screen_.findPicture(ResultScene::kWonBanner);
     const bool lost = screen_.findPicture(ResultScene::kLostBanner);
-    if (!resultNoted_ && score && coins) {
+    if (!resultNoted_ && !(score && coins)) {
+        waitForTheResult(kResult);
+        return;
+    }
+    if (!resultNoted_) {
         resultNoted_ = true;
         AutoplayReport::Match m;
         m.number = matchNumber_;
@@ -448,6 +458,15 @@ void Autoplay::actOnResult() {
     tapButton(*next);
 }
 
+void Autoplay::waitForTheResult(const char* screen) {
+    if (framesOnScreen_ < kResultReadFrames) {
+        seat_.idle();
+        return;
+    }
+    report_.error = std::string("the ") + screen + " shows no score and coins that can be read (\"" +
+                    AfterMatchLayer::kScoreFormat + "\", \"" + AfterMatchLayer::kCoinsFormat + "\")";
+}
+
 void Autoplay::actOnTrophy() {
     if (match_) {
         finishRun();
@@ -458,7 +477,7 @@ void Autoplay::actOnTrophy() {
     const auto score = screen_.numberShownAs(AfterMatchLayer::kScoreFormat);
     const auto coins = screen_.numberShownAs(AfterMatchLayer::kCoinsFormat);
     if (!score || !coins) {
-        seat_.idle();
+        if (resultNoted_) seat_.idle(); else waitForTheResult(kTrophy);
         return;
     }
     if (!resultNoted_) {

@@ -100,6 +100,7 @@ struct AutoplayReport {
     int coinsEarned = 0;      // the coins the result screens showed, in all
     int coinsSpent = 0;       // paid for continues and unlocks
     bool finished = false;    // the tournament was played to its end
+    std::string error;        // why the bot gave up before the end, "" when it did not
     double seconds = 0;       // game time played
 
     int wins() const;
@@ -152,6 +153,8 @@ public:
     void act();
     /// The tournament is over.
     bool isFinished() const { return report_.finished; }
+    /// The bot gave up: a screen did not show what it must read (the report says why).
+    bool hasGivenUp() const { return !report_.error.empty(); }
     const AutoplayReport& report() const { return report_; }
 
     /// The answer a person gives to a box with `title` and `text` (a seat whose boxes are
@@ -164,6 +167,8 @@ private:
     void actOnMatch(bool playerRuns);
     void actOnResult();
     void actOnTrophy();
+    /// Idles while the result on `screen` cannot be read yet; gives up after a while.
+    void waitForTheResult(const char* screen);
     void noteScreen(const std::string& name);
     /// Waits until nothing on the screen has moved for a few frames (menus slide in).
     bool hasSettled();

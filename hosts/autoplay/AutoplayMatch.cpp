@@ -6,9 +6,11 @@
 #include <limits>
 #include <numbers>
 
+#include "generated/Names.h"
 #include "hosts/autoplay/AutoplayScreen.h"
 #include "match/Court.h"
 #include "match/PopupLook.h"
+#include "platform/core/Format.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/director/Director.h"
@@ -56,8 +58,8 @@ constexpr double kBetterBy = 3;
 // moment the tap can land at (and this many frames either side).
 constexpr double kLateMargin = 1;
 constexpr int kLateSlackFrames = 0;
-// The speed power-up's banner icon.
-constexpr const char* kSpeedIcon = "p1_1.png";
+// The speed power-up (kind 1) shows its icon's first frame on the banner.
+constexpr int kSpeedKind = 1;
 
 // The tagger half: a runner is intercepted when it is due at a line within this time; a
 // tagger within this much of the runner's lane already stands in its way.
@@ -88,9 +90,11 @@ int lineOf(double y) {
     return 0;
 }
 
-/// The team of a figure's picture ("team2-4e2.png"), 0 for other pictures.
+/// The team of a figure's picture (the first number of assets::kTeamFigureFrame), 0 for other
+/// pictures.
 int teamOfPicture(std::string_view picture) {
-    constexpr std::string_view kPrefix = "team";
+    const std::string_view pattern = assets::kTeamFigureFrame;
+    const std::string_view kPrefix = pattern.substr(0, pattern.find('%'));
     if (picture.substr(0, kPrefix.size()) != kPrefix) return 0;
     int team = 0;
     const char* digits = picture.data() + kPrefix.size();
@@ -182,7 +186,8 @@ void readCourt(const screen::Snapshot& screen, CourtView& view) {
     if (go) view.prompt = go->node->scaleX() > 0.5;
     if (popup) readPopup(screen, *popup, view);
     if (panel) readScores(screen, *panel, view);
-    view.fast = screen.findPicture(kSpeedIcon) != nullptr;
+    static const std::string speedIcon = platform::format(assets::kPowerUpIcon, kSpeedKind, 1);
+    view.fast = screen.findPicture(speedIcon) != nullptr;
 }
 
 MatchPlayer::MatchPlayer(platform::Scene* scene, bool playerRuns, platform::Random& random, const AutoplayHand& hand,

@@ -1,5 +1,7 @@
 #include "hosts/gamerunner/PackLocation.h"
 
+#include "generated/Names.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -12,7 +14,7 @@ namespace {
 // The installed layout, relative to the program's folder: see cmake/LantagInstall.cmake.
 constexpr const char* kPackFromProgram = "../share/games/lantag";
 // A file every pack holds, so a stray `share/lantag` folder is not taken for one.
-constexpr const char* kPackMarker = "MainMenuBGMusic.mp3";
+constexpr const char* kPackMarker = assets::kMenuMusic;
 
 fs::path runningProgram() {
     std::error_code failed;

@@ -365,9 +365,16 @@ int runAutoplay(const Options& options, GameRunner& runner, std::optional<uint64
                                       t == 0 ? options.shots : std::string(), report, options.hand);
         reports.push_back(std::move(report));
     }
+    const std::string gaveUp = reports.empty() ? std::string() : reports.back().error;
+    if (!gaveUp.empty()) {
+        json::Value error = json::Value::object();
+        error.set("message", "the bot gave up: " + gaveUp);
+        runner.log().add("error", std::move(error));
+        err << "lantag-headless: --autoplay: the bot gave up: " << gaveUp << "\n";
+    }
     const bool unsaved = saysTheGameWasNotSaved(runner, err);
     json::Value fields = json::Value::object();
-    fields.set("reason", finished ? "tournament" : runner.hasEnded() ? "ended" : "seconds");
+    fields.set("reason", finished ? "tournament" : !gaveUp.empty() ? "error" : runner.hasEnded() ? "ended" : "seconds");
     fields.set("frames", runner.frame());
     runner.log().add("end", std::move(fields));
     if (!trace.flush()) {
@@ -386,7 +393,7 @@ int runAutoplay(const Options& options, GameRunner& runner, std::optional<uint64
         err << "lantag-headless: --stats: could not write \"" << options.stats << "\"\n";
         return kExitBadCommandLine;
     }
-    return unsaved ? kExitScriptFailed : kExitDone;
+    return unsaved || !gaveUp.empty() ? kExitScriptFailed : kExitDone;
 }
 
 }  // namespace

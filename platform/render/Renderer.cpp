@@ -66,15 +66,18 @@ int Renderer::rowsCopied(const Texture& texture) const { return texture.height()
 bool Renderer::holdsWholeCopyOf(const Texture& texture) const { return rowsCopied(texture) >= texture.height(); }
 
 namespace {
-constexpr double kForgetSlowMake = 0.8;  // kept of a making estimate that let nothing in
+constexpr double kForgetSlowMeasure = 0.8;  // kept of an estimate that let nothing in
 }  // namespace
 
 void Renderer::copyAhead() {
     // Pictures loaded for the next scene are copied a little after each frame shown while
     // this one runs, rather than all of them in the next scene's first frame (a copy of a
     // team's atlas takes more than half a millisecond).
+    lastCopyAhead_.bands.clear();
+    lastCopyAhead_.nanos = 0;
     if (!cache_) return;
-    const int64_t end = copyClock_() + kCopyAheadMicros * 1000;
+    const int64_t start = copyClock_();
+    const int64_t end = start + kCopyAheadMicros * 1000;
     const uint64_t bandsBefore = bandsCopied_;
     bool outOfTime = false;
     cache_->forEachTextureByNeed([&](Texture& texture) {
@@ -83,7 +86,8 @@ void Renderer::copyAhead() {
     });
     // Not one band fitted: what making a copy costs is forgotten a little each time, so that
     // one slow measure (the backend's first copy, which sets it up) stops no copy for good.
-    if (outOfTime && bandsCopied_ == bandsBefore) copyMakeNanos_ *= kForgetSlowMake;
+    if (outOfTime && bandsCopied_ == bandsBefore) copyMakeNanos_ *= kForgetSlowMeasure;
+    lastCopyAhead_.nanos = copyClock_() - start;
 }
 
 bool Renderer::copyWithin(Texture& texture, int64_t endNanos) {
@@ -93,10 +97,18 @@ bool Renderer::copyWithin(Texture& texture, int64_t endNanos) {
         const int64_t now = copyClock_();
         const double fit = (static_cast<double>(endNanos - now) - making) / (rowBytes * copyNanosPerByte_);
         const int rows = static_cast<int>(std::min<double>(texture.height() - done, fit));
-        if (rows < 1) return false;
+        if (rows < 1) {
+            // One row costs more than a whole step by the rate one slow band set (the system
+            // took the core in the middle of it): forgotten a little, or no band fits again.
+            if (rowBytes * copyNanosPerByte_ > kCopyAheadMicros * 1000.0) copyNanosPerByte_ *= kForgetSlowMeasure;
+            return false;
+        }
         if (!copyRows(texture, rows)) return true;  // not now: it is tried again later
+        const int64_t nanos = copyClock_() - now;
         ++bandsCopied_;
-        learnCopyCost(rows * rowBytes, copyClock_() - now, done == 0);
+        const int taken = rowsCopied(texture) - done;
+        lastCopyAhead_.bands.push_back({&texture, done, taken, static_cast<int64_t>(taken * rowBytes), nanos, done == 0});
+        learnCopyCost(rows * rowBytes, nanos, done == 0);
     }
     return true;
 }

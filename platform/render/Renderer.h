@@ -67,6 +67,22 @@ public:
     /// The clock copies ahead are timed by, in nanoseconds (the steady clock unless a test
     /// gives its own).
     void setCopyClock(std::function<int64_t()> nowNanos) { copyClock_ = std::move(nowNanos); }
+    /// What the last copy ahead did: each band as the backend took it (the rows it holds
+    /// after the band less those before, their bytes, the time by the copy clock, whether the
+    /// band made the picture's copy), and the whole step's time. For tests and benchmarks:
+    /// `texture` only tells the bands' pictures apart.
+    struct CopyBand {
+        const Texture* texture = nullptr;
+        int firstRow = 0, rows = 0;
+        int64_t bytes = 0;
+        int64_t nanos = 0;
+        bool made = false;
+    };
+    struct CopyAheadStep {
+        int64_t nanos = 0;
+        std::vector<CopyBand> bands;
+    };
+    const CopyAheadStep& lastCopyAhead() const { return lastCopyAhead_; }
     /// Frames shown so far (calls of `present` that put a picture on screen).
     uint64_t framesShown() const { return framesShown_; }
     /// For a window: a frame that would draw exactly what the last one drew (the same quads of
@@ -203,6 +219,7 @@ private:
     double copyNanosPerByte_ = 2.0;    // careful first guesses: 500 MB a second,
     double copyMakeNanos_ = 50'000;  // and 50 us to make a copy
     uint64_t bandsCopied_ = 0;       // bands copied ahead so far
+    CopyAheadStep lastCopyAhead_;
 
     struct Tint {
         uint8_t opacity;

@@ -8,10 +8,13 @@
 
 #include "assets/gen/Art.h"
 #include "assets/gen/Canvas.h"
+#include "platform/core/Format.h"
 #include "shell/Teams.h"
 
 namespace lantag::assetgen {
 namespace {
+
+using platform::format;
 
 class ArtText : public ::testing::Test {
 protected:
@@ -54,7 +57,7 @@ TEST_F(ArtText, RunnersOnTheirHomeSpotsHideNoLetterOfHome) {
     constexpr double kFigureHalfWidth = 12;
     const double spots[] = {32, 96, 160, 224, 288};
     for (int court = 2; court <= 6; ++court) {
-        const std::string name = "game_bg" + std::to_string(court) + ".png";
+        const std::string name = format(assets::kCourtPicture, court);
         int homes = 0;
         for (const DrawnText& t : textsOf(name)) {
             if (t.text != "HOME") continue;

@@ -2,6 +2,7 @@
 // manifest puts in it, laid out inside its texture; every picture, font and sound decodes.
 #include "assets/manifest/Manifest.h"
 #include "generated/Names.h"
+#include "platform/core/Format.h"
 #include "shell/Teams.h"
 
 #include <SDL.h>
@@ -28,6 +29,7 @@ namespace {
 
 using namespace lantag;
 using namespace lantag::assets;
+using platform::format;
 
 const std::string kPack = LANTAG_ASSET_DIR;
 
@@ -130,25 +132,26 @@ protected:
 TEST(Manifest, PutsEachFrameInTheAtlasLoadedWhenItIsUsed) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {assets::kGameLogo, assets::kMenuAtlas},       {assets::kObjectFrame, assets::kMenuAtlas},
-        {assets::kBackButtonLit, assets::kMenuAtlas},        {"team6_bg.png", assets::kMenuAtlas},
+        {assets::kBackButtonLit, assets::kMenuAtlas},        {format(assets::kTeamCard, 6), assets::kMenuAtlas},
         {assets::kCoinIcon, assets::kMenuAtlas},       {assets::kInfoPanel, assets::kMenuAtlas},
-        {court::picture::kClockPanel, assets::kGameUiAtlas},          {"p7_8.png", assets::kGameUiAtlas},
-        {"star5.png", assets::kGameUiAtlas},         {assets::kMainMenuButtonLit, assets::kGameUiAtlas},
-        {"tap10.png", assets::kTapperAtlas},              {"coin2.png", assets::kVersusAtlas},
+        {court::picture::kClockPanel, assets::kGameUiAtlas},          {format(assets::kPowerUpIcon, 7, 8), assets::kGameUiAtlas},
+        {format(assets::kStarFrame, 5), assets::kGameUiAtlas},         {assets::kMainMenuButtonLit, assets::kGameUiAtlas},
+        {format(assets::kTapFrame, 10), assets::kTapperAtlas},              {format(assets::kCoinFace, 2), assets::kVersusAtlas},
         {assets::kCoinSparkleCyan, assets::kVersusAtlas},                {assets::kContinueButtonLit, assets::kResultAtlas},
-        {assets::kResultRing, assets::kResultAtlas},       {"c3.png", assets::kFinalResultAtlas},
-        {"tovik20.png", assets::kSplashAtlas1},           {"tovik126.png", assets::kSplashAtlas3},
-        {"team1-1f1.png", assets::kTeam1Atlas},           {"team6-5c20.png", assets::kTeam6Atlas},
-        {"team3-4d14.png", assets::kTeam3Atlas},          {"team4-1e1.png", assets::kTeam4aAtlas},
-        {"team4-5c20.png", assets::kTeam4bAtlas},         {"team2-5b8.png", assets::kTeam2Atlas},
+        {assets::kResultRing, assets::kResultAtlas},       {format(assets::kTrophySparkle, 3), assets::kFinalResultAtlas},
+        {format(assets::kMascotFrame, 20), assets::kSplashAtlas1},           {format(assets::kMascotFrame, 126), assets::kSplashAtlas3},
+        {format(assets::kTeamFigureFrame, 1, 1, "f", 1), assets::kTeam1Atlas},           {format(assets::kTeamFigureFrame, 6, 5, "c", 20), assets::kTeam6Atlas},
+        {format(assets::kTeamFigureFrame, 3, 4, "d", 14), assets::kTeam3Atlas},          {format(assets::kTeamFigureFrame, 4, 1, "e", 1), assets::kTeam4aAtlas},
+        {format(assets::kTeamFigureFrame, 4, 5, "c", 20), assets::kTeam4bAtlas},         {format(assets::kTeamFigureFrame, 2, 5, "b", 8), assets::kTeam2Atlas},
     };
     for (const auto& [frame, plist] : cases) {
         const Atlas* a = atlasHolding(frame);
         ASSERT_NE(a, nullptr) << frame;
         EXPECT_EQ(a->plist, plist) << frame;
     }
-    for (const char* absent : {"team1-1c15.png", "team1-5c21.png", "tovik19.png", "tap11.png",
-                               "p8_1.png", "star6.png", "team7_bg.png"})
+    for (const std::string& absent :
+         {format(kTeamFigureFrame, 1, 1, "c", 15), format(kTeamFigureFrame, 1, 5, "c", 21), format(kMascotFrame, 19),
+          format(kTapFrame, 11), format(kPowerUpIcon, 8, 1), format(kStarFrame, 6), format(kTeamCard, 7)})
         EXPECT_EQ(atlasHolding(absent), nullptr) << absent;
 }
 
@@ -274,8 +277,8 @@ TEST_F(AssetPack, FramesOfAnAtlasDoNotOverlap) {
 
 TEST_F(AssetPack, EveryPictureDecodes) {
     const std::set<std::string> fullScreen = {assets::kBackgroundPicture, assets::kResultBackground, assets::kFinalResultBackground,
-                                              "game_bg2.png", "game_bg3.png", "game_bg4.png",
-                                              "game_bg5.png", "game_bg6.png"};
+                                              format(assets::kCourtPicture, 2), format(assets::kCourtPicture, 3), format(assets::kCourtPicture, 4),
+                                              format(assets::kCourtPicture, 5), format(assets::kCourtPicture, 6)};
     for (const std::string& name : pictureFiles()) {
         Surface s = loadPng(name);
         ASSERT_TRUE(s) << name << ": " << IMG_GetError();

@@ -14,6 +14,7 @@
 #include "generated/Names.h"
 #include "hosts/headless/Driver.h"
 #include "tests/support/TraceLines.h"
+#include "tests/support/SceneSteps.h"
 
 namespace lantag {
 namespace {
@@ -48,13 +49,15 @@ TEST(HeadlessScriptTest, SplashMenuPlayThenInfoLeadsToTeamSelectionOnly) {
 
     const Trace trace{test::TraceLines::of(out.str())};
 
-    EXPECT_EQ(trace.scenes(), (std::vector<std::string>{
-                                  "enter TovikLoader", "exit TovikLoader", "enter OFLoader", "exit OFLoader",
-                                  "enter MainMenu", "exit MainMenu", "enter SelectionScene",
-                                  "exit SelectionScene", "enter MainMenu"}));
+    EXPECT_EQ(trace.scenes(),
+              (std::vector<std::string>{test::entered(scenes::kTovikLoader), test::left(scenes::kTovikLoader),
+                                        test::entered(scenes::kOFLoader), test::left(scenes::kOFLoader),
+                                        test::entered(scenes::kMainMenu), test::left(scenes::kMainMenu),
+                                        test::entered(scenes::kSelectionScene), test::left(scenes::kSelectionScene),
+                                        test::entered(scenes::kMainMenu)}));
     const double frame = 1.0 / 60;
     EXPECT_NEAR(trace.firstTime("music", assets::kLoaderMusic), 7.4, 3 * frame);
-    EXPECT_NEAR(trace.firstTime("scene", "\"MainMenu\",\"phase\":\"enter\""), 16.2, 4 * frame);
+    EXPECT_NEAR(trace.firstTime("scene", std::string("\"") + scenes::kMainMenu + "\",\"phase\":\"enter\""), 16.2, 4 * frame);
     EXPECT_EQ(trace.count("music", assets::kMenuMusic), 1);  // not restarted on the way back
     EXPECT_EQ(trace.count("sound", assets::sounds::kButton), 2);           // play and back; info was ignored
     EXPECT_EQ(trace.count("host", "hideAds"), 1);

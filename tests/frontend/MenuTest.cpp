@@ -18,6 +18,7 @@
 #include "shell/Assets.h"
 #include "shell/StoredState.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/SceneSteps.h"
 
 namespace lantag {
 namespace {
@@ -143,7 +144,7 @@ TEST_F(MenuTest, MenuMusicIsNotRestartedByCreditsAndBack) {
     ASSERT_TRUE(waitForScene(scenes::kMainMenu, 3));
     wait(2);
     EXPECT_TRUE(music().empty());  // neither stopped nor started again
-    EXPECT_EQ(count(sceneEvents(), std::string("enter MainMenu")), 1);
+    EXPECT_EQ(count(sceneEvents(), test::entered(scenes::kMainMenu)), 1);
 }
 
 TEST_F(MenuTest, PlayThenInfoWithinTheOutroLeadsToTeamSelectionOnly) {
@@ -154,7 +155,7 @@ TEST_F(MenuTest, PlayThenInfoWithinTheOutroLeadsToTeamSelectionOnly) {
     tapNode(item(assets::kInfoButton));
     ASSERT_TRUE(waitForScene(scenes::kSelectionScene, 3));
     wait(1);
-    EXPECT_EQ(count(sceneEvents(), std::string("enter InfoScene")), 0);
+    EXPECT_EQ(count(sceneEvents(), test::entered(scenes::kInfoScene)), 0);
     EXPECT_EQ(count(sounds(), std::string(kButtonSound)), 1);
     EXPECT_EQ(count(hostCalls(), std::string("hideAds")), 1);
 }

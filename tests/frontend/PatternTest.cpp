@@ -15,6 +15,7 @@
 #include "shell/Assets.h"
 #include "shell/StoredState.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/SceneSteps.h"
 
 namespace lantag {
 namespace {
@@ -51,8 +52,8 @@ TEST_F(PatternTest, BackPressedTwiceLeavesOnce) {
     ASSERT_TRUE(waitForScene(scenes::kMainMenu, 3));
     wait(0.5);
     EXPECT_EQ(count(sounds(), std::string(kButtonSound)), 1);
-    EXPECT_EQ(count(sceneEvents(), std::string("exit CreditsScene")), 1);
-    EXPECT_EQ(count(sceneEvents(), std::string("enter MainMenu")), 1);
+    EXPECT_EQ(count(sceneEvents(), test::left(scenes::kCreditsScene)), 1);
+    EXPECT_EQ(count(sceneEvents(), test::entered(scenes::kMainMenu)), 1);
 }
 
 TEST_F(PatternTest, BackButtonAndBackKeyLeaveTheSameWay) {

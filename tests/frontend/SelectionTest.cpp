@@ -301,7 +301,7 @@ TEST_F(SelectionTest, TheThreeCardsInViewSitWholeInsideTheBandAndTheFrameCentred
         const platform::Sprite* card = cardItem(team)->normalImage();
         const platform::Rect cardRect = test::screen::pictureRect(*card);
         const Node* frame = nullptr;
-        for (Node* n : findAllByFrame("team_bg.png")) {
+        for (Node* n : findAllByFrame(assets::kCardFrame)) {
             if (n->parent() == cardItem(team)->parent()->parent()) frame = n;
         }
         ASSERT_NE(frame, nullptr);

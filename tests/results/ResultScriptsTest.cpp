@@ -14,6 +14,7 @@
 
 #include "generated/Names.h"
 #include "hosts/headless/Driver.h"
+#include "tests/support/SceneSteps.h"
 
 namespace lantag {
 namespace {
@@ -72,22 +73,19 @@ ScriptRun play(const std::string& script, std::vector<std::string> args) {
 /// apart; the taps hit no button of the screens between), then, whatever the outcome, quit from
 /// the result screen back to the menu.
 std::string firstMatchScript() {
-    std::string script =
-        "until-scene MainMenu 30\n"
-        "wait 2.5\n"
-        "tap 160 182\n"  // play
-        "until-scene SelectionScene 5\n"
-        "wait 1.5\n"
-        "tap 160 290\n"  // team 1's card
-        "until-scene VersusScene 15\n";
+    std::string script = test::untilScene(scenes::kMainMenu, "30") +
+                         "wait 2.5\n"
+                         "tap 160 182\n" +  // play
+                         test::untilScene(scenes::kSelectionScene, "5") +
+                         "wait 1.5\n"
+                         "tap 160 290\n" +  // team 1's card
+                         test::untilScene(scenes::kVersusScene, "15");
     constexpr int kRounds = 450;  // 900 s of taps; a match takes about 430 s
     for (int i = 0; i < kRounds; ++i) script += "tap 120 414\nwait 1\ntap 96 8\nwait 1\n";
-    return script +
-           "until-scene ResultScene 1\n"
+    return script + test::untilScene(scenes::kResultScene, "1") +
            "wait 1.6\n"
-           "tap 160 102\n"  // quit
-           "until-scene MainMenu 7\n"
-           "store\n";
+           "tap 160 102\n" +  // quit
+           test::untilScene(scenes::kMainMenu, "7") + "store\n";
 }
 
 /// The value of the last write of `key` before line `line` of the trace, as the trace writes
@@ -169,7 +167,8 @@ TEST(ResultScriptsTest, ALostThirdMatchIsReplayedForItsPrice) {
     ASSERT_EQ(run.status, headless::kExitDone) << run.errors;
     EXPECT_EQ(run.count("\"title\":\"Continue Play\",\"text\":\"Continue the game for 300 tovikcoins?\""), 1);
     EXPECT_EQ(run.scenes(),
-              (std::vector<std::string>{"enter ResultScene", "enter VersusScene", "exit ResultScene"}));
+              (std::vector<std::string>{test::entered(scenes::kResultScene), test::entered(scenes::kVersusScene),
+                                        test::left(scenes::kResultScene)}));
     EXPECT_EQ(run.stored("LantagTovikCoins"), "0");
     EXPECT_EQ(run.stored("LantagLose"), "1");
     EXPECT_EQ(run.stored("LantagGamePlayed"), "3");
@@ -182,9 +181,11 @@ TEST(ResultScriptsTest, QuittingAWonMatchReturnsToTheMenuOnce) {
                           "--set", "LantagPlayerScore=40", "--set", "LantagComputerScore=28", "--set",
                           "LantagGameTovikcoins=15"});
     ASSERT_EQ(run.status, headless::kExitDone) << run.errors;
-    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"enter ResultScene", "exit ResultScene", "enter LoadingScene",
-                                                      "exit LoadingScene", "enter MainMenu"}));
-    EXPECT_EQ(run.count("\"file\":\"button.mp3\""), 1);
+    EXPECT_EQ(run.scenes(),
+              (std::vector<std::string>{test::entered(scenes::kResultScene), test::left(scenes::kResultScene),
+                                        test::entered(scenes::kLoadingScene), test::left(scenes::kLoadingScene),
+                                        test::entered(scenes::kMainMenu)}));
+    EXPECT_EQ(run.count(std::string("\"file\":\"") + assets::sounds::kButton + "\""), 1);
     EXPECT_EQ(run.stored("LantagTovikCoins"), "15");
     EXPECT_EQ(run.stored("LantagWin"), "1");
     EXPECT_EQ(run.stored("LantagHighScore"), "40");
@@ -199,8 +200,10 @@ TEST(ResultScriptsTest, TheTrophyScreenLeadsBackToTheMenuWithTheTournamentReset)
                           "--set", "LantagPlayerScore=74", "--set", "LantagComputerScore=60", "--set",
                           "LantagGameTovikcoins=30", "--set", "LantagTovikCoins=1200", "--set", "LantagHighScore=50"});
     ASSERT_EQ(run.status, headless::kExitDone) << run.errors;
-    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"enter FinalResultScene", "exit FinalResultScene",
-                                                      "enter LoadingScene", "exit LoadingScene", "enter MainMenu"}));
+    EXPECT_EQ(run.scenes(),
+              (std::vector<std::string>{test::entered(scenes::kFinalResultScene), test::left(scenes::kFinalResultScene),
+                                        test::entered(scenes::kLoadingScene), test::left(scenes::kLoadingScene),
+                                        test::entered(scenes::kMainMenu)}));
     EXPECT_EQ(run.stored("LantagTovikCoins"), "1230");
     EXPECT_EQ(run.stored("LantagHighScore"), "74");
     EXPECT_EQ(run.stored("LantagGamePlayed"), "1");

@@ -19,6 +19,8 @@
 #include "hosts/headless/Driver.h"
 #include "match/Scoreboard.h"
 #include "platform/core/Scene.h"
+#include "platform/nodes/Label.h"
+#include "results/AfterMatchLayer.h"
 #include "platform/store/KeyValueStore.h"
 #include "shell/StoredState.h"
 #include "tests/hosts/autoplay/TournamentWatch.h"
@@ -236,6 +238,51 @@ TEST(Autoplay, GoesOnFromTheResultAsItCan) {
     }
 }
 
+/// A seat on which the after-match screens' score cannot be read: every label in the score's
+/// format is hidden before the bot looks.
+class ScoreHiddenSeat : public RunnerSeat {
+public:
+    using RunnerSeat::RunnerSeat;
+    platform::Scene* screen() override {
+        platform::Scene* scene = RunnerSeat::screen();
+        if (scene) hideScores(*scene);
+        return scene;
+    }
+
+private:
+    static void hideScores(platform::Node& node) {
+        const std::string_view format = AfterMatchLayer::kScoreFormat;
+        const std::string_view prefix = format.substr(0, format.find('%'));
+        if (const auto* label = dynamic_cast<const platform::Label*>(&node);
+            label && label->getString().compare(0, prefix.size(), prefix) == 0)
+            node.setVisible(false);
+        for (platform::Node* child : node.children()) hideScores(*child);
+    }
+};
+
+TEST(Autoplay, GivesUpWithAnErrorWhenTheResultCannotBeReadInsteadOfTappingOn) {
+    for (const char* scene : {scenes::kResultScene, scenes::kFinalResultScene}) {
+        SCOPED_TRACE(scene);
+        GameRunner runner;
+        runner.launchScene(scene, [&] {
+            runner.store().setInt("LantagPlayerScore", 30);
+            runner.store().setInt("LantagComputerScore", 20);
+            runner.store().setInt("LantagGamePlayed", 3);
+            runner.store().flush();
+        });
+        runner.setFrameLimit(static_cast<uint64_t>(GameRunner::framesFor(120)));
+        ScoreHiddenSeat seat(runner);
+        Autoplay bot(seat, 1);
+        EXPECT_FALSE(bot.play());
+        ASSERT_TRUE(bot.hasGivenUp()) << "it waited until the frame limit";
+        EXPECT_NE(bot.report().error.find(scene), std::string::npos) << bot.report().error;
+        EXPECT_EQ(runner.sceneName(), scene) << "it tapped on past a result it had not read";
+        EXPECT_TRUE(bot.report().matches.empty());
+        EXPECT_LT(runner.frame(), static_cast<uint64_t>(GameRunner::framesFor(15))) << "it gives up after a while";
+        EXPECT_NE(bot.report().toJson().find("error"), nullptr) << "the summary says why";
+    }
+}
+
 /// What the screen showed when the bot kept a picture: its logo, its buttons.
 struct PictureMoment {
     std::optional<double> logoY;
@@ -367,13 +414,13 @@ TEST(Autoplay, AnUnevenHandTimesEachTapWithinItsSpreadTheSameWayForTheSameSeed) 
 
     // On the court: the start prompt's tap, chosen when the quick hand taps, lands within the
     // spread; the same seed times every tap alike.
-    const auto quick = halfTaps("RunnerScene", 1, {}, 20);
-    const auto late = halfTaps("RunnerScene", 1, uneven, 20);
+    const auto quick = halfTaps(scenes::kRunnerScene, 1, {}, 20);
+    const auto late = halfTaps(scenes::kRunnerScene, 1, uneven, 20);
     ASSERT_FALSE(quick.empty());
     ASSERT_FALSE(late.empty());
     EXPECT_GE(late.front().frame, quick.front().frame + 12);
     EXPECT_LE(late.front().frame, quick.front().frame + 24);
-    const auto lateAgain = halfTaps("RunnerScene", 1, uneven, 20);
+    const auto lateAgain = halfTaps(scenes::kRunnerScene, 1, uneven, 20);
     ASSERT_EQ(late.size(), lateAgain.size());
     for (std::size_t i = 0; i < late.size(); ++i) {
         EXPECT_EQ(late[i].frame, lateAgain[i].frame);

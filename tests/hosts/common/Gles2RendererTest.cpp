@@ -1,8 +1,9 @@
 // The GLES2 renderer against SDL's GL renderer on the game's own screens (the same frame of
 // the same scene drawn by both, the largest per-pixel difference bounded; the info page draws
 // through a clip rectangle, the match turned atlas frames, and both transitions are caught
-// half-way), and its survival
-// of a lost GL context. The pictures and their differences are written to the build folder.
+// half-way), its survival of a lost GL context and its bands of rows uploaded ahead on them.
+// The pictures and their differences are written to the build folder. The renderer on the
+// engine's own nodes is tested in tests/platform/render (BackendsTest).
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
@@ -294,31 +295,6 @@ TEST_F(Gles2RendererTest, ADebugBuildReportsAGlErrorOfTheFrameOnce) {
     EXPECT_EQ(reported, 1) << "warnings: " << warnings.size();
 }
 #endif
-
-TEST_F(Gles2RendererTest, MoreQuadsThanOneDrawReachesAllShow) {
-    // 24000 rectangles of one colour in one batch: more than 16-bit indices reach at once.
-    egl_->makeCurrent();
-    gles2_->beginFrame({0, 0, 0, 255});
-    const int columns = 160, rows = 150;
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < columns; ++x) {
-            gles2_->drawSolidRect(platform::AffineTransform::identity(), {x * 2.0, y * 2.0, 2.0, 2.0},
-                                  {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 200, 255});
-        }
-    }
-    gles2_->endFrame();
-    Picture p;
-    ASSERT_TRUE(gles2_->readPixels(p.pixels, p.width, p.height));
-    egl_->release();
-    EXPECT_EQ(gles2_->lastFrameStats().quads, columns * rows);
-    // Design y runs up: rectangle (x, y) covers output pixels from the bottom.
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {80, 75}, {159, 149}, {100, 120}}) {
-        const Color4B c = p.pixels[static_cast<std::size_t>((479 - y * 2) * 320 + x * 2)];
-        EXPECT_EQ(c.r, x) << x << "," << y;
-        EXPECT_EQ(c.g, y) << x << "," << y;
-        EXPECT_EQ(c.b, 200) << x << "," << y;
-    }
-}
 
 }  // namespace
 }  // namespace lantag::test

@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "generated/Names.h"
+#include "tests/support/SceneSteps.h"
+
 namespace {
+
+using namespace lantag;
 
 std::vector<std::string> readLines(const std::string& path) {
     std::ifstream in(path);
@@ -57,17 +62,19 @@ TEST(CreditsScript, OpensTheCreditsPageAndGoesBackToTheMenu) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(field(lines.back(), "reason"), "script");
 
-    std::vector<std::string> scenes;
+    std::vector<std::string> seen;
     std::size_t creditsEnter = 0, creditsExit = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (field(lines[i], "event") != "scene") continue;
-        scenes.push_back(field(lines[i], "phase") + " " + field(lines[i], "name"));
-        if (scenes.back() == "enter CreditsScene") creditsEnter = i;
-        if (scenes.back() == "exit CreditsScene") creditsExit = i;
+        seen.push_back(field(lines[i], "phase") + " " + field(lines[i], "name"));
+        if (seen.back() == test::entered(scenes::kCreditsScene)) creditsEnter = i;
+        if (seen.back() == test::left(scenes::kCreditsScene)) creditsExit = i;
     }
-    EXPECT_EQ(scenes, (std::vector<std::string>{"enter TovikLoader", "exit TovikLoader", "enter OFLoader",
-                                                "exit OFLoader", "enter MainMenu", "exit MainMenu",
-                                                "enter CreditsScene", "exit CreditsScene", "enter MainMenu"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{test::entered(scenes::kTovikLoader), test::left(scenes::kTovikLoader),
+                                                test::entered(scenes::kOFLoader), test::left(scenes::kOFLoader),
+                                                test::entered(scenes::kMainMenu), test::left(scenes::kMainMenu),
+                                                test::entered(scenes::kCreditsScene), test::left(scenes::kCreditsScene),
+                                                test::entered(scenes::kMainMenu)}));
 
     // On the page: its intro sound, the panel's cue, and one button sound for two presses.
     std::vector<std::string> pageSounds;
@@ -77,7 +84,7 @@ TEST(CreditsScript, OpensTheCreditsPageAndGoesBackToTheMenu) {
         if (event == "sound" && i > creditsEnter && i < creditsExit) pageSounds.push_back(field(lines[i], "file"));
         if (event == "flush") (i < creditsEnter ? flushesBeforeCredits : flushesOnReturn) += 1;
     }
-    EXPECT_EQ(pageSounds, (std::vector<std::string>{"ui_sfx1.mp3", "ui_sfx3.mp3", "button.mp3"}));
+    EXPECT_EQ(pageSounds, (std::vector<std::string>{assets::sounds::kUi1, assets::sounds::kUi3, assets::sounds::kButton}));
     // Start-up flushes its launch values once; the main menu flushes on each entry; the credits
     // page writes nothing.
     EXPECT_GE(flushesBeforeCredits, 2);

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "generated/Names.h"
+#include "tests/support/SceneSteps.h"
 #include "tests/hosts/headless/HeadlessRun.h"
 
 namespace lantag::headless {
@@ -101,9 +102,9 @@ TEST(Driver, AFailingCommandStopsTheRunWithItsLine) {
 }
 
 TEST(Driver, TheSameSeedScriptAndStoreGiveTheSameTraceByteForByte) {
-    const std::string script =
-        "until-scene MainMenu 30\nwait 2\ntap 200 90\nuntil-scene CreditsScene 5\nwait 1\ndump\n"
-        "back\nuntil-scene MainMenu 5\nstore\n";
+    const std::string script = test::untilScene(scenes::kMainMenu, "30") + "wait 2\ntap 200 90\n" +
+                               test::untilScene(scenes::kCreditsScene, "5") + "wait 1\ndump\nback\n" +
+                               test::untilScene(scenes::kMainMenu, "5") + "store\n";
     const HeadlessRun first = runHeadless({"--seed", "7"}, script);
     const HeadlessRun second = runHeadless({"--seed", "7"}, script);
     ASSERT_EQ(first.status, kExitDone) << first.trace;
@@ -136,8 +137,7 @@ TEST(Driver, EveryEventHasItsShape) {
         {"dropped", shape(R"re("dropped","input":"(tap|back|press|move|release)")re")},
         {"end", shape(R"re("end","reason":"(script|seconds|ended|error)","frames":[0-9]+)re")},
     };
-    const std::string script =
-        "until-scene MainMenu 30\nwait 2\ndump\nstore\nback\ntap 1 1\nconfirm\n";
+    const std::string script = test::untilScene(scenes::kMainMenu, "30") + "wait 2\ndump\nstore\nback\ntap 1 1\nconfirm\n";
     const HeadlessRun run = runHeadless({}, script);
     EXPECT_EQ(run.status, kExitDone) << run.trace;
     for (const auto& line : run.lines()) {
@@ -167,11 +167,12 @@ TEST(Driver, ANodeObjectHasEveryField) {
         << trees[0];
     // The background picture, and a sprite frame with its tint.
     EXPECT_NE(trees[0].find(R"("x":160,"y":240,"z":0,"scale":[1,1],"rotation":0,"opacity":255,"visible":true,)"
-                            R"("flipX":false,"anchor":[0.5,0.5],"size":[320,480],"file":"ui_bg.png","color":[255,255,255],)"
+                            R"("flipX":false,"anchor":[0.5,0.5],"size":[320,480],"file":")" + std::string(assets::kBackgroundPicture) +
+                            R"(","color":[255,255,255],)"
                             R"("children":[])"),
               std::string::npos)
         << trees[0];
-    EXPECT_TRUE(run.has(R"("frame":"credits_title.png")"));
+    EXPECT_TRUE(run.has(std::string(R"("frame":")") + assets::kCreditsTitle + "\""));
     EXPECT_TRUE(run.has(R"("kind":"MenuItem")"));
 }
 
@@ -221,7 +222,7 @@ TEST(Driver, WhileAMessageBoxIsOpenTouchesAndBackAreDropped) {
     EXPECT_NE(dropped[1].find(R"("input":"back")"), std::string::npos);
     EXPECT_NE(dropped[4].find(R"("input":"release")"), std::string::npos);
     // The tap on the play button never reached the game.
-    EXPECT_FALSE(run.has("\"SelectionScene\""));
+    EXPECT_FALSE(run.has(std::string("\"") + scenes::kSelectionScene + "\""));
     // Confirming the second box ends the game: the run ends there.
     EXPECT_NE(run.lines().back().find(R"("event":"end","reason":"ended")"), std::string::npos) << run.lines().back();
 }

@@ -5,6 +5,7 @@
 #include "frontend/CreditsScene.h"
 #include "platform/host/HostServices.h"
 #include "platform/resources/FrameCache.h"
+#include "tests/support/SceneSteps.h"
 
 namespace lantag::test {
 namespace {
@@ -20,7 +21,7 @@ TEST_F(FixtureTest, RunsASceneRecordsWhatItDoesAndFindsItsNodes) {
     EXPECT_EQ(frame(), 90u);
     EXPECT_DOUBLE_EQ(time(), 1.5);
     EXPECT_EQ(sounds(), (std::vector<std::string>{assets::sounds::kUi1, assets::sounds::kUi3}));
-    EXPECT_EQ(sceneEvents(), std::vector<std::string>{"enter CreditsScene"});
+    EXPECT_EQ(sceneEvents(), std::vector<std::string>{test::entered(scenes::kCreditsScene)});
     EXPECT_EQ(findByKind("Sprite").size() >= 12, true);
     const platform::Node* background = findByFrame(assets::kBackgroundPicture);
     ASSERT_NE(background, nullptr);
@@ -38,7 +39,8 @@ TEST_F(FixtureTest, TapsTheBackButtonAndWaitsForTheNextScene) {
     tapNode(findByFrame(assets::kBackButton));
     ASSERT_TRUE(waitForScene(scenes::kMainMenu, 3));
     EXPECT_EQ(count(sounds(), assets::sounds::kButton), 1);
-    EXPECT_EQ(sceneEvents(), (std::vector<std::string>{"exit CreditsScene", "enter MainMenu"}));
+    EXPECT_EQ(sceneEvents(),
+              (std::vector<std::string>{test::left(scenes::kCreditsScene), test::entered(scenes::kMainMenu)}));
     EXPECT_EQ(hostCalls(), (std::vector<std::string>{"displayAds", "showIntersitial"}));
 }
 

@@ -82,18 +82,18 @@ TEST_F(Warnings, TheRecordingBackendKeepsTheListOfWhatWasPlayed) {
     audio.setListener([&](const AudioEvent& event) { heard.push_back(event); });
     platform::Audio& game = audio;
 
-    game.preloadBackgroundMusic("TovikLoaderBGMusic.mp3");
-    game.preloadEffect("button.mp3");
+    game.preloadBackgroundMusic("intro.mp3");
+    game.preloadEffect("click.mp3");
     EXPECT_FALSE(game.isBackgroundMusicPlaying());
-    game.playBackgroundMusic("MainMenuBGMusic.mp3", true);
+    game.playBackgroundMusic("theme.mp3", true);
     EXPECT_TRUE(game.isBackgroundMusicPlaying());
-    game.playEffect("button.mp3");
+    game.playEffect("click.mp3");
     game.pauseBackgroundMusic();
     EXPECT_FALSE(game.isBackgroundMusicPlaying());
     game.resumeBackgroundMusic();
     EXPECT_TRUE(game.isBackgroundMusicPlaying());
-    game.playBackgroundMusic("GameBGMusic.mp3", false);
-    EXPECT_EQ(audio.currentMusic(), "GameBGMusic.mp3");
+    game.playBackgroundMusic("match.mp3", false);
+    EXPECT_EQ(audio.currentMusic(), "match.mp3");
     EXPECT_FALSE(audio.isMusicLooping());
     game.stopBackgroundMusic();
     EXPECT_FALSE(game.isBackgroundMusicPlaying());
@@ -101,13 +101,13 @@ TEST_F(Warnings, TheRecordingBackendKeepsTheListOfWhatWasPlayed) {
     EXPECT_FALSE(game.isBackgroundMusicPlaying());
 
     const std::vector<AudioEvent> expected = {
-        {Kind::PreloadMusic, "TovikLoaderBGMusic.mp3", false},
-        {Kind::PreloadEffect, "button.mp3", false},
-        AudioEvent::playMusic("MainMenuBGMusic.mp3", true),
-        AudioEvent::playEffect("button.mp3"),
+        {Kind::PreloadMusic, "intro.mp3", false},
+        {Kind::PreloadEffect, "click.mp3", false},
+        AudioEvent::playMusic("theme.mp3", true),
+        AudioEvent::playEffect("click.mp3"),
         AudioEvent::of(Kind::PauseMusic),
         AudioEvent::of(Kind::ResumeMusic),
-        AudioEvent::playMusic("GameBGMusic.mp3", false),
+        AudioEvent::playMusic("match.mp3", false),
         AudioEvent::of(Kind::StopMusic),
         AudioEvent::of(Kind::ResumeMusic),
     };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "generated/Names.h"
 #include "platform/audio/mix/Mixer.h"
 #include "platform/resources/FileSource.h"
 #include "platform/resources/FileUtils.h"
@@ -125,12 +126,13 @@ TEST_F(EngineFolder, WorksWithoutVideoAndWithTheMixerAndMemoryBackends) {
     EXPECT_FALSE(fs::exists(dir / "state.db"));
 }
 
-/// A package in memory holding the pack's button click, with the count of its reads.
+/// A package in memory holding the pack's button click as "button.mp3", with the count of its
+/// reads.
 struct OneSoundPackage : platform::FileSource {
     std::string click;
     mutable int reads = 0;
     OneSoundPackage() {
-        std::ifstream in(std::string(LANTAG_ASSET_DIR) + "/button.mp3", std::ios::binary);
+        std::ifstream in(std::string(LANTAG_ASSET_DIR) + "/" + lantag::assets::sounds::kButton, std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();
         click = bytes.str();

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "generated/Names.h"
 #include "platform/resources/FileUtils.h"
 #include "platform/resources/FontFace.h"
 #include "platform/resources/PictureFile.h"
@@ -120,18 +121,18 @@ std::string packFile(const std::string& name) {
 
 TEST_F(FileUtilsTest, PicturesAndFontsAreReadThroughTheSource) {
     auto package = std::make_shared<MemoryPackage>(std::map<std::string, std::string>{
-        {"ui_bg.png", packFile("ui_bg.png")}, {"fonts/Digital.ttf", packFile("Digital.ttf")}, {"broken.png", "junk"}});
+        {"background.png", packFile(lantag::assets::kBackgroundPicture)}, {"fonts/Digital.ttf", packFile(lantag::assets::kClockFont)}, {"broken.png", "junk"}});
     FileUtils& files = FileUtils::get();
     files.setSource(package);
     files.setSearchPaths({""});  // the package's root
 
-    EXPECT_EQ(files.fullPathForFilename("ui_bg.png"), "ui_bg.png");
+    EXPECT_EQ(files.fullPathForFilename("background.png"), "background.png");
     EXPECT_EQ(files.fullPathForFont("Digital.ttf"), "fonts/Digital.ttf");
     EXPECT_EQ(files.fullPathForFilename("only-a.png"), "") << "the disk's files are not the package's";
-    EXPECT_EQ(files.fullPathForFilename(std::string(LANTAG_ASSET_DIR) + "/ui_bg.png"), "");
+    EXPECT_EQ(files.fullPathForFilename(std::string(LANTAG_ASSET_DIR) + "/" + lantag::assets::kBackgroundPicture), "");
 
     Picture picture;
-    EXPECT_TRUE(decodePictureFile("ui_bg.png", picture));
+    EXPECT_TRUE(decodePictureFile("background.png", picture));
     EXPECT_EQ(picture.width, 320);
     EXPECT_EQ(picture.height, 480);
     EXPECT_FALSE(decodePictureFile("broken.png", picture));
@@ -140,10 +141,10 @@ TEST_F(FileUtilsTest, PicturesAndFontsAreReadThroughTheSource) {
     ASSERT_NE(face, nullptr);
     EXPECT_GT(face->lineWidth("12:34"), 0);
     std::string bytes;
-    EXPECT_TRUE(FileUtils::readFile("ui_bg.png", bytes));
-    EXPECT_EQ(bytes, packFile("ui_bg.png"));
+    EXPECT_TRUE(FileUtils::readFile("background.png", bytes));
+    EXPECT_EQ(bytes, packFile(lantag::assets::kBackgroundPicture));
     EXPECT_EQ(package->reads, (std::map<std::string, int>{
-                                  {"ui_bg.png", 2}, {"fonts/Digital.ttf", 1}, {"broken.png", 1}, {"none.png", 1}}));
+                                  {"background.png", 2}, {"fonts/Digital.ttf", 1}, {"broken.png", 1}, {"none.png", 1}}));
 
     files.setSource(nullptr);  // the disk again
     files.setSearchPaths({(root / "a").string()});

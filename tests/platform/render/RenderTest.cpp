@@ -362,6 +362,8 @@ public:
     static constexpr int64_t kMakeNanos = 20'000;
     int64_t now = 0;
     int64_t firstMakeNanos = kMakeNanos;  // the backend's very first copy, which sets it up
+    int64_t slowBandNanos = 0;  // added to the first band that makes no copy
+    bool slowBandDone = false;
     std::vector<const Texture*> bandsOf;  // the picture of each band, in order
     std::map<const Texture*, int> rows;
     int made = 0;
@@ -386,7 +388,12 @@ protected:
     bool copyRows(Texture& texture, int count) override {
         EXPECT_GE(count, 1);
         EXPECT_LE(count, texture.height() - rowsCopied(texture)) << "copied past the picture's end";
-        if (!rows.count(&texture)) now += made++ == 0 ? firstMakeNanos : kMakeNanos;
+        if (!rows.count(&texture)) {
+            now += made++ == 0 ? firstMakeNanos : kMakeNanos;
+        } else if (!slowBandDone) {
+            now += slowBandNanos;
+            slowBandDone = true;
+        }
         now += static_cast<int64_t>(count) * texture.width() * 4;
         rows[&texture] += count;
         bandsOf.push_back(&texture);
@@ -436,25 +443,49 @@ TEST_F(RenderTest, CopiesAheadKeepTheirTimeAndGoByWhatTheNextSceneShows) {
 }
 
 TEST_F(RenderTest, OneSlowCopyStopsNoLaterCopyAhead) {
-    // The backend's first copy takes three frames' time for copies; pictures loaded after it
-    // are still copied ahead, and each frame keeps its time once the estimate has learnt.
-    Picture p;
-    p.width = p.height = 64;
-    p.argb.assign(64 * 64, 0xFF336699u);
-    TimedCopyRenderer timed;
-    timed.firstMakeNanos = 3 * Renderer::kCopyAheadMicros * 1000;
-    timed.setTextureCache(textures.get());
-    RefPtr<Texture> first = textures->adopt((folder / "first.png").string(), Picture(p));
-    timed.present();
-    ASSERT_TRUE(timed.holdsWholeCopyOf(*first));
-    RefPtr<Texture> later = textures->adopt((folder / "later.png").string(), Picture(p), textures->askAhead());
-    int frames = 0;
-    for (; frames < 60 && !timed.holdsWholeCopyOf(*later); ++frames) {
-        const int64_t start = timed.now;
-        timed.present();
-        EXPECT_LE(timed.now - start, Renderer::kCopyAheadMicros * 1000) << "frame " << frames;
+    // One slow measure: the backend's first copy takes three frames' time for copies, or one
+    // band of rows takes 100 ms (the system took the core in the middle of it). Pictures
+    // loaded after it are still copied ahead, and each frame keeps its time once the
+    // estimates have learnt.
+    struct Case {
+        const char* what;
+        int64_t firstMakeNanos;
+        int64_t slowBandNanos;
+    };
+    const Case cases[] = {
+        {"slow first copy", 3 * Renderer::kCopyAheadMicros * 1000, 0},
+        {"slow band", TimedCopyRenderer::kMakeNanos, 100'000'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto picture = [](int width, int height) {
+            Picture p;
+            p.width = width;
+            p.height = height;
+            p.argb.assign(static_cast<std::size_t>(width) * height, 0xFF336699u);
+            return p;
+        };
+        TimedCopyRenderer timed;
+        timed.firstMakeNanos = c.firstMakeNanos;
+        timed.slowBandNanos = c.slowBandNanos;
+        timed.setTextureCache(textures.get());
+        // Two bands at least: 256 KB at the renderer's first guess of 2 ns a byte.
+        RefPtr<Texture> first = textures->adopt((folder / (std::string(c.what) + "1.png")).string(), picture(256, 256));
+        for (int frame = 0; frame < 60 && !timed.holdsWholeCopyOf(*first); ++frame) timed.present();
+        ASSERT_TRUE(timed.holdsWholeCopyOf(*first));
+        ASSERT_TRUE(timed.slowBandDone) << "no band but the first";
+        RefPtr<Texture> later = textures->adopt((folder / (std::string(c.what) + "2.png")).string(), picture(64, 64),
+                                                textures->askAhead());
+        int frames = 0;
+        for (; frames < 60 && !timed.holdsWholeCopyOf(*later); ++frames) {
+            const int64_t start = timed.now;
+            timed.present();
+            EXPECT_LE(timed.now - start, Renderer::kCopyAheadMicros * 1000) << "frame " << frames;
+        }
+        EXPECT_TRUE(timed.holdsWholeCopyOf(*later)) << "not copied ahead in " << frames << " frames";
+        textures->removeTexture(first.get());
+        textures->removeTexture(later.get());
     }
-    EXPECT_TRUE(timed.holdsWholeCopyOf(*later)) << "not copied ahead in " << frames << " frames";
 }
 
 TEST_F(RenderTest, AWindowLeavesUndrawnOnlyFramesThatDrawWhatTheLastOneDrew) {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "generated/Names.h"
 #include "platform/audio/mix/Mixer.h"
 #include "platform/audio/mix/MixerAudio.h"
 #include "platform/core/Log.h"
@@ -164,6 +165,10 @@ TEST(MixerTest, TheHostPullsWhileTheGamePlays) {
     EXPECT_EQ(pull(mixer, 2), Samples(4, 0));
 }
 
+// A click and the menu's music track, as the pack names them.
+constexpr const char* kClick = lantag::assets::sounds::kButton;
+constexpr const char* kTrack = lantag::assets::kMenuMusic;
+
 std::string packFile(const std::string& name) {
     std::ifstream in(std::string(LANTAG_ASSET_DIR) + "/" + name, std::ios::binary);
     std::ostringstream bytes;
@@ -172,7 +177,7 @@ std::string packFile(const std::string& name) {
 }
 
 TEST(Mp3DecoderTest, DecodesThePacksSounds) {
-    for (const char* name : {"button.mp3", "MainMenuBGMusic.mp3"}) {
+    for (const char* name : {kClick, kTrack}) {
         Sound sound;
         std::string error;
         ASSERT_TRUE(decodeMp3(packFile(name), sound, error)) << name << ": " << error;
@@ -184,12 +189,12 @@ TEST(Mp3DecoderTest, DecodesThePacksSounds) {
     }
     Sound music;
     std::string error;
-    ASSERT_TRUE(decodeMp3(packFile("MainMenuBGMusic.mp3"), music, error));
+    ASSERT_TRUE(decodeMp3(packFile(kTrack), music, error));
     EXPECT_GT(music.frames(), 10u * 22050) << "the menu's track lasts more than ten seconds";
 }
 
 TEST(Mp3DecoderTest, BytesThatAreNoMp3AreRefused) {
-    for (const std::string& bytes : {std::string(), std::string("not a sound at all"), packFile("ui_bg.png")}) {
+    for (const std::string& bytes : {std::string(), std::string("not a sound at all"), packFile(lantag::assets::kBackgroundPicture)}) {
         Sound sound;
         std::string error;
         EXPECT_FALSE(decodeMp3(bytes, sound, error)) << bytes.size() << " bytes";
@@ -214,10 +219,10 @@ TEST(MixerAudioTest, ReadsAndDecodesEachFileOnceAndReportsAMissingOneOnce) {
                 bytes = path == "pack/noise.mp3" ? "noise" : packFile(path.substr(5));
                 return true;
             });
-        audio.preloadEffect("button.mp3");
-        audio.playEffect("button.mp3");
-        audio.playEffect("button.mp3");
-        audio.playBackgroundMusic("MainMenuBGMusic.mp3", true);
+        audio.preloadEffect(kClick);
+        audio.playEffect(kClick);
+        audio.playEffect(kClick);
+        audio.playBackgroundMusic(kTrack, true);
         EXPECT_TRUE(audio.isBackgroundMusicPlaying());
         audio.pauseBackgroundMusic();
         EXPECT_FALSE(audio.isBackgroundMusicPlaying());
@@ -233,7 +238,8 @@ TEST(MixerAudioTest, ReadsAndDecodesEachFileOnceAndReportsAMissingOneOnce) {
         EXPECT_FALSE(audio.isBackgroundMusicPlaying()) << "the missing track replaced the old one";
     }
     log::setSink({});
-    EXPECT_EQ(reads, (std::map<std::string, int>{{"pack/button.mp3", 1}, {"pack/MainMenuBGMusic.mp3", 1}, {"pack/noise.mp3", 1}}));
+    EXPECT_EQ(reads, (std::map<std::string, int>{
+                         {std::string("pack/") + kClick, 1}, {std::string("pack/") + kTrack, 1}, {"pack/noise.mp3", 1}}));
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings[0].find("missing.mp3"), std::string::npos);
     EXPECT_NE(warnings[1].find("noise.mp3"), std::string::npos);
